@@ -1,0 +1,38 @@
+# Two entry points for a fresh machine: `make play` and `make test`.
+BUILD_DIR    ?= build
+SAN_DIR      ?= build-sanitize
+BUILD_TYPE   ?= RelWithDebInfo
+WERROR       ?= OFF
+JOBS         ?= $(shell nproc)
+PLAY_ARGS    ?=
+
+.PHONY: all setup configure build test play bench sanitize clean
+
+all: build
+
+setup:
+	@scripts/setup
+
+configure: setup
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DSLUGGER_WERROR=$(WERROR) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test: build
+	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+play: build
+	@$(BUILD_DIR)/src/app/slugger $(PLAY_ARGS)
+
+bench: build
+	@for b in $(BUILD_DIR)/bench/*_bench; do $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
+
+# Address and undefined-behaviour sanitizers, in a build of their own; CI runs it too.
+sanitize: setup
+	@cmake -S . -B $(SAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSLUGGER_SANITIZE=ON -DSLUGGER_BENCH=OFF -DSLUGGER_WERROR=$(WERROR) >/dev/null
+	@cmake --build $(SAN_DIR) -j $(JOBS)
+	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(SAN_DIR) --output-on-failure -j $(JOBS)
+
+clean:
+	@rm -rf $(BUILD_DIR) $(SAN_DIR)

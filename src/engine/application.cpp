@@ -1,0 +1,34 @@
+#include "engine/application.h"
+
+#include <cstdlib>
+
+#include "engine/engine.h"
+
+namespace engine {
+
+bool Application::IsDevMode() { return Engine::Get().AppFacts().devMode; }
+bool Application::IsPlaying() { return Engine::Exists() && Engine::Get().AppFacts().playing; }
+PlatformKind Application::Platform() { return Engine::Get().AppFacts().platform; }
+NetworkReachability Application::Reachability() { return Engine::Get().AppFacts().reachability; }
+void Application::SetReachability(NetworkReachability r) { Engine::Get().AppFacts().reachability = r; }
+const std::filesystem::path& Application::DataPath() { return Engine::Get().AppFacts().dataPath; }
+const std::filesystem::path& Application::StreamingAssetsPath() { return Engine::Get().AppFacts().streamingAssetsPath; }
+const std::filesystem::path& Application::ResourcesPath() { return Engine::Get().AppFacts().resourcesPath; }
+void Application::Quit() { Engine::Get().AppFacts().quitRequested = true; }
+bool Application::QuitRequested() { return Engine::Get().AppFacts().quitRequested; }
+int Application::TargetFrameRate() { return Engine::Get().AppFacts().targetFrameRate; }
+void Application::SetTargetFrameRate(int fps) { Engine::Get().AppFacts().targetFrameRate = fps; }
+bool Application::FullScreen() { return Engine::Get().AppFacts().fullScreen; }
+void Application::RequestFullScreen(bool on) { Engine::Get().AppFacts().fullScreen = on; }
+bool Application::IsFocused() { return Engine::Get().AppFacts().focused; }
+bool Application::IsPaused() { return Engine::Get().AppFacts().paused; }
+
+std::filesystem::path Application::DefaultDataPath() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "slugger";
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return std::filesystem::path(home) / ".local" / "share" / "slugger";
+  }
+  return std::filesystem::current_path() / "slugger-data";
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace engine {
+
+enum class PlatformKind { Android, IPhone, Desktop };
+enum class NetworkReachability { NotReachable, ReachableViaCarrier, ReachableViaLocalArea };
+
+/// Facts about the running application and the requests it makes of its host.
+class Application {
+ public:
+  /// Running as inside the engine's editor: debug behaviour on (--dev or SLUGGER_DEV=1).
+  static bool IsDevMode();
+  /// False only for tooling outside play; true while the game runs.
+  static bool IsPlaying();
+  static PlatformKind Platform();
+  static NetworkReachability Reachability();
+  static void SetReachability(NetworkReachability reachability);
+
+  /// The writable data folder.
+  static const std::filesystem::path& DataPath();
+  /// The folder of files shipped beside the game, read as they are.
+  static const std::filesystem::path& StreamingAssetsPath();
+  /// The folder of resources read by path ("batProfiles/b0").
+  static const std::filesystem::path& ResourcesPath();
+
+  /// Asks the main loop to end after this frame.
+  static void Quit();
+  static bool QuitRequested();
+  static int TargetFrameRate();
+  static void SetTargetFrameRate(int fps);
+  static bool FullScreen();
+  static void RequestFullScreen(bool on);
+  static bool IsFocused();
+  static bool IsPaused();
+
+  /// The default data folder: $XDG_DATA_HOME/slugger, else ~/.local/share/slugger.
+  static std::filesystem::path DefaultDataPath();
+};
+
+struct ApplicationState {
+  bool devMode = false;
+  bool playing = true;
+  PlatformKind platform = PlatformKind::Desktop;
+  NetworkReachability reachability = NetworkReachability::ReachableViaLocalArea;
+  std::filesystem::path dataPath;
+  std::filesystem::path streamingAssetsPath;
+  std::filesystem::path resourcesPath;
+  bool quitRequested = false;
+  int targetFrameRate = -1;
+  bool fullScreen = false;
+  bool focused = true;
+  bool paused = false;
+};
+
+}  // namespace engine

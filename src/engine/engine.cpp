@@ -1,0 +1,422 @@
+#include "engine/engine.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/random.h"
+
+namespace engine {
+namespace {
+
+Engine* current = nullptr;
+std::thread::id mainThread;
+
+std::vector<SceneObject*> Subtree(SceneObject& root) {
+  std::vector<SceneObject*> nodes{&root};
+  for (std::size_t i = 0; i < nodes.size(); i++) {
+    for (Transform* child : nodes[i]->GetTransform().Children()) nodes.push_back(&child->Object());
+  }
+  return nodes;
+}
+
+}  // namespace
+
+std::string ShortTypeName(const std::type_info& type) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : type.name();
+  std::free(demangled);
+  // Drop namespaces, but not inside template arguments.
+  int depth = 0;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < name.size(); i++) {
+    if (name[i] == '<') depth++;
+    if (name[i] == '>') depth--;
+    if (depth == 0 && name[i] == ':' && i + 1 < name.size() && name[i + 1] == ':') start = i + 2;
+  }
+  return name.substr(start);
+}
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+  if (current != nullptr) {
+    Log::Error("Engine: a second engine was created while one runs; the first is replaced");
+  }
+  current = this;
+  mainThread = std::this_thread::get_id();
+
+  app_.devMode = config_.devMode;
+  app_.platform = config_.platform;
+  app_.dataPath = config_.dataPath.empty() ? Application::DefaultDataPath() : config_.dataPath;
+  app_.resourcesPath = config_.resourcesPath.empty() ? std::filesystem::path(SLUGGER_RESOURCES_DIR)
+                                                     : config_.resourcesPath;
+  app_.streamingAssetsPath = config_.streamingAssetsPath.empty() ? app_.resourcesPath / "streaming"
+                                                                 : config_.streamingAssetsPath;
+  screen_ = {config_.screenWidth, config_.screenHeight, config_.screenDpi};
+
+  keptScene_ = std::make_unique<Scene>("KeepAcrossScenes");
+  activeScene_ = std::make_unique<Scene>("");
+  Random::Seed(config_.seed);
+  Prefs::Attach(app_.dataPath / "prefs.db");
+}
+
+Engine::~Engine() {
+  shuttingDown_ = true;
+  for (SceneObject* root : activeScene_->RootObjects()) DestroyObject(*root);
+  for (SceneObject* root : keptScene_->RootObjects()) DestroyObject(*root);
+  routines_.Collect();
+  deadObjects_.clear();
+  deadComponents_.clear();
+  Prefs::Detach();
+  if (current == this) current = nullptr;
+}
+
+Engine& Engine::Get() {
+  if (current == nullptr) {
+    Log::Error("Engine: used before one was created");
+    std::abort();
+  }
+  return *current;
+}
+
+bool Engine::Exists() { return current != nullptr; }
+
+bool Engine::IsMainThread() { return std::this_thread::get_id() == mainThread; }
+
+template <typename F>
+void Engine::Call(Component& c, const char* hook, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Log::Error(c.TypeName() + "." + hook + " on \"" + c.Name() + "\" failed: " + e.what());
+  } catch (...) {
+    Log::Error(c.TypeName() + "." + hook + " on \"" + c.Name() + "\" failed");
+  }
+}
+
+// --- The frame ------------------------------------------------------------------------------
+
+void Engine::Frame(double unscaledDelta) {
+  inFrame_ = true;
+  time_.frameCount++;
+  time_.unscaledDelta = unscaledDelta;
+  time_.delta = unscaledDelta * time_.timeScale;
+  time_.elapsed += time_.delta;
+  time_.unscaledElapsed += unscaledDelta;
+  time_.realtime += unscaledDelta;
+
+  input_.Latch();
+  RunStarts();
+
+  // Components created during the walk update from the next frame on.
+  const std::size_t count = components_.size();
+  for (std::size_t i = 0; i < count; i++) {
+    Component* c = components_[i];
+    if (c == nullptr || !c->started_ || !c->IsActiveAndEnabled()) continue;
+    Call(*c, "Update", [c] { c->Update(); });
+  }
+
+  routines_.ResumeWaiting(time_.frameCount, time_.elapsed, time_.realtime);
+
+  const std::size_t afterCount = components_.size();
+  for (std::size_t i = 0; i < afterCount; i++) {
+    Component* c = components_[i];
+    if (c == nullptr || !c->started_ || !c->IsActiveAndEnabled()) continue;
+    Call(*c, "AfterUpdate", [c] { c->AfterUpdate(); });
+  }
+
+  if (renderer_) renderer_();
+  routines_.ResumeFrameEnd(time_.frameCount);
+  RunDeferredDestroys();
+  if (pendingScene_) {
+    std::string name = std::move(*pendingScene_);
+    pendingScene_.reset();
+    PerformSceneLoad(name);
+  }
+  Compact();
+  inFrame_ = false;
+}
+
+void Engine::RunFrames(std::int64_t frames) {
+  for (std::int64_t i = 0; i < frames && !app_.quitRequested; i++) Frame(Time::kFixedStep);
+}
+
+void Engine::RunStarts() {
+  // A start may create components; those start in this same pass.
+  std::vector<Ref<Component>> later;
+  for (std::size_t i = 0; i < startQueue_.size(); i++) {
+    Component* c = startQueue_[i].Get();
+    if (c == nullptr || c->started_) continue;
+    if (!c->IsActiveAndEnabled()) {
+      later.push_back(startQueue_[i]);
+      continue;
+    }
+    c->started_ = true;
+    Call(*c, "OnStart", [c] { c->OnStart(); });
+  }
+  startQueue_ = std::move(later);
+  for (Ref<Component>& r : startQueue_) {
+    if (Component* c = r.Get()) c->queuedForStart_ = true;
+  }
+}
+
+void Engine::Compact() {
+  routines_.Collect();
+  deadObjects_.clear();
+  deadComponents_.clear();
+  if (liveComponents_ * 2 < components_.size()) std::erase(components_, nullptr);
+}
+
+void Engine::NotifyQuit() {
+  const std::size_t count = components_.size();
+  for (std::size_t i = 0; i < count; i++) {
+    Component* c = components_[i];
+    if (c == nullptr || !c->IsActiveAndEnabled()) continue;
+    Call(*c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+  }
+}
+
+void Engine::SetPaused(bool paused) {
+  if (app_.paused == paused) return;
+  app_.paused = paused;
+  const std::size_t count = components_.size();
+  for (std::size_t i = 0; i < count; i++) {
+    Component* c = components_[i];
+    if (c == nullptr || !c->IsActiveAndEnabled()) continue;
+    Call(*c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+  }
+}
+
+void Engine::SetFocused(bool focused) { app_.focused = focused; }
+
+void Engine::SetScreen(int width, int height, float dpi) { screen_ = {width, height, dpi}; }
+
+// --- Component lifecycle --------------------------------------------------------------------
+
+void Engine::Register(Component& c) {
+  c.serial_ = nextSerial_++;
+  components_.push_back(&c);
+  liveComponents_++;
+  if (buildDepth_ > 0) {
+    c.pending_ = true;
+    pendingCreate_.emplace_back(&c);
+  } else {
+    Awaken(c);
+  }
+}
+
+void Engine::EndBuild() {
+  if (--buildDepth_ > 0) return;
+  // Creations may add components outside any build; those awaken at once.
+  std::vector<Ref<Component>> pending = std::move(pendingCreate_);
+  pendingCreate_.clear();
+  for (Ref<Component>& r : pending) {
+    if (Component* c = r.Get()) c->pending_ = false;
+  }
+  for (Ref<Component>& r : pending) {
+    if (Component* c = r.Get()) Awaken(*c);
+  }
+}
+
+void Engine::Awaken(Component& c) {
+  if (c.created_ || c.destroyed_ || c.pending_) return;
+  // A component on an inactive object is created when the object first becomes active.
+  if (!c.object_->ActiveInHierarchy()) return;
+  c.created_ = true;
+  Ref<Component> self(&c);
+  Call(c, "OnCreate", [&c] { c.OnCreate(); });
+  if (self) EnableNow(c);
+}
+
+void Engine::EnableNow(Component& c) {
+  if (!c.created_ || c.destroyed_ || c.enableCalled_ || !c.enabled_ || !c.object_->ActiveInHierarchy()) return;
+  c.enableCalled_ = true;
+  if (!c.started_ && !c.queuedForStart_) {
+    c.queuedForStart_ = true;
+    startQueue_.emplace_back(&c);
+  }
+  Call(c, "OnEnable", [&c] { c.OnEnable(); });
+}
+
+void Engine::DisableNow(Component& c) {
+  if (!c.enableCalled_) return;
+  c.enableCalled_ = false;
+  Call(c, "OnDisable", [&c] { c.OnDisable(); });
+}
+
+void Engine::OnActivated(SceneObject& o) {
+  for (std::size_t i = 0; i < o.components_.size(); i++) {
+    Component& c = *o.components_[i];
+    if (c.destroyed_ || c.pending_) continue;
+    if (!c.created_) {
+      Awaken(c);
+    } else {
+      EnableNow(c);
+    }
+    if (!o.ActiveInHierarchy()) return;
+  }
+}
+
+void Engine::OnDeactivated(SceneObject& o) {
+  for (std::size_t i = 0; i < o.components_.size(); i++) {
+    Component& c = *o.components_[i];
+    if (c.destroyed_) continue;
+    routines_.StopAll(c);
+    DisableNow(c);
+  }
+}
+
+void Engine::DestroyObject(SceneObject& root) {
+  if (root.destroyed_) return;
+  // Hooks may add children to a dying object; keep going until none is left.
+  for (;;) {
+    std::vector<SceneObject*> nodes;
+    for (SceneObject* n : Subtree(root)) {
+      if (!n->destroyed_) nodes.push_back(n);
+    }
+    if (nodes.empty()) break;
+    for (SceneObject* n : nodes) n->destroyed_ = true;
+    for (SceneObject* n : nodes) {
+      for (std::size_t i = 0; i < n->components_.size(); i++) {
+        Component& c = *n->components_[i];
+        if (c.destroyed_) continue;
+        routines_.StopAll(c);
+        DisableNow(c);
+      }
+    }
+    for (SceneObject* n : nodes) {
+      for (std::size_t i = 0; i < n->components_.size(); i++) {
+        Component& c = *n->components_[i];
+        if (c.destroyed_) continue;
+        if (c.created_) Call(c, "OnDestroy", [&c] { c.OnDestroy(); });
+        routines_.StopAll(c);
+        c.destroyed_ = true;
+        c.life_.End();
+        liveComponents_--;
+        auto it = std::find(components_.begin(), components_.end(), &c);
+        if (it != components_.end()) *it = nullptr;
+      }
+    }
+  }
+  // Free the memory at the end of the frame: a hook of the object may still be on the stack.
+  std::vector<SceneObject*> nodes = Subtree(root);
+  root.GetTransform().DetachFromParent();
+  for (SceneObject* n : nodes) {
+    n->life_.End();
+    deadObjects_.push_back(n->scene_->Release(*n));
+  }
+}
+
+void Engine::DestroyComponent(Component& c) {
+  if (c.destroyed_) return;
+  routines_.StopAll(c);
+  DisableNow(c);
+  if (c.destroyed_) return;
+  if (c.created_) Call(c, "OnDestroy", [&c] { c.OnDestroy(); });
+  if (c.destroyed_) return;
+  routines_.StopAll(c);
+  c.destroyed_ = true;
+  c.life_.End();
+  liveComponents_--;
+  auto it = std::find(components_.begin(), components_.end(), &c);
+  if (it != components_.end()) *it = nullptr;
+  auto& list = c.object_->components_;
+  auto own = std::find_if(list.begin(), list.end(), [&c](const auto& p) { return p.get() == &c; });
+  if (own != list.end()) {
+    deadComponents_.push_back(std::move(*own));
+    list.erase(own);
+  }
+}
+
+void Engine::RunDeferredDestroys() {
+  // Destroys asked for by the hooks below run in this same pass.
+  for (std::size_t i = 0; i < destroyComponentQueue_.size(); i++) {
+    if (Component* c = destroyComponentQueue_[i].Get()) DestroyComponent(*c);
+  }
+  destroyComponentQueue_.clear();
+  for (std::size_t i = 0; i < destroyQueue_.size(); i++) {
+    if (SceneObject* o = destroyQueue_[i].Get()) DestroyObject(*o);
+  }
+  destroyQueue_.clear();
+}
+
+// --- Scenes ---------------------------------------------------------------------------------
+
+bool Engine::LoadSceneNow(const std::string& name) {
+  if (!sceneBuilders_.contains(name)) {
+    Log::Error("SceneManager: no scene named \"" + name + "\"");
+    return false;
+  }
+  PerformSceneLoad(name);
+  return true;
+}
+
+void Engine::PerformSceneLoad(const std::string& name) {
+  auto it = sceneBuilders_.find(name);
+  if (it == sceneBuilders_.end()) return;
+  for (SceneObject* root : activeScene_->RootObjects()) DestroyObject(*root);
+  RunDeferredDestroys();
+  auto fresh = std::make_unique<Scene>(name);
+  // The old scene's memory goes with the frame's other dead objects.
+  std::unique_ptr<Scene> old = std::move(activeScene_);
+  activeScene_ = std::move(fresh);
+  old.reset();
+  {
+    BuildScope build;
+    it->second(*activeScene_);
+  }
+  sceneLoaded_.Raise(*activeScene_);
+}
+
+// --- Free functions -------------------------------------------------------------------------
+
+SceneObject* CreateObject(std::string name, Transform* parent) {
+  Engine& e = Engine::Get();
+  Scene& scene = parent ? parent->Object().GetScene() : *e.activeScene_;
+  SceneObject& object = scene.Create(std::move(name));
+  if (parent) object.GetTransform().SetParent(parent, false);
+  return &object;
+}
+
+void Destroy(SceneObject* object) {
+  if (object != nullptr) Engine::Get().QueueDestroy(*object);
+}
+
+void Destroy(Component* component) {
+  if (component != nullptr) Engine::Get().QueueDestroy(*component);
+}
+
+void DestroyNow(SceneObject* object) {
+  if (object != nullptr) Engine::Get().DestroyObject(*object);
+}
+
+void DestroyNow(Component* component) {
+  if (component != nullptr) Engine::Get().DestroyComponent(*component);
+}
+
+void KeepAcrossScenes(SceneObject* object) {
+  if (object != nullptr) Engine::Get().Keep(*object);
+}
+
+void Engine::QueueDestroy(SceneObject& object) {
+  if (object.destroyed_ || object.destroyQueued_) return;
+  object.destroyQueued_ = true;
+  destroyQueue_.emplace_back(&object);
+}
+
+void Engine::QueueDestroy(Component& component) {
+  if (component.destroyed_) return;
+  destroyComponentQueue_.emplace_back(&component);
+}
+
+void Engine::Keep(SceneObject& object) {
+  if (object.destroyed_) return;
+  keptScene_->Adopt(object.GetTransform().Root().Object());
+}
+
+}  // namespace engine

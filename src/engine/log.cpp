@@ -1,0 +1,125 @@
+#include "engine/log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace engine {
+namespace {
+
+struct LogState {
+  std::mutex mutex;
+  std::vector<std::shared_ptr<LogSink>> sinks;
+  std::shared_ptr<ConsoleSink> console = std::make_shared<ConsoleSink>();
+  bool consoleOn = true;
+};
+
+LogState& State() {
+  static LogState state;
+  return state;
+}
+
+char LevelLetter(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return 'I';
+    case LogLevel::Warning: return 'W';
+    case LogLevel::Error: return 'E';
+  }
+  return '?';
+}
+
+}  // namespace
+
+const char* LevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+  }
+  return "?";
+}
+
+void Log::Write(LogLevel level, std::string_view text) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  if (s.consoleOn) s.console->Write(level, text);
+  for (const auto& sink : s.sinks) sink->Write(level, text);
+}
+
+void Log::AddSink(std::shared_ptr<LogSink> sink) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.sinks.push_back(std::move(sink));
+}
+
+void Log::RemoveSink(const std::shared_ptr<LogSink>& sink) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  std::erase(s.sinks, sink);
+}
+
+void Log::SetConsole(bool on) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.consoleOn = on;
+}
+
+bool Log::ConsoleOn() {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  return s.consoleOn;
+}
+
+void ConsoleSink::Write(LogLevel level, std::string_view text) {
+  std::fprintf(stderr, "%c %.*s\n", LevelLetter(level), static_cast<int>(text.size()), text.data());
+}
+
+FileSink::FileSink(const std::filesystem::path& file) : out_(file, std::ios::app) {}
+
+void FileSink::Write(LogLevel level, std::string_view text) {
+  if (!out_) return;
+  out_ << LevelLetter(level) << ' ' << text << '\n';
+  out_.flush();
+}
+
+void CaptureSink::Write(LogLevel level, std::string_view text) {
+  std::lock_guard lock(mutex_);
+  entries_.push_back({level, std::string(text)});
+}
+
+std::vector<CaptureSink::Entry> CaptureSink::Entries() const {
+  std::lock_guard lock(mutex_);
+  return entries_;
+}
+
+std::size_t CaptureSink::Count(std::string_view text) const {
+  std::lock_guard lock(mutex_);
+  return static_cast<std::size_t>(
+      std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.text == text; }));
+}
+
+std::size_t CaptureSink::Count(LogLevel level, std::string_view text) const {
+  std::lock_guard lock(mutex_);
+  return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
+    return e.level == level && e.text == text;
+  }));
+}
+
+std::size_t CaptureSink::CountContaining(std::string_view fragment) const {
+  std::lock_guard lock(mutex_);
+  return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
+    return e.text.find(fragment) != std::string::npos;
+  }));
+}
+
+std::size_t CaptureSink::CountLevel(LogLevel level) const {
+  std::lock_guard lock(mutex_);
+  return static_cast<std::size_t>(
+      std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.level == level; }));
+}
+
+void CaptureSink::Clear() {
+  std::lock_guard lock(mutex_);
+  entries_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+/// Receives every log line. Write may be called from any thread, one call at a time.
+class LogSink {
+ public:
+  virtual ~LogSink() = default;
+  virtual void Write(LogLevel level, std::string_view text) = 0;
+};
+
+/// The engine's log: three levels, any number of sinks. Thread-safe.
+/// The console sink is on by default; files and captures are added as sinks.
+class Log {
+ public:
+  static void Info(std::string_view text) { Write(LogLevel::Info, text); }
+  static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+  static void Error(std::string_view text) { Write(LogLevel::Error, text); }
+  static void Write(LogLevel level, std::string_view text);
+
+  static void AddSink(std::shared_ptr<LogSink> sink);
+  static void RemoveSink(const std::shared_ptr<LogSink>& sink);
+  /// Console output (stderr); tests switch it off to keep their output quiet.
+  static void SetConsole(bool on);
+  static bool ConsoleOn();
+};
+
+/// Writes "I|W|E text" lines to stderr.
+class ConsoleSink : public LogSink {
+ public:
+  void Write(LogLevel level, std::string_view text) override;
+};
+
+/// Appends lines to a file, flushed after each line so a crash loses nothing.
+class FileSink : public LogSink {
+ public:
+  explicit FileSink(const std::filesystem::path& file);
+  bool IsOpen() const { return out_.is_open(); }
+  void Write(LogLevel level, std::string_view text) override;
+
+ private:
+  std::ofstream out_;
+};
+
+/// Keeps every line in memory, for tests to assert the exact texts.
+class CaptureSink : public LogSink {
+ public:
+  struct Entry {
+    LogLevel level;
+    std::string text;
+  };
+  void Write(LogLevel level, std::string_view text) override;
+
+  std::vector<Entry> Entries() const;
+  /// Lines equal to `text`, at any level or only at `level`.
+  std::size_t Count(std::string_view text) const;
+  std::size_t Count(LogLevel level, std::string_view text) const;
+  /// Lines that contain `fragment`.
+  std::size_t CountContaining(std::string_view fragment) const;
+  bool Contains(std::string_view text) const { return Count(text) > 0; }
+  std::size_t CountLevel(LogLevel level) const;
+  void Clear();
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<Entry> entries_;
+};
+
+const char* LevelName(LogLevel level);
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#include "engine/testing/world.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "engine/clock.h"
+#include "engine/input.h"
+#include "engine/screen.h"
+#include "engine/time.h"
+
+namespace engine::testing {
+namespace {
+
+std::filesystem::path MakeTempFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "slugger-test-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) return std::filesystem::temp_directory_path() / "slugger-test";
+  return pattern;
+}
+
+}  // namespace
+
+World::World() : World(Options{}) {}
+
+World::World(Options options) {
+  consoleWas_ = Log::ConsoleOn();
+  Log::SetConsole(false);
+  capture_ = std::make_shared<CaptureSink>();
+  Log::AddSink(capture_);
+
+  ownsDataPath_ = options.dataPath.empty();
+  dataPath_ = ownsDataPath_ ? MakeTempFolder() : options.dataPath;
+  Clock::Reset();
+  Clock::Freeze(options.clockStart);
+
+  EngineConfig config;
+  config.dataPath = dataPath_;
+  config.devMode = options.devMode;
+  config.platform = options.platform;
+  config.seed = options.seed;
+  config.screenWidth = options.screenWidth;
+  config.screenHeight = options.screenHeight;
+  engine_ = std::make_unique<Engine>(config);
+}
+
+World::~World() {
+  engine_.reset();
+  Clock::Reset();
+  Log::RemoveSink(capture_);
+  Log::SetConsole(consoleWas_);
+  if (ownsDataPath_) {
+    std::error_code ec;
+    std::filesystem::remove_all(dataPath_, ec);
+  }
+}
+
+void World::Step(std::int64_t frames) {
+  for (std::int64_t i = 0; i < frames; i++) engine_->Frame(Time::kFixedStep);
+}
+
+void World::RunFor(double seconds) {
+  const auto frames = static_cast<std::int64_t>(std::ceil(seconds / Time::kFixedStep - 1e-9));
+  Step(frames);
+}
+
+bool World::RunUntil(const std::function<bool()>& done, double maxSeconds) {
+  const auto maxFrames = static_cast<std::int64_t>(std::ceil(maxSeconds / Time::kFixedStep));
+  for (std::int64_t i = 0; i < maxFrames; i++) {
+    if (done()) return true;
+    Step();
+  }
+  return done();
+}
+
+void World::Tap(glm::vec2 screenPosition) {
+  engine_->InputEvents().PointerDown(screenPosition);
+  engine_->InputEvents().PointerUp(screenPosition);
+}
+
+void World::Tap() {
+  Tap({static_cast<float>(Screen::Width()) * 0.5f, static_cast<float>(Screen::Height()) * 0.5f});
+}
+
+void World::PressKey(Key key) {
+  engine_->InputEvents().KeyDown(key);
+  engine_->InputEvents().KeyUp(key);
+}
+
+}  // namespace engine::testing
