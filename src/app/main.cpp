@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
   }
 
   std::puts("Slugger is not playable yet: running the engine demo scene instead.");
+  std::fflush(stdout);
   engine::EngineConfig config;
   config.seed = seed;
   engine::Engine engine(config);

@@ -17,6 +17,7 @@ struct Keyframe {
 /// A value over time made of keys joined by cubic Hermite segments; the ends are clamped.
 class AnimationCurve {
  public:
+  /// No keys: evaluates to 0 everywhere.
   AnimationCurve() = default;
   /// Adds each key as AddKey does (sorted; a repeated time is refused).
   AnimationCurve(std::initializer_list<Keyframe> keys);
@@ -39,6 +40,7 @@ class AnimationCurve {
 
   /// The keys, sorted by time.
   const std::vector<Keyframe>& Keys() const { return keys_; }
+  /// The number of keys.
   std::size_t Length() const { return keys_.size(); }
 
  private:

@@ -14,6 +14,7 @@ class Random {
   /// Value type: copying a generator copies its position in the stream.
   class Generator {
    public:
+    /// The seed of a generator nobody seeded (the command line's default too).
     static constexpr std::uint64_t kDefaultSeed = 1;
     /// Stream selector; it makes the increment PCG's customary 0xda3e39cb94b95bdb.
     static constexpr std::uint64_t kDefaultStream = 0x6d1f1ce5ca5cadedULL;
@@ -40,6 +41,7 @@ class Random {
     /// stddev 0 answers mean. A non-finite argument is logged as an error and answers 0.
     float Gaussian(float mean, float stddev);
 
+    /// Equal generators give equal draws from here on.
     bool operator==(const Generator&) const = default;
 
    private:
