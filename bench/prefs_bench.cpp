@@ -1,5 +1,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/testing/log_capture.h"
+#include "engine/testing/temp_folder.h"
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -15,29 +17,17 @@ namespace fs = std::filesystem;
 // A fresh folder per run, removed afterwards; errors from the store fail the run instead of going unseen.
 class BenchStore {
  public:
-  BenchStore() {
-    engine::Log::SetConsole(false);
-    engine::Log::AddSink(log_);
-    std::string pattern = (fs::temp_directory_path() / "slugger-prefs-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) dir_ = pattern;
-    store_ = std::make_unique<engine::PrefsStore>(dir_ / "prefs.db");
-  }
-  ~BenchStore() {
-    store_.reset();
-    engine::Log::RemoveSink(log_);
-    engine::Log::SetConsole(true);
-    std::error_code ec;
-    if (!dir_.empty()) fs::remove_all(dir_, ec);
-  }
+  BenchStore() : store_(std::make_unique<engine::PrefsStore>(folder_ / "prefs.db")) {}
+  ~BenchStore() { store_.reset(); }
   BenchStore(const BenchStore&) = delete;
   BenchStore& operator=(const BenchStore&) = delete;
 
   engine::PrefsStore& Store() { return *store_; }
-  bool Failed() const { return dir_.empty() || log_->CountLevel(engine::LogLevel::Error) > 0; }
+  bool Failed() const { return folder_.Path().empty() || log_->CountLevel(engine::LogLevel::Error) > 0; }
 
  private:
-  fs::path dir_;
-  std::shared_ptr<engine::CaptureSink> log_ = std::make_shared<engine::CaptureSink>();
+  engine::testing::LogCapture log_;
+  engine::testing::TempFolder folder_{"slugger-prefs-bench"};
   std::unique_ptr<engine::PrefsStore> store_;
 };
 

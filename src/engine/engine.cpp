@@ -294,12 +294,7 @@ void Engine::DestroyObject(SceneObject& root) {
         Component& c = *n->components_[i];
         if (c.destroyed_) continue;
         if (c.created_) Call(c, "OnDestroy", [&c] { c.OnDestroy(); });
-        routines_.StopAll(c);
-        c.destroyed_ = true;
-        c.life_.End();
-        liveComponents_--;
-        auto it = std::find(components_.begin(), components_.end(), &c);
-        if (it != components_.end()) *it = nullptr;
+        Retire(c);
       }
     }
   }
@@ -312,6 +307,16 @@ void Engine::DestroyObject(SceneObject& root) {
   }
 }
 
+void Engine::Retire(Component& c) {
+  // Routines again: OnDestroy may have started one.
+  routines_.StopAll(c);
+  c.destroyed_ = true;
+  c.life_.End();
+  liveComponents_--;
+  auto it = std::find(components_.begin(), components_.end(), &c);
+  if (it != components_.end()) *it = nullptr;
+}
+
 void Engine::DestroyComponent(Component& c) {
   if (c.destroyed_) return;
   routines_.StopAll(c);
@@ -319,12 +324,7 @@ void Engine::DestroyComponent(Component& c) {
   if (c.destroyed_) return;
   if (c.created_) Call(c, "OnDestroy", [&c] { c.OnDestroy(); });
   if (c.destroyed_) return;
-  routines_.StopAll(c);
-  c.destroyed_ = true;
-  c.life_.End();
-  liveComponents_--;
-  auto it = std::find(components_.begin(), components_.end(), &c);
-  if (it != components_.end()) *it = nullptr;
+  Retire(c);
   auto& list = c.object_->components_;
   auto own = std::find_if(list.begin(), list.end(), [&c](const auto& p) { return p.get() == &c; });
   if (own != list.end()) {

@@ -123,6 +123,8 @@ class Engine {
   void OnDeactivated(SceneObject& o);
   void DestroyObject(SceneObject& o);
   void DestroyComponent(Component& c);
+  /// Marks a component dead after its hooks ran: its Refs read none and it updates no more.
+  void Retire(Component& c);
   void QueueDestroy(SceneObject& o);
   void QueueDestroy(Component& c);
   void Keep(SceneObject& o);

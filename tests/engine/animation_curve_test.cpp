@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/log.h"
+#include "engine/testing/log_capture.h"
 
 namespace {
 
@@ -73,9 +74,7 @@ TEST(AnimationCurve, HermiteUsesTheOutAndInTangentsScaledByTheGap) {
 }
 
 TEST(AnimationCurve, KeysAreSortedWhateverTheInsertionOrder) {
-  engine::Log::SetConsole(false);
-  auto capture = std::make_shared<engine::CaptureSink>();
-  engine::Log::AddSink(capture);
+  engine::testing::LogCapture capture;
 
   AnimationCurve curve;
   EXPECT_EQ(curve.AddKey(2.0f, 20.0f), 0);
@@ -94,8 +93,6 @@ TEST(AnimationCurve, KeysAreSortedWhateverTheInsertionOrder) {
   EXPECT_EQ(curve.Evaluate(1.0f), 10.0f);
   EXPECT_EQ(capture->CountLevel(engine::LogLevel::Warning), 2u);
 
-  engine::Log::RemoveSink(capture);
-  engine::Log::SetConsole(true);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "engine/prefs.h"
 
 #include "engine/log.h"
+#include "engine/testing/log_capture.h"
+#include "engine/testing/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -94,24 +96,13 @@ std::vector<fs::path> CorruptFiles(const fs::path& dir) {
 
 class PrefsFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Log::SetConsole(false);
-    Log::AddSink(log_);
-    std::string pattern = (fs::temp_directory_path() / "slugger-prefs-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    Prefs::Detach();
-    Log::RemoveSink(log_);
-    Log::SetConsole(true);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  void SetUp() override { ASSERT_FALSE(folder_.Path().empty()); }
+  void TearDown() override { Prefs::Detach(); }
   fs::path Db() const { return dir_ / "prefs.db"; }
 
-  fs::path dir_;
-  std::shared_ptr<CaptureSink> log_ = std::make_shared<CaptureSink>();
+  engine::testing::LogCapture log_;
+  engine::testing::TempFolder folder_{"slugger-prefs"};
+  const fs::path& dir_ = folder_.Path();
 };
 
 using PrefsStoreTest = PrefsFixture;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/testing/log_capture.h"
 
 namespace {
 
@@ -77,17 +78,13 @@ TEST(Random, FloatDrawsStayInsideTheirBounds) {
 }
 
 TEST(Random, NonFiniteFloatBoundsAreAnError) {
-  engine::Log::SetConsole(false);
-  auto capture = std::make_shared<engine::CaptureSink>();
-  engine::Log::AddSink(capture);
+  engine::testing::LogCapture capture;
   Random::Generator gen(1);
   EXPECT_EQ(gen.Range(0.0f, INFINITY), 0.0f);
   EXPECT_EQ(gen.Range(NAN, 1.0f), 0.0f);
   EXPECT_EQ(gen.Gaussian(NAN, 1.0f), 0.0f);
   EXPECT_EQ(capture->CountLevel(engine::LogLevel::Error), 3u);
   EXPECT_EQ(gen, Random::Generator(1));  // nothing was drawn
-  engine::Log::RemoveSink(capture);
-  engine::Log::SetConsole(true);
 }
 
 TEST(Random, IntDrawsNeverReachTheExclusiveMax) {

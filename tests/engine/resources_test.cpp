@@ -6,6 +6,8 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "engine/testing/log_capture.h"
+#include "engine/testing/temp_folder.h"
 
 namespace {
 
@@ -13,29 +15,22 @@ namespace fs = std::filesystem;
 
 struct ResourcesTest : ::testing::Test {
   void SetUp() override {
-    root = fs::temp_directory_path() / ("slugger-res-" + std::to_string(::getpid()));
     fs::create_directories(root / "res" / "batProfiles");
     Write(root / "res" / "batProfiles" / "b0.json", "{\"id\":\"b0\"}");
     Write(root / "res" / "batProfiles" / "b0.txt", "not me");
     Write(root / "res" / "table.csv", "KEY,English");
     Write(root / "secret.json", "outside");
-    engine::Log::SetConsole(false);
-    engine::Log::AddSink(capture);
     engine::EngineConfig config;
     config.resourcesPath = root / "res";
     config.dataPath = root / "data";
     engine = std::make_unique<engine::Engine>(config);
   }
-  void TearDown() override {
-    engine.reset();
-    engine::Log::RemoveSink(capture);
-    engine::Log::SetConsole(true);
-    fs::remove_all(root);
-  }
+  void TearDown() override { engine.reset(); }
   static void Write(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
 
-  fs::path root;
-  std::shared_ptr<engine::CaptureSink> capture = std::make_shared<engine::CaptureSink>();
+  engine::testing::LogCapture capture;
+  engine::testing::TempFolder folder{"slugger-res"};
+  const fs::path& root = folder.Path();
   std::unique_ptr<engine::Engine> engine;
 };
 

@@ -8,21 +8,14 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/testing/log_capture.h"
 
 namespace {
 
 class DevelopmentLog : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engine::Log::SetConsole(false);
-    engine::Log::AddSink(capture_);
-  }
-  void TearDown() override {
-    Development::SetActiveLog(true);
-    engine::Log::RemoveSink(capture_);
-    engine::Log::SetConsole(true);
-  }
-  std::shared_ptr<engine::CaptureSink> capture_ = std::make_shared<engine::CaptureSink>();
+  void TearDown() override { Development::SetActiveLog(true); }
+  engine::testing::LogCapture capture_;
 };
 
 struct LevelCase {

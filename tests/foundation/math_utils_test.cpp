@@ -9,6 +9,7 @@
 
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/testing/log_capture.h"
 
 namespace {
 
@@ -16,16 +17,8 @@ using Brightfen::MathUtils;
 
 class WeightedChoice : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engine::Log::SetConsole(false);
-    engine::Log::AddSink(capture_);
-    engine::Random::Seed(1234);
-  }
-  void TearDown() override {
-    engine::Log::RemoveSink(capture_);
-    engine::Log::SetConsole(true);
-  }
-  std::shared_ptr<engine::CaptureSink> capture_ = std::make_shared<engine::CaptureSink>();
+  void SetUp() override { engine::Random::Seed(1234); }
+  engine::testing::LogCapture capture_;
 };
 
 TEST_F(WeightedChoice, CertainChoicesAndFallThroughs) {

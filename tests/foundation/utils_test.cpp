@@ -17,6 +17,7 @@
 
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/testing/log_capture.h"
 
 namespace {
 
@@ -25,15 +26,7 @@ using std::chrono::milliseconds;
 
 class UtilsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engine::Log::SetConsole(false);
-    engine::Log::AddSink(capture_);
-  }
-  void TearDown() override {
-    engine::Log::RemoveSink(capture_);
-    engine::Log::SetConsole(true);
-  }
-  std::shared_ptr<engine::CaptureSink> capture_ = std::make_shared<engine::CaptureSink>();
+  engine::testing::LogCapture capture_;
 };
 
 TEST_F(UtilsTest, IsDigitsOnly) {

@@ -1,7 +1,6 @@
 #include "engine/testing/world.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "engine/clock.h"
@@ -12,24 +11,14 @@
 namespace engine::testing {
 namespace {
 
-std::filesystem::path MakeTempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "slugger-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) return std::filesystem::temp_directory_path() / "slugger-test";
-  return pattern;
-}
 
 }  // namespace
 
 World::World() : World(Options{}) {}
 
 World::World(Options options) {
-  consoleWas_ = Log::ConsoleOn();
-  Log::SetConsole(false);
-  capture_ = std::make_shared<CaptureSink>();
-  Log::AddSink(capture_);
-
-  ownsDataPath_ = options.dataPath.empty();
-  dataPath_ = ownsDataPath_ ? MakeTempFolder() : options.dataPath;
+  if (options.dataPath.empty()) tempFolder_ = std::make_unique<TempFolder>();
+  dataPath_ = tempFolder_ ? tempFolder_->Path() : options.dataPath;
   Clock::Reset();
   Clock::Freeze(options.clockStart);
 
@@ -46,12 +35,6 @@ World::World(Options options) {
 World::~World() {
   engine_.reset();
   Clock::Reset();
-  Log::RemoveSink(capture_);
-  Log::SetConsole(consoleWas_);
-  if (ownsDataPath_) {
-    std::error_code ec;
-    std::filesystem::remove_all(dataPath_, ec);
-  }
 }
 
 void World::Step(std::int64_t frames) {

@@ -12,6 +12,8 @@
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/testing/log_capture.h"
+#include "engine/testing/temp_folder.h"
 
 namespace engine::testing {
 
@@ -61,16 +63,15 @@ class World {
   /// Loads a registered scene now.
   bool LoadScene(const std::string& name) { return engine_->LoadSceneNow(name); }
 
-  const CaptureSink& Logs() const { return *capture_; }
+  const CaptureSink& Logs() const { return capture_.Sink(); }
   bool Logged(std::string_view text) const { return capture_->Contains(text); }
   std::size_t LogCount(std::string_view text) const { return capture_->Count(text); }
   void ClearLogs() { capture_->Clear(); }
 
  private:
+  std::unique_ptr<TempFolder> tempFolder_;
   std::filesystem::path dataPath_;
-  bool ownsDataPath_ = false;
-  bool consoleWas_ = true;
-  std::shared_ptr<CaptureSink> capture_;
+  LogCapture capture_;
   std::unique_ptr<Engine> engine_;
 };
 
