@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+namespace engine {
+
+/// Straight (not premultiplied) RGBA, each 0..1.
+struct Color {
+  float r = 1.0f;
+  float g = 1.0f;
+  float b = 1.0f;
+  float a = 1.0f;
+  friend bool operator==(const Color&, const Color&) = default;
+};
+
+/// RGBA8 pixels, rows top to bottom. `version` grows on every change so renderers can cache.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+  std::uint64_t version = 1;
+};
+
+/// An axis-aligned rectangle in canvas units: min corner and max corner.
+struct Rect {
+  glm::vec2 min{0.0f};
+  glm::vec2 max{0.0f};
+  bool Contains(glm::vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+/// A textured (or flat, without image) quad. Corners in canvas units, counter-clockwise from
+/// the bottom left; uv in 0..1 of the image, (0,0) its top left.
+struct DrawQuad {
+  std::shared_ptr<const Image> image;
+  glm::vec2 corners[4];
+  glm::vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+  Color color;
+  /// Soft edge width in canvas units for soft clipping (0: hard).
+  float clipSoftness = 0.0f;
+  bool clipped = false;
+  Rect clip;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+/// One line (or wrapped block) of text. `position` is where the pivot of its box sits.
+struct DrawText {
+  std::string text;      // UTF-8
+  float fontSize = 40.0f;  // canvas units, the height of a line
+  bool bold = false;
+  Color color;
+  glm::vec2 position{0.0f};
+  glm::vec2 pivot{0.5f, 0.5f};  // 0..1 of the text's box, (0,0) its bottom left
+  TextAlign align = TextAlign::Center;
+  float maxWidth = 0.0f;   // wrap width in canvas units; 0 = no wrapping
+  float rotationDegrees = 0.0f;
+  glm::vec2 scale{1.0f};
+  bool clipped = false;
+  Rect clip;
+};
+
+/// What one frame draws, in order, on the portrait canvas: x right, y up, origin at the centre,
+/// 1080 units wide and at least 1920 tall (taller screens show more above and below).
+/// The UI fills it; the window (or the offscreen renderer) draws it.
+class DrawList {
+ public:
+  struct Command {
+    enum class Kind { Quad, Text } kind;
+    std::size_t index;
+  };
+
+  void Clear() {
+    quads_.clear();
+    texts_.clear();
+    order_.clear();
+  }
+  void Add(DrawQuad quad) {
+    order_.push_back({Command::Kind::Quad, quads_.size()});
+    quads_.push_back(std::move(quad));
+  }
+  void Add(DrawText text) {
+    order_.push_back({Command::Kind::Text, texts_.size()});
+    texts_.push_back(std::move(text));
+  }
+
+  const std::vector<Command>& Order() const { return order_; }
+  const DrawQuad& Quad(std::size_t i) const { return quads_[i]; }
+  const DrawText& Text(std::size_t i) const { return texts_[i]; }
+  std::size_t Size() const { return order_.size(); }
+
+  /// The list that the current frame fills (one per engine run; cleared by the frame's renderer).
+  static DrawList& Frame();
+
+ private:
+  std::vector<DrawQuad> quads_;
+  std::vector<DrawText> texts_;
+  std::vector<Command> order_;
+};
+
+/// Canvas size in units for the current screen: 1080 wide, 1920 tall or taller.
+glm::vec2 CanvasSize();
+
+}  // namespace engine
