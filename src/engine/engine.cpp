@@ -111,6 +111,7 @@ void Engine::Frame(double unscaledDelta) {
   time_.realtime += unscaledDelta;
 
   input_.Latch();
+  frameBegin_.Raise(unscaledDelta);
   RunStarts();
 
   // Components created during the walk update from the next frame on.
@@ -130,6 +131,7 @@ void Engine::Frame(double unscaledDelta) {
     Call(*c, "AfterUpdate", [c] { c->AfterUpdate(); });
   }
 
+  beforeRender_.Raise();
   if (renderer_) renderer_();
   routines_.ResumeFrameEnd(time_.frameCount);
   RunDeferredDestroys();

@@ -70,6 +70,12 @@ class Engine {
   /// Called after AfterUpdate each frame; the window draws here.
   void SetRenderer(std::function<void()> renderer) { renderer_ = std::move(renderer); }
 
+  /// Engine systems (tweens, UI input, audio) hook into the frame here, in the order they added.
+  /// Raised after input is sampled and before any OnStart or Update, with the unscaled delta.
+  Event<double>& OnFrameBegin() { return frameBegin_; }
+  /// Raised after AfterUpdate, before rendering: the UI fills the frame's draw list here.
+  Event<>& OnBeforeRender() { return beforeRender_; }
+
   /// The live components of type T on active objects, in creation order.
   template <typename T>
   std::vector<T*> FindAll(bool includeInactive = false) const {
@@ -166,6 +172,8 @@ class Engine {
   std::vector<std::unique_ptr<Component>> deadComponents_;
 
   std::function<void()> renderer_;
+  Event<double> frameBegin_;
+  Event<> beforeRender_;
   bool inFrame_ = false;
   bool shuttingDown_ = false;
 };
