@@ -16,6 +16,7 @@ namespace {
 
 Engine* current = nullptr;
 std::thread::id mainThread;
+std::uint64_t lastRunId = 0;
 
 std::vector<SceneObject*> Subtree(SceneObject& root) {
   std::vector<SceneObject*> nodes{&root};
@@ -48,6 +49,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     Log::Error("Engine: a second engine was created while one runs; the first is replaced");
   }
   current = this;
+  runId_ = ++lastRunId;
   mainThread = std::this_thread::get_id();
 
   app_.devMode = config_.devMode;
@@ -85,6 +87,8 @@ Engine& Engine::Get() {
 }
 
 bool Engine::Exists() { return current != nullptr; }
+
+std::uint64_t Engine::RunId() { return current ? current->runId_ : 0; }
 
 bool Engine::IsMainThread() { return std::this_thread::get_id() == mainThread; }
 

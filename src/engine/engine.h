@@ -49,6 +49,9 @@ class Engine {
 
   static Engine& Get();
   static bool Exists();
+  /// A number for this engine, new for every Engine created (1 for the first); 0 while none
+  /// exists. State kept "for the rest of the run" notes it and starts over when it changes.
+  static std::uint64_t RunId();
   static bool IsMainThread();
 
   /// Runs one frame whose unscaled length is `unscaledDelta` seconds.
@@ -147,6 +150,7 @@ class Engine {
   void Call(Component& c, const char* hook, F&& f);
 
   EngineConfig config_;
+  std::uint64_t runId_ = 0;
   TimeState time_;
   InputState input_;
   ApplicationState app_;

@@ -93,10 +93,23 @@ void FrameEnd::await_suspend(std::coroutine_handle<>) const {
   t.frame = Time::FrameCount() + (alreadyThere ? 1 : 0);
 }
 
-void WaitUntil::await_suspend(std::coroutine_handle<>) {
+std::uint64_t WaitUntil::Park(std::function<bool()> predicate) {
+  static std::uint64_t nextTicket = 0;
+  detail::RoutineTask& t = CurrentTask();
+  t.parked.emplace_back(++nextTicket, std::move(predicate));
+  return nextTicket;
+}
+
+void WaitUntil::await_suspend(std::coroutine_handle<>) const {
   detail::RoutineTask& t = CurrentTask();
   t.wait = detail::WaitKind::Until;
-  t.until = std::move(predicate);
+  t.until = nullptr;  // a WaitUntil awaited a second time has nothing left: it is over at once
+  const auto it = std::find_if(t.parked.begin(), t.parked.end(),
+                               [this](const auto& entry) { return entry.first == ticket_; });
+  if (it != t.parked.end()) {
+    t.until = std::move(it->second);
+    t.parked.erase(it);
+  }
   t.frame = Time::FrameCount();
 }
 
@@ -156,6 +169,7 @@ void RoutineScheduler::Destroy(detail::RoutineTask& task) {
   }
   task.finished = true;
   task.until = nullptr;
+  task.parked.clear();
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {

@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -86,6 +87,8 @@ struct RoutineTask {
   double target = 0.0;           // time to reach, for GameTime and RealTime
   std::int64_t frame = 0;        // frame of the suspension, or the frame to reach for FrameEnd
   std::function<bool()> until;
+  // Predicates of WaitUntil awaiters made in this routine and not yet awaited, by ticket.
+  std::vector<std::pair<std::uint64_t, std::function<bool()>>> parked;
   bool finished = false;
   bool running = false;
   bool stopRequested = false;
@@ -124,12 +127,31 @@ struct FrameEnd {
 };
 
 /// Waits until `predicate` answers true; it is asked once per frame, from the next frame on.
-struct WaitUntil {
-  std::function<bool()> predicate;
+/// Make it inside the routine that awaits it, and await it once.
+///
+/// GCC 12 destroys temporaries of a `co_await` operand twice, so neither this awaiter nor the
+/// predicate may own anything: capture by reference what the predicate reads (a routine's locals
+/// live as long as its wait), e.g. `co_await WaitUntil{[&request] { return request->IsDone(); }};`.
+class WaitUntil {
+ public:
+  template <typename Predicate>
+    requires std::is_invocable_r_v<bool, Predicate&>
+  WaitUntil(Predicate&& predicate)  // NOLINT(google-explicit-constructor): reads as a wait
+      : ticket_(Park(std::function<bool()>(std::forward<Predicate>(predicate)))) {
+    static_assert(std::is_trivially_destructible_v<std::remove_cvref_t<Predicate>>,
+                  "WaitUntil: capture by reference; an owning predicate is destroyed twice");
+  }
+
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<>);
+  void await_suspend(std::coroutine_handle<>) const;
   void await_resume() const noexcept {}
+
+ private:
+  // The predicate is parked in the routine's task, keeping this type trivially destructible.
+  static std::uint64_t Park(std::function<bool()> predicate);
+  std::uint64_t ticket_;
 };
+static_assert(std::is_trivially_destructible_v<WaitUntil>);
 
 /// Runs the routines of all components. Owned by the Engine; main thread only.
 class RoutineScheduler {

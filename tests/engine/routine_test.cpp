@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,32 @@ TEST_F(RoutineTest, NextFrameFrameEndAndWaitUntil) {
   flag = true;
   world.Step();
   EXPECT_EQ(steps, (std::vector<std::string>{"next:1", "end:1", "end:2", "until:6"}));
+}
+
+// What a predicate reads stays with the routine; a named wait awaited twice is over at once.
+TEST_F(RoutineTest, WaitUntilReadsTheRoutinesLocalsAndANamedWaitEndsOnce) {
+  auto flag = std::make_shared<bool>(false);
+  std::weak_ptr<bool> watch = flag;
+  auto routine = [](std::shared_ptr<bool> f, std::vector<std::string>& s) -> engine::Routine {
+    co_await engine::WaitUntil{[&f] { return *f; }};
+    s.push_back("first");
+    engine::WaitUntil named{[&f] { return *f; }};
+    co_await named;
+    s.push_back("second");
+    co_await named;
+    s.push_back("third");
+  };
+  host->StartRoutine(routine(flag, steps));
+  bool* raw = flag.get();
+  flag.reset();
+  world.Step(3);
+  EXPECT_TRUE(steps.empty());
+  *raw = true;
+  world.Step();
+  EXPECT_EQ(steps, (std::vector<std::string>{"first"}));
+  world.Step(2);
+  EXPECT_EQ(steps, (std::vector<std::string>{"first", "second", "third"}));
+  EXPECT_TRUE(watch.expired());
 }
 
 engine::Routine Child(std::vector<std::string>& s) {
