@@ -1,22 +1,46 @@
-// slugger: until the game lands, this runs the engine demo scene without a window.
+// slugger: the game's window, or a headless run when there is no display.
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "engine/application.h"
+#include "engine/draw_list.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/main_loop.h"
+#include "engine/sdl/offscreen_renderer.h"
+#include "engine/sdl/text.h"
+#include "engine/sdl/window.h"
 #include "scenes/demo_scene.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: slugger [--seconds S] [--seed N] [--fast]\n"
-    "  --seconds S  run for S seconds (default 5)\n"
-    "  --seed N     seed of the random generator (default 1)\n"
-    "  --fast       do not wait for the wall clock\n";
+    "usage: slugger [--seconds S] [--seed N] [--fast] [--headless] [--size WxH]\n"
+    "               [--screenshot FILE [--at SECONDS]] [--help]\n"
+    "  --seconds S        stop after S seconds (default: until the window closes; 5 headless)\n"
+    "  --seed N           seed of the random generator (default 1)\n"
+    "  --fast             headless: do not wait for the wall clock\n"
+    "  --headless         run without a window even when a display is present\n"
+    "  --size WxH         window (or headless screen) size in pixels (default 540x960)\n"
+    "  --screenshot FILE  write the frame drawn at --at seconds as a PNG and stop\n"
+    "  --at SECONDS       when to take the screenshot (default 1)\n"
+    "  --help             show this text\n";
+
+struct Options {
+  double seconds = -1.0;  // < 0: the mode's default
+  unsigned long long seed = 1;
+  bool fast = false;
+  bool headless = false;
+  int width = 540;
+  int height = 960;
+  std::filesystem::path screenshot;
+  double at = -1.0;
+};
 
 template <typename T>
 bool ParseNumber(std::string_view text, T& out) {
@@ -25,41 +49,153 @@ bool ParseNumber(std::string_view text, T& out) {
   return ec == std::errc() && ptr == end;
 }
 
-}  // namespace
+bool ParseSize(std::string_view text, int& width, int& height) {
+  const std::size_t x = text.find('x');
+  if (x == std::string_view::npos) return false;
+  int w = 0;
+  int h = 0;
+  if (!ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h)) return false;
+  if (w < 16 || h < 16 || w > 8192 || h > 8192) return false;
+  width = w;
+  height = h;
+  return true;
+}
 
-int main(int argc, char** argv) {
-  double seconds = 5.0;
-  unsigned long long seed = 1;
-  bool fast = false;
+// 0: run; 1: done (help shown); 2: bad arguments.
+int ParseArguments(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; i++) {
-    std::string_view arg = argv[i];
+    const std::string_view arg = argv[i];
     const bool hasValue = i + 1 < argc;
+    const std::string_view value = hasValue ? std::string_view(argv[i + 1]) : std::string_view();
     if (arg == "--help") {
       std::fputs(kUsage, stdout);
-      return 0;
+      return 1;
     } else if (arg == "--fast") {
-      fast = true;
-    } else if (arg == "--seconds" && hasValue && ParseNumber(argv[i + 1], seconds) && seconds >= 0) {
+      options.fast = true;
+    } else if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--seconds" && hasValue && ParseNumber(value, options.seconds) && options.seconds >= 0) {
       i++;
-    } else if (arg == "--seed" && hasValue && ParseNumber(argv[i + 1], seed)) {
+    } else if (arg == "--seed" && hasValue && ParseNumber(value, options.seed)) {
+      i++;
+    } else if (arg == "--size" && hasValue && ParseSize(value, options.width, options.height)) {
+      i++;
+    } else if (arg == "--screenshot" && hasValue && !value.empty() && value.front() != '-') {
+      options.screenshot = std::filesystem::path(std::string(value));
+      i++;
+    } else if (arg == "--at" && hasValue && ParseNumber(value, options.at) && options.at >= 0) {
       i++;
     } else {
       std::fprintf(stderr, "slugger: bad argument \"%s\"\n%s", argv[i], kUsage);
       return 2;
     }
   }
+  if (options.at >= 0 && options.screenshot.empty()) {
+    std::fprintf(stderr, "slugger: --at needs --screenshot\n%s", kUsage);
+    return 2;
+  }
+  if (options.at < 0) options.at = 1.0;
+  return 0;
+}
 
-  std::puts("Slugger is not playable yet: running the engine demo scene instead.");
-  std::fflush(stdout);
-  engine::EngineConfig config;
-  config.seed = seed;
-  engine::Engine engine(config);
+// The scene `slugger` shows. The UI demo scene replaces it here once it exists:
+//   scenes::RegisterUiDemoScene(); return "ui_demo";
+std::string RegisterScenes() {
   scenes::RegisterDemoScene();
-  engine.LoadSceneNow("demo");
+  return "demo";
+}
+
+// While the shown scene draws nothing, say what runs, so the window is not a blank field.
+void AddPlaceholderTitle() {
+  engine::Engine::Get().OnBeforeRender().Add([] {
+    engine::DrawList& list = engine::DrawList::Frame();
+    if (list.Size() != 0) return;
+    engine::DrawText title;
+    title.text = "SLUGGER";
+    title.fontSize = 150.0f;
+    title.bold = true;
+    title.color = {1.0f, 0.784f, 0.239f, 1.0f};
+    title.position = {0.0f, 160.0f};
+    list.Add(title);
+    engine::DrawText line;
+    line.text = "The engine demo is running.\nThe game is not playable yet.";
+    line.fontSize = 52.0f;
+    line.color = {0.957f, 0.945f, 0.910f, 0.85f};
+    line.position = {0.0f, -60.0f};
+    list.Add(line);
+  });
+}
+
+int RunHeadless(const Options& options, engine::Engine& engine) {
+  const bool shot = !options.screenshot.empty();
+  bool written = false;
+  // The draw list is cleared every frame even when nothing looks at it.
+  engine.SetRenderer([&] {
+    engine::DrawList& list = engine::DrawList::Frame();
+    if (shot && !written && engine.TimeFacts().unscaledElapsed + 1e-9 >= options.at) {
+      written = engine::sdl::RenderToPng(list, options.width, options.height, options.screenshot);
+      if (!written) engine::Log::Error("Screenshot: cannot write " + options.screenshot.string());
+      engine::Application::Quit();
+    }
+    list.Clear();
+  });
   engine::HeadlessRun run;
-  run.frames = static_cast<std::int64_t>(seconds * 60.0 + 0.5);
-  run.paceToWallClock = !fast;
+  const double seconds = shot ? options.at + 1.0 : (options.seconds >= 0 ? options.seconds : 5.0);
+  run.frames = static_cast<std::int64_t>(seconds * 60.0 + 0.5) + (shot ? 1 : 0);
+  run.paceToWallClock = !options.fast && !shot;
   const std::int64_t frames = engine::RunHeadless(engine, run);
-  std::printf("Engine demo finished after %lld frames.\n", static_cast<long long>(frames));
+  engine.SetRenderer(nullptr);
+  if (shot && !written) return 1;
+  if (shot) std::printf("Screenshot written to %s.\n", options.screenshot.string().c_str());
+  std::printf("Headless run finished after %lld frames.\n", static_cast<long long>(frames));
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (const int parsed = ParseArguments(argc, argv, options); parsed != 0) return parsed == 1 ? 0 : 2;
+
+  const bool fontsOk = engine::sdl::CheckFonts();
+  std::unique_ptr<engine::sdl::Window> window;
+  if (!options.headless) {
+    std::string whyNot;
+    engine::sdl::WindowConfig config;
+    config.width = options.width;
+    config.height = options.height;
+    window = engine::sdl::Window::Open(config, &whyNot);
+    if (window == nullptr) std::printf("Running headless: %s.\n", whyNot.c_str());
+  }
+  // Without fonts every label would be blank: a window or a screenshot is no use then.
+  if (!fontsOk && (window != nullptr || !options.screenshot.empty())) return 1;
+
+  engine::EngineConfig config;
+  config.seed = options.seed;
+  config.screenWidth = options.width;
+  config.screenHeight = options.height;
+  engine::Engine engine(config);
+  const std::string scene = RegisterScenes();
+  AddPlaceholderTitle();
+  if (!engine.LoadSceneNow(scene)) {
+    engine::Log::Error("slugger: no scene \"" + scene + "\"");
+    return 1;
+  }
+  if (window == nullptr) return RunHeadless(options, engine);
+
+  engine::sdl::WindowRun run;
+  run.seconds = options.seconds > 0 ? options.seconds : 0.0;
+  run.screenshot = options.screenshot;
+  run.screenshotAt = options.at;
+  bool written = false;
+  const std::int64_t frames = window->Run(engine, run, &written);
+  if (!options.screenshot.empty()) {
+    if (!written) {
+      engine::Log::Error("Screenshot: cannot write " + options.screenshot.string());
+      return 1;
+    }
+    std::printf("Screenshot written to %s.\n", options.screenshot.string().c_str());
+  }
+  std::printf("Window closed after %lld frames.\n", static_cast<long long>(frames));
   return 0;
 }

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+
+#include <glm/vec2.hpp>
+
+#include "engine/input.h"
+
+union SDL_Event;
+
+namespace engine::sdl {
+
+/// Turns SDL events into the engine's input: the left mouse button, the first finger and the
+/// space bar are one primary pointer (down when the first of them goes down, up when the last
+/// lets go), at pixel positions with the origin at the bottom left, y up. Keys map to engine::Key.
+class InputMapper {
+ public:
+  /// What the window should do beside feeding input.
+  enum class Action { None, Quit, ToggleFullScreen, Resized, Pause, Resume, Focus, Blur };
+
+  /// Window size in points (mouse coordinates) and drawable size in pixels (the Screen's).
+  void SetSizes(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight);
+  /// Feeds `event` into `input`; answers what else it asks of the window.
+  Action Handle(const SDL_Event& event, InputState& input);
+  /// Where the pointer was last seen, in pixels (the screen's centre before any).
+  glm::vec2 LastPosition() const { return last_; }
+
+ private:
+  glm::vec2 MousePixel(int x, int y) const;
+  void Press(InputState& input, glm::vec2 at);
+  void Release(InputState& input, glm::vec2 at);
+
+  int windowWidth_ = 1;
+  int windowHeight_ = 1;
+  int pixelWidth_ = 1;
+  int pixelHeight_ = 1;
+  glm::vec2 last_{0.5f, 0.5f};
+  bool seen_ = false;
+  bool mouseHeld_ = false;
+  bool spaceHeld_ = false;
+  bool fingerHeld_ = false;
+  std::int64_t finger_ = 0;
+  int holders_ = 0;
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,104 @@
+#include "engine/sdl/offscreen_renderer.h"
+
+#include <SDL2/SDL.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#include "engine/log.h"
+#include "engine/sdl/png.h"
+
+namespace engine::sdl {
+
+OffscreenRenderer::OffscreenRenderer(int width, int height) {
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+    Log::Error("Offscreen: cannot render at " + std::to_string(width) + " x " + std::to_string(height));
+    return;
+  }
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (surface_ == nullptr) {
+    Log::Error(std::string("Offscreen: cannot make a surface: ") + SDL_GetError());
+    return;
+  }
+  // The software renderer draws on a surface: no video subsystem, no display.
+  renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  if (renderer_ == nullptr) {
+    Log::Error(std::string("Offscreen: cannot make a software renderer: ") + SDL_GetError());
+    return;
+  }
+  drawer_ = std::make_unique<Renderer>(renderer_);
+  drawer_->SetSoftwareTarget(surface_);
+}
+
+OffscreenRenderer::~OffscreenRenderer() {
+  drawer_.reset();
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (surface_ != nullptr) SDL_FreeSurface(surface_);
+}
+
+void OffscreenRenderer::Draw(const DrawList& list) {
+  if (!Ok()) return;
+  drawer_->Draw(list);
+  SDL_RenderFlush(renderer_);
+}
+
+std::shared_ptr<Image> OffscreenRenderer::Capture() const {
+  if (!Ok()) return nullptr;
+  SDL_RenderFlush(renderer_);
+  auto image = std::make_shared<Image>();
+  image->width = surface_->w;
+  image->height = surface_->h;
+  image->rgba.resize(static_cast<std::size_t>(surface_->w) * static_cast<std::size_t>(surface_->h) * 4);
+  SDL_LockSurface(surface_);
+  SDL_ConvertPixels(surface_->w, surface_->h, SDL_PIXELFORMAT_ARGB8888, surface_->pixels, surface_->pitch,
+                    SDL_PIXELFORMAT_RGBA32, image->rgba.data(), surface_->w * 4);
+  SDL_UnlockSurface(surface_);
+  return image;
+}
+
+bool OffscreenRenderer::SavePng(const std::filesystem::path& file) const {
+  const std::shared_ptr<Image> image = Capture();
+  if (image == nullptr) return false;
+  const std::vector<std::uint8_t> png = EncodePng(*image);
+  return !png.empty() && WriteFileAtomically(file, png);
+}
+
+bool RenderToPng(const DrawList& list, int width, int height, const std::filesystem::path& file) {
+  OffscreenRenderer offscreen(width, height);
+  if (!offscreen.Ok()) return false;
+  offscreen.Draw(list);
+  return offscreen.SavePng(file);
+}
+
+bool WriteFileAtomically(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  std::filesystem::path temp = file;
+  // Unique per process and call, so two builds or threads writing the same file do not collide.
+  static std::atomic<unsigned> counter{0};
+  temp += ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+      Log::Error("Offscreen: cannot write " + temp.string());
+      std::filesystem::remove(temp, ec);
+      return false;
+    }
+  }
+  std::filesystem::rename(temp, file, ec);
+  if (ec) {
+    Log::Error("Offscreen: cannot write " + file.string() + ": " + ec.message());
+    std::filesystem::remove(temp, ec);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,163 @@
+#include "engine/sdl/window.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "engine/application.h"
+#include "engine/draw_list.h"
+#include "engine/log.h"
+#include "engine/sdl/offscreen_renderer.h"
+
+namespace engine::sdl {
+namespace {
+
+constexpr float kDefaultDpi = 160.0f;
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string* reason) {
+  auto fail = [reason](std::string why) {
+    if (reason != nullptr) *reason = std::move(why);
+    return nullptr;
+  };
+  // Without these SDL would probe every driver (and print their complaints) to find none.
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr &&
+      std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    return fail("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    return fail(std::string("no display (") + SDL_GetError() + ")");
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  // These drivers run without a screen: nobody would see the window.
+  if (driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return fail(std::string("no display (video driver \"") + driver + "\")");
+  }
+  std::unique_ptr<Window> window(new Window());
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (config.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     std::max(1, config.width), std::max(1, config.height), flags);
+  if (window->window_ == nullptr) {
+    std::string why = std::string("cannot open a window (") + SDL_GetError() + ")";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return fail(why);
+  }
+  window->fullScreen_ = config.fullScreen;
+  SDL_SetWindowMinimumSize(window->window_, 90, 160);
+  window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (window->renderer_ == nullptr) {
+    // A machine without a GPU driver still gets the game, drawn in software.
+    Log::Warning(std::string("Window: no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+    window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (window->renderer_ == nullptr) {
+    return fail(std::string("cannot make a renderer (") + SDL_GetError() + ")");
+  }
+  window->drawer_ = std::make_unique<Renderer>(window->renderer_);
+  return window;
+}
+
+Window::~Window() {
+  drawer_.reset();
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+glm::ivec2 Window::PixelSize() const {
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return {w, h};
+}
+
+void Window::UpdateScreen(Engine& engine) {
+  int ww = 0;
+  int wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  const glm::ivec2 pixels = PixelSize();
+  input_.SetSizes(ww, wh, pixels.x, pixels.y);
+  float dpi = kDefaultDpi;
+  float ddpi = 0.0f;
+  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0 && ddpi > 0.0f) dpi = ddpi;
+  engine.SetScreen(pixels.x, pixels.y, dpi);
+}
+
+void Window::ApplyFullScreen(bool on) {
+  if (on == fullScreen_) return;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Warning(std::string("Window: cannot change full screen: ") + SDL_GetError());
+  }
+  // Kept even on failure, so a refused switch is not retried every frame.
+  fullScreen_ = on;
+}
+
+std::int64_t Window::Run(Engine& engine, const WindowRun& run, bool* screenshotWritten) {
+  using Clock = std::chrono::steady_clock;
+  if (screenshotWritten != nullptr) *screenshotWritten = false;
+  engine.AppFacts().fullScreen = fullScreen_;
+  UpdateScreen(engine);
+
+  bool shotPending = !run.screenshot.empty();
+  engine.SetRenderer([&] {
+    DrawList& list = DrawList::Frame();
+    drawer_->Draw(list);
+    if (shotPending && engine.TimeFacts().unscaledElapsed >= run.screenshotAt) {
+      shotPending = false;
+      const glm::ivec2 size = PixelSize();
+      const bool written = RenderToPng(list, size.x, size.y, run.screenshot);
+      if (screenshotWritten != nullptr) *screenshotWritten = written;
+      Application::Quit();
+    }
+    SDL_RenderPresent(renderer_);
+    list.Clear();
+  });
+
+  std::int64_t frames = 0;
+  auto last = Clock::now();
+  const auto started = last;
+  while (!engine.AppFacts().quitRequested) {
+    const auto frameStart = Clock::now();
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+      switch (input_.Handle(event, engine.InputEvents())) {
+        case InputMapper::Action::Quit: Application::Quit(); break;
+        case InputMapper::Action::ToggleFullScreen: Application::RequestFullScreen(!Application::FullScreen()); break;
+        case InputMapper::Action::Resized: UpdateScreen(engine); break;
+        case InputMapper::Action::Pause: engine.SetPaused(true); break;
+        case InputMapper::Action::Resume: engine.SetPaused(false); break;
+        case InputMapper::Action::Focus: engine.SetFocused(true); break;
+        case InputMapper::Action::Blur: engine.SetFocused(false); break;
+        case InputMapper::Action::None: break;
+      }
+    }
+    if (engine.AppFacts().quitRequested) break;
+    if (Application::FullScreen() != fullScreen_) {
+      ApplyFullScreen(Application::FullScreen());
+      UpdateScreen(engine);
+    }
+
+    const double delta = std::clamp(std::chrono::duration<double>(frameStart - last).count(), 0.0, run.maxDelta);
+    last = frameStart;
+    engine.Frame(frames == 0 ? Time::kFixedStep : delta);
+    frames++;
+    if (run.seconds > 0.0 && std::chrono::duration<double>(Clock::now() - started).count() >= run.seconds) break;
+
+    int fps = std::max(1, run.maxFps);
+    if (Application::TargetFrameRate() > 0) fps = std::min(fps, Application::TargetFrameRate());
+    std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
+                                                   std::chrono::duration<double>(1.0 / fps)));
+  }
+  engine.NotifyQuit();
+  engine.SetRenderer(nullptr);
+  return frames;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "engine/engine.h"
+#include "engine/sdl/input_mapper.h"
+#include "engine/sdl/renderer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine::sdl {
+
+/// How the window opens.
+struct WindowConfig {
+  std::string title = "Slugger";
+  /// Size in window points; portrait by default.
+  int width = 540;
+  int height = 960;
+  bool fullScreen = false;
+};
+
+/// How long a windowed run goes and what it captures.
+struct WindowRun {
+  /// Seconds of wall-clock play before the run ends; 0 runs until the window closes.
+  double seconds = 0.0;
+  /// Where to write a PNG of the frame drawn once `screenshotAt` seconds have passed; the run
+  /// ends after it. Empty: no screenshot.
+  std::filesystem::path screenshot;
+  double screenshotAt = 0.0;
+  /// Frames per second at most (the engine's target frame rate lowers it).
+  int maxFps = 60;
+  /// A frame counts at most this long, so a stall (a dragged window) does not leap the game ahead.
+  double maxDelta = 0.25;
+};
+
+/// The game's SDL window: portrait, resizable, the canvas fitted with bars, the pointer from the
+/// mouse, the first finger or the space bar, F11 for full screen, Esc or closing to quit.
+/// Main thread only; one at a time.
+class Window {
+ public:
+  /// Opens a window; none when there is no display, with the reason in `reason`.
+  static std::unique_ptr<Window> Open(const WindowConfig& config, std::string* reason);
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+  ~Window();
+
+  /// Installs the renderer into `engine` and runs frames on the wall clock until quit; tells
+  /// every component that the application quits. Answers the frames run and whether a requested
+  /// screenshot was written in `screenshotWritten`.
+  std::int64_t Run(Engine& engine, const WindowRun& run, bool* screenshotWritten = nullptr);
+  /// The drawable size in pixels.
+  glm::ivec2 PixelSize() const;
+
+ private:
+  Window() = default;
+  void UpdateScreen(Engine& engine);
+  void ApplyFullScreen(bool on);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<Renderer> drawer_;
+  InputMapper input_;
+  bool fullScreen_ = false;
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,56 @@
+#include "engine/sdl/text.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/testing/log_capture.h"
+#include "engine/testing/temp_folder.h"
+
+namespace engine::sdl {
+namespace {
+
+TEST(Text, MeasuresInCanvasUnitsProportionalToTheSize) {
+  const glm::vec2 small = MeasureText("Slugger 123", 40.0f, false);
+  const glm::vec2 big = MeasureText("Slugger 123", 80.0f, false);
+  EXPECT_GT(small.x, 100.0f);
+  EXPECT_FLOAT_EQ(small.y, 40.0f);
+  EXPECT_NEAR(big.x, small.x * 2.0f, 0.01f);
+  EXPECT_GT(MeasureText("Slugger 123", 40.0f, true).x, small.x);  // bold is wider
+  EXPECT_GT(MeasureText("WWW", 40.0f, false).x, MeasureText("iii", 40.0f, false).x);
+  EXPECT_EQ(MeasureText("", 40.0f, false), glm::vec2(0.0f));
+  EXPECT_EQ(MeasureText("x", 0.0f, false), glm::vec2(0.0f));
+}
+
+TEST(Text, BreaksAtNewlinesAndBetweenWordsToFit) {
+  const TextLayout two = LayoutText("BEST\nSCORE", 50.0f, true);
+  ASSERT_EQ(two.lines.size(), 2u);
+  EXPECT_EQ(two.lines[1], "SCORE");
+  EXPECT_FLOAT_EQ(two.size.y, 100.0f);
+
+  const float oneLine = MeasureText("tap to start the game", 40.0f, false).x;
+  const TextLayout wrapped = LayoutText("tap to start the game", 40.0f, false, oneLine * 0.6f);
+  ASSERT_GE(wrapped.lines.size(), 2u);
+  for (float w : wrapped.widths) EXPECT_LE(w, oneLine * 0.6f);
+  EXPECT_EQ(wrapped.lines[0] + " " + wrapped.lines[1], "tap to start the game");
+  // A word wider than the wrap width keeps its own line rather than being cut.
+  const TextLayout longWord = LayoutText("a homerunnnnnn b", 40.0f, false, 60.0f);
+  ASSERT_EQ(longWord.lines.size(), 3u);
+  EXPECT_EQ(longWord.lines[1], "homerunnnnnn");
+}
+
+TEST(Text, AMissingFontIsAnErrorNamingTheFileAndThePackage) {
+  testing::LogCapture logs;
+  testing::TempFolder empty;
+  const std::filesystem::path before = FontDir();
+  SetFontDir(empty.Path());
+  EXPECT_FALSE(CheckFonts());
+  EXPECT_EQ(MeasureText("no font", 40.0f, false), glm::vec2(0.0f));
+  const std::string expected = "Fonts: cannot open " + (empty.Path() / "DejaVuSans.ttf").string();
+  EXPECT_EQ(logs->CountContaining(expected), 1u);  // once, not once per measurement
+  EXPECT_EQ(logs->CountContaining("install Debian's fonts-dejavu-core package"), 2u);  // both weights
+  SetFontDir(before);
+  EXPECT_TRUE(CheckFonts());
+  EXPECT_GT(MeasureText("font again", 40.0f, false).x, 0.0f);
+}
+
+}  // namespace
+}  // namespace engine::sdl
