@@ -18,9 +18,13 @@ concept DeclaresSerializable = requires {
   { T::kSerializable } -> std::convertible_to<bool>;
 } && static_cast<bool>(T::kSerializable);
 
+/// A record that lists its fields for XML (`static constexpr auto Fields()`, foundation/xml_io.h).
 template <typename T>
-struct Serializable
-    : std::bool_constant<std::is_arithmetic_v<T> || std::is_enum_v<T> || DeclaresSerializable<T>> {};
+concept HasFieldList = requires { T::Fields(); };
+
+template <typename T>
+struct Serializable : std::bool_constant<std::is_arithmetic_v<T> || std::is_enum_v<T> || DeclaresSerializable<T> ||
+                                         HasFieldList<T>> {};
 
 template <>
 struct Serializable<std::string> : std::true_type {};
@@ -39,7 +43,7 @@ struct Serializable<std::optional<T>> : Serializable<std::remove_cv_t<T>> {};
 }  // namespace detail
 
 /// True for arithmetic types, enums, std::string, vectors, maps and optionals of serializable
-/// types, and types declaring `static constexpr bool kSerializable = true;`.
+/// types, types declaring `static constexpr bool kSerializable = true;` and records with a field list.
 template <typename T>
 inline constexpr bool IsSerializable = detail::Serializable<std::remove_cv_t<T>>::value;
 

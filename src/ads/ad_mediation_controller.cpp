@@ -1,0 +1,649 @@
+#include "ads/ad_mediation_controller.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "ads/ad_log_text.h"
+#include "ads/adapters/app_lovin_controller.h"
+#include "ads/adapters/ironsource_controller.h"
+#include "engine/application.h"
+#include "engine/log.h"
+#include "engine/scene_object.h"
+#include "engine/time.h"
+#include "foundation/math_utils.h"
+#include "services/device_platform.h"
+
+namespace {
+
+using engine::Log;
+
+constexpr const char* kConfigResource = "appConfig/defaultConfig";
+constexpr double kNever = std::numeric_limits<double>::infinity();
+
+engine::Ref<AdMediationController>& Instance() {
+  static engine::Ref<AdMediationController> instance;
+  return instance;
+}
+
+double Now() { return engine::Time::RealtimeSinceStartup(); }
+
+// The kinds' names as the log lines spell them.
+constexpr const char* kNames[] = {"Interstitial", "Video", "IncentivizedAd"};
+constexpr const char* kRetryNames[] = {"Interstitial", "Video", "Incentivized Ad"};
+
+struct KindEvents {
+  engine::Event<>* loaded;
+  engine::Event<>* failedLoading;
+  engine::Event<>* showed;
+  engine::Event<>* failedShowing;
+  engine::Event<>* loadAndShowRoutineStarted;
+  engine::Event<>* loadStarted;  // none for videos: they have no load-only request
+  engine::Event<>* closed;
+};
+
+KindEvents EventsOf(int k) {
+  using M = AdMediationController;
+  switch (k) {
+    case 1:
+      return {&M::OnVideoLoaded,       &M::OnVideoFailedLoading,
+              &M::OnVideoShowed,       &M::OnVideoFailedShowing,
+              &M::OnVideoLoadAndShowRoutineStarted, nullptr,
+              &M::OnVideoClosed};
+    case 2:
+      return {&M::OnIncentivizedAdLoaded,       &M::OnIncentivizedAdFailedLoading,
+              &M::OnIncentivizedAdShowed,       &M::OnIncentivizedAdFailedShowing,
+              &M::OnIncentivizedAdLoadAndShowRoutineStarted, &M::OnIncentivizedAdLoadStarted,
+              &M::OnIncentivizedAdClosed};
+    default:
+      return {&M::OnInterstitialLoaded,       &M::OnInterstitialFailedLoading,
+              &M::OnInterstitialShowed,       &M::OnInterstitialFailedShowing,
+              &M::OnInterstitialLoadAndShowRoutineStarted, &M::OnInterstitialLoadStarted,
+              &M::OnInterstitialClosed};
+  }
+}
+
+bool KeptOnThisDevice(PlatformType platform) {
+  const engine::PlatformKind device = DevicePlatform::Current();
+  return (platform == PlatformType::GooglePlay && device == engine::PlatformKind::Android) ||
+         (platform == PlatformType::IUniversal && device == engine::PlatformKind::IPhone) ||
+         platform == PlatformType::Universal;
+}
+
+void FillLists(const std::vector<AdNetworkProfile>& profiles, std::vector<AdNetworkType>& networks,
+               std::vector<int>& weights) {
+  networks.clear();
+  weights.clear();
+  for (const AdNetworkProfile& profile : profiles) {
+    if (!KeptOnThisDevice(profile.platform)) continue;
+    networks.push_back(profile.network);
+    weights.push_back(std::clamp(profile.weight, 0, 999));
+  }
+}
+
+}  // namespace
+
+// --- Instance and start-up ------------------------------------------------------------------
+
+AdMediationController* AdMediationController::GetInstance() {
+  AdMediationController* instance = Instance().Get();
+  if (instance == nullptr) Log::Error("! No AdMediationController is found.");
+  return instance;
+}
+
+bool AdMediationController::IsInited() {
+  const AdMediationController* instance = Instance().Get();
+  return instance != nullptr && instance->inited_;
+}
+
+void AdMediationController::OnStart() {
+  if (Instance() && Instance().Get() != this) {
+    Log::Warning("! More than 1 AdMediationController. Destroy. Return");
+    engine::DestroyNow(&Object());
+    return;
+  }
+  Instance() = this;
+  engine::KeepAcrossScenes(&Object());
+  initMediation();
+}
+
+void AdMediationController::OnDestroy() { DetachHandlers(); }
+
+void AdMediationController::initMediation() {
+  Log::Info("- AMC - initMediation");
+  populateInitData();
+  switchAdNetwork();
+  inited_ = true;
+  OnInited.Raise();
+}
+
+void AdMediationController::populateInitData() {
+  std::optional<AppConfig> config = appConfig ? appConfig : AppConfig::Load(kConfigResource);
+  if (!config) {
+    Log::Error("- AMC - No ad mediation profile: the configuration could not be read.");
+    config = AppConfig{};
+  }
+  const AdMediationProfile& profile = config->adMediationProfile;
+  auto copyInterval = [](int from, float& to) {
+    if (from > 0) to = static_cast<float>(from);
+  };
+  copyInterval(profile.autoShowInterstitialInterval, autoShowInterstitialInterval);
+  copyInterval(profile.autoShowVideoInterval, autoShowVideoInterval);
+  copyInterval(profile.autoShowIncentivizedAdInterval, autoShowIncentivizedAdInterval);
+  copyInterval(profile.refreshBannerInterval, refreshBannerInterval);
+  copyInterval(profile.autoRetryBannerInterval, autoRetryBannerInterval);
+  FillLists(profile.adNetworkProfiles, _networks, _networkWeights);
+  FillLists(profile.bannerNetworkProfiles, _bannerNetworks, _bannerNetworkWeights);
+  // Current but not attached: the first switch decides who hears the outcomes.
+  _adNetworkController = IronsourceController::GetInstance();
+}
+
+// --- Network choice -------------------------------------------------------------------------
+
+void AdMediationController::switchAdNetwork() {
+  Log::Info("- AMC - switchAdNetwork");
+  if (_networks.empty()) {
+    Log::Error("- AMC - No adnetwork is configured for this device.");
+    // Whatever adapter is current must still report to us.
+    if (AdNetworkController* current = _adNetworkController.Get(); current && attachedTo_.Get() != current) {
+      AttachHandlers(*current);
+    }
+    return;
+  }
+  switch (adNetworkSwitchType) {
+    case AdnetworkSwitchType::WeightedRandom:
+      _nextNetworkIndex = Brightfen::MathUtils::RandomSelectWithWeight(_networkWeights);
+      break;
+    case AdnetworkSwitchType::RoundRobin:
+      _nextNetworkIndex =
+          _nextNetworkIndex + 1 >= static_cast<int>(_networkWeights.size()) ? 0 : _nextNetworkIndex + 1;
+      break;
+  }
+  _nextNetworkIndex = std::clamp(_nextNetworkIndex, 0, static_cast<int>(_networks.size()) - 1);
+  switchAdNetwork_routine(_networks[static_cast<std::size_t>(_nextNetworkIndex)]);
+}
+
+void AdMediationController::switchAdNetwork_routine(AdNetworkType network) {
+  if (!canSwitchAdNetwork()) {
+    Log::Error("- AMC - Cannot switch adnetwork currently.");
+    return;
+  }
+  Log::Info(std::string("- AMC - Switch adnetwork to: ") + AdNetworkTypeName(network));
+  AdNetworkController* current = _adNetworkController.Get();
+  if (current != nullptr && current->getAdNetworkType() == network) {
+    Log::Info("- AMC - Attempt to switch to same adnetwork, ignore.");
+    // The start-up adapter has no handlers yet; without them no outcome would reach us.
+    if (attachedTo_.Get() != current) AttachHandlers(*current);
+    return;
+  }
+  DetachHandlers();
+  // Whatever was picked, the AppLovin adapter serves: the pick names the log line only.
+  AppLovinController* appLovin = AppLovinController::GetInstance();
+  _adNetworkController = appLovin;
+  AttachHandlers(*appLovin);
+}
+
+void AdMediationController::AttachHandlers(AdNetworkController& adapter) {
+  DetachHandlers();
+  engine::Ref<AdMediationController> self(this);
+  using Handler = void (AdMediationController::*)(const std::string&);
+  auto attach = [&](AdNetworkController::Callbacks& list, Handler handler) {
+    handlerTokens_.emplace_back(&list, list.Add([self, handler](const std::string& adTag) {
+      if (AdMediationController* m = self.Get()) (m->*handler)(adTag);
+    }));
+  };
+  using M = AdMediationController;
+  attach(adapter.onInterstitialShowed, &M::onInterstitialShowed);
+  attach(adapter.onInterstitialClosed, &M::onInterstitialClosed);
+  attach(adapter.onInterstitialClicked, &M::onInterstitialClicked);
+  attach(adapter.onInterstitialFailedShowing, &M::onInterstitialFailedShowing);
+  attach(adapter.onInterstitialLoaded, &M::onInterstitialLoaded);
+  attach(adapter.onInterstitialFailedLoading, &M::onInterstitialFailedLoading);
+  attach(adapter.onInterstitialAudioStarted, &M::onInterstitialAudioStarted);
+  attach(adapter.onInterstitialAudioFinished, &M::onInterstitialAudioFinished);
+  attach(adapter.onVideoShowed, &M::onVideoShowed);
+  attach(adapter.onVideoClosed, &M::onVideoClosed);
+  attach(adapter.onVideoClicked, &M::onVideoClicked);
+  attach(adapter.onVideoFailedShowing, &M::onVideoFailedShowing);
+  attach(adapter.onVideoLoaded, &M::onVideoLoaded);
+  attach(adapter.onVideoFailedLoading, &M::onVideoFailedLoading);
+  attach(adapter.onVideoAudioStarted, &M::onVideoAudioStarted);
+  attach(adapter.onVideoAudioFinished, &M::onVideoAudioFinished);
+  attach(adapter.onIncentivizedAdShowed, &M::onIncentivizedAdShowed);
+  attach(adapter.onIncentivizedAdClosed, &M::onIncentivizedAdClosed);
+  attach(adapter.onIncentivizedAdClicked, &M::onIncentivizedAdClicked);
+  attach(adapter.onIncentivizedAdFailedShowing, &M::onIncentivizedAdFailedShowing);
+  attach(adapter.onIncentivizedAdLoaded, &M::onIncentivizedAdLoaded);
+  attach(adapter.onIncentivizedAdFailedLoading, &M::onIncentivizedAdFailedLoading);
+  attach(adapter.onIncentivizedAdCompleted, &M::onIncentivizedAdCompleted);
+  attach(adapter.onIncentivizedAdIncompleted, &M::onIncentivizedAdIncompleted);
+  attach(adapter.onIncentivizedAdAudioStarted, &M::onIncentivizedAdAudioStarted);
+  attach(adapter.onIncentivizedAdAudioFinished, &M::onIncentivizedAdAudioFinished);
+  attachedTo_ = &adapter;
+}
+
+void AdMediationController::DetachHandlers() {
+  // An adapter already released took its lists with it.
+  if (attachedTo_) {
+    for (auto& [list, token] : handlerTokens_) list->Remove(token);
+  }
+  handlerTokens_.clear();
+  attachedTo_.Reset();
+}
+
+// --- Questions ------------------------------------------------------------------------------
+
+bool AdMediationController::Reachable() const {
+  return engine::Application::Reachability() != engine::NetworkReachability::NotReachable;
+}
+
+bool AdMediationController::canShowFullScreenAd() const {
+  if (!Reachable() || !_adNetworkController) return false;
+  return std::none_of(kinds_.begin(), kinds_.end(), [](const KindState& s) { return s.isShowed || s.isTryingToShow; });
+}
+
+bool AdMediationController::CanLoad(Kind k) const {
+  return Reachable() && !kinds_[k].isBeingLoaded && _adNetworkController;
+}
+
+bool AdMediationController::canLoadAndShowFullScreenAd() const {
+  return Reachable() && std::none_of(kinds_.begin(), kinds_.end(), [](const KindState& s) { return s.isBeingLoaded; }) &&
+         _adNetworkController && canShowFullScreenAd();
+}
+
+bool AdMediationController::isFullScreenAdShowing() const {
+  return std::any_of(kinds_.begin(), kinds_.end(), [](const KindState& s) { return s.isShowed; });
+}
+
+bool AdMediationController::isInterstitialAvailable(const std::string& adTag) const {
+  AdNetworkController* adapter = _adNetworkController.Get();
+  return adapter != nullptr && adapter->isInterstitialAvailable(adTag);
+}
+
+bool AdMediationController::isVideoAvailable(const std::string& adTag) const {
+  AdNetworkController* adapter = _adNetworkController.Get();
+  return adapter != nullptr && adapter->isVideoAvailable(adTag);
+}
+
+bool AdMediationController::isIncentivizedAdAvailable(const std::string& adTag) const {
+  AdNetworkController* adapter = _adNetworkController.Get();
+  return adapter != nullptr && adapter->isIncentivizedAdAvailable(adTag);
+}
+
+bool AdMediationController::canSwitchAdNetwork() const {
+  return std::none_of(kinds_.begin(), kinds_.end(),
+                      [](const KindState& s) { return s.isBeingLoaded || s.isShowed || s.isTryingToShow; });
+}
+
+const AdMediationController::KindState& AdMediationController::State(ADType kind) const {
+  switch (kind) {
+    case ADType::Video: return kinds_[kVideo];
+    case ADType::IncentivizedAd: return kinds_[kIncentivizedAd];
+    default: return kinds_[kInterstitial];
+  }
+}
+
+// --- Loading --------------------------------------------------------------------------------
+
+void AdMediationController::LoadOnly(Kind k, float delay, bool enableAutoRetryLoad) {
+  if (!CanLoad(k)) return;
+  Log::Info(std::string("- AMC - Start cache ") + kNames[k]);
+  StartRoutine(loadOnly_routine(k, delay, enableAutoRetryLoad));
+}
+
+void AdMediationController::LoadAndShow(Kind k, float delay, bool enableAutoRetryLoad) {
+  if (!(CanLoad(k) && canShowFullScreenAd())) return;
+  Log::Info(std::string("- AMC - Start cache & show ") + kNames[k]);
+  StartRoutine(loadAndShow_routine(k, delay, enableAutoRetryLoad));
+}
+
+engine::Routine AdMediationController::loadOnly_routine(Kind k, float delay, bool enableAutoRetryLoad) {
+  Log::Info(std::string("- AMC - Start loading the ") + kNames[k] + " after " + AdLogNumber(delay) + " seconds");
+  kinds_[k].isBeingLoaded = true;
+  EnableAutoRetryLoad(k, enableAutoRetryLoad);
+  initAutoRetryLoad(k, delay);
+  if (engine::Event<>* started = EventsOf(k).loadStarted) started->Raise();
+  co_await engine::Wait{delay};
+  AskAdapterToLoad(k);
+}
+
+engine::Routine AdMediationController::loadAndShow_routine(Kind k, float delay, bool enableAutoRetryLoad) {
+  Log::Info(std::string("- AMC - Start loading the ") + kNames[k] + " after " + AdLogNumber(delay) + " seconds");
+  kinds_[k].isBeingLoaded = true;
+  kinds_[k].showAfterLoaded = true;
+  EnableAutoRetryLoad(k, enableAutoRetryLoad);
+  initAutoRetryLoad(k, delay);
+  EventsOf(k).loadAndShowRoutineStarted->Raise();
+  co_await engine::Wait{delay};
+  AdNetworkController* adapter = _adNetworkController.Get();
+  if (k == kInterstitial && adapter != nullptr && adapter->isInterstitialAvailable("")) {
+    Log::Info("- AMC - have cached interstitial, show now");
+    kinds_[k].isBeingLoaded = false;
+    kinds_[k].showAfterLoaded = false;
+    showInterstitial("");
+    co_return;
+  }
+  if (k == kInterstitial) Log::Info("- AMC - no cached interstitial, load.");
+  AskAdapterToLoad(k);
+}
+
+void AdMediationController::AskAdapterToLoad(Kind k) {
+  // The adapter current now, which a switch during the wait may have changed.
+  AdNetworkController* adapter = _adNetworkController.Get();
+  if (adapter == nullptr) return;
+  switch (k) {
+    case kInterstitial: adapter->loadInterstitial(""); break;
+    case kVideo: adapter->loadVideo(""); break;
+    case kIncentivizedAd: adapter->loadIncentivizedAd(""); break;
+  }
+}
+
+void AdMediationController::loadInterstitial(float delay, bool enableAutoRetryLoad) {
+  LoadOnly(kInterstitial, delay, enableAutoRetryLoad);
+}
+
+void AdMediationController::loadAndShowInterstitial(float delay, bool enableAutoRetryLoad) {
+  LoadAndShow(kInterstitial, delay, enableAutoRetryLoad);
+}
+
+void AdMediationController::loadAndShowVideo(float delay, bool enableAutoRetry) {
+  LoadAndShow(kVideo, delay, enableAutoRetry);
+}
+
+void AdMediationController::loadIncentivizedAd(float delay, bool enableAutoRetryLoad) {
+  LoadOnly(kIncentivizedAd, delay, enableAutoRetryLoad);
+}
+
+void AdMediationController::loadAndShowIncentivizedAd(float delay, bool enableAutoRetryLoad) {
+  LoadAndShow(kIncentivizedAd, delay, enableAutoRetryLoad);
+}
+
+// --- Showing --------------------------------------------------------------------------------
+
+void AdMediationController::Show(Kind k, const std::string& adTag) {
+  AdNetworkController* adapter = _adNetworkController.Get();
+  if (adapter == nullptr) {
+    Log::Error(std::string("- AMC - Cannot show the ") + kNames[k] + ": null adnetworkcontroller.");
+    return;
+  }
+  if (!canShowFullScreenAd()) {
+    Log::Info(std::string("- AMC - Cannot show the ") + kNames[k] +
+              ": other full-screen ad showing or attempting to show.");
+    return;
+  }
+  Log::Info(std::string("- AMC - Start showing the ") + kNames[k]);
+  kinds_[k].isTryingToShow = true;
+  kinds_[k].tryingToShowSince = Now();
+  switch (k) {
+    case kInterstitial: adapter->showInterstitial(adTag); break;
+    case kVideo: adapter->showVideo(adTag); break;
+    case kIncentivizedAd: adapter->showIncentivizedAd(adTag); break;
+  }
+}
+
+void AdMediationController::showInterstitial(const std::string& adTag) { Show(kInterstitial, adTag); }
+void AdMediationController::showVideo(const std::string& adTag) { Show(kVideo, adTag); }
+void AdMediationController::showIncentivizedAd(const std::string& adTag) { Show(kIncentivizedAd, adTag); }
+
+// --- Timers ---------------------------------------------------------------------------------
+
+void AdMediationController::EnableAutoRetryLoad(Kind k, bool flag) {
+  Log::Info(std::string("- AMC - Set auto-retry-load ") + kNames[k] + " to: " + AdLogFlag(flag));
+  kinds_[k].enableAutoRetryLoad = flag;
+  if (!flag) kinds_[k].nextAutoRetryLoadTime = kNever;
+}
+
+void AdMediationController::initAutoRetryLoad(Kind k, float additionalOffset) {
+  KindState& s = kinds_[k];
+  if (!s.enableAutoRetryLoad) return;
+  const float wait = k == kInterstitial ? timeToWaitBeforeRetryLoadInterstitial
+                     : k == kVideo      ? timeToWaitBeforeRetryLoadVideo
+                                        : timeToWaitBeforeRetryLoadIncentivizedAd;
+  const double old = s.nextAutoRetryLoadTime;
+  s.nextAutoRetryLoadTime = Now() + wait + additionalOffset;
+  Log::Info(std::string("- AMC - Update next auto-retry-load ") + kNames[k] + " time from " + AdLogNumber(old) +
+            " to " + AdLogNumber(s.nextAutoRetryLoadTime));
+}
+
+void AdMediationController::updateNextAutoShowTime(Kind k) {
+  KindState& s = kinds_[k];
+  const float interval = k == kInterstitial ? autoShowInterstitialInterval
+                         : k == kVideo      ? autoShowVideoInterval
+                                            : autoShowIncentivizedAdInterval;
+  const double old = s.nextAutoShowTime;
+  s.nextAutoShowTime = Now() + interval;
+  Log::Info(std::string("- AMC - Update next auto show ") + kNames[k] + " time from " + AdLogNumber(old) + " to " +
+            AdLogNumber(s.nextAutoShowTime));
+}
+
+void AdMediationController::StartAutoShowRegularly(Kind k, float guaranteedDelay, bool enableAutoRetryLoad) {
+  Log::Info(std::string("- AMC - Start auto show ") + kNames[k] +
+            " regularly, with guaranteedDelay: " + AdLogNumber(guaranteedDelay));
+  EnableAutoRetryLoad(k, enableAutoRetryLoad);
+  kinds_[k].autoShowRegularly = true;
+  EnsureAutoShowNotShowFor(k, guaranteedDelay);
+}
+
+void AdMediationController::StopAutoShowRegularly(Kind k) {
+  Log::Info(std::string("- AMC - STOP auto show ") + kNames[k] + " regularly");
+  EnableAutoRetryLoad(k, false);
+  kinds_[k].autoShowRegularly = false;
+}
+
+void AdMediationController::EnsureAutoShowNotShowFor(Kind k, float period) {
+  if (period <= 0.0f) return;
+  KindState& s = kinds_[k];
+  const double now = Now();
+  if (period > s.nextAutoShowTime - now) {
+    s.nextAutoShowTime = now + period;
+    Log::Info(std::string("- AMC - Adjusted nextAutoShow") + kNames[k] + "Time to: " + AdLogNumber(s.nextAutoShowTime));
+  }
+}
+
+void AdMediationController::startAutoShowInterstitialRegularly(float guaranteedDelay, bool enableAutoRetryLoad) {
+  StartAutoShowRegularly(kInterstitial, guaranteedDelay, enableAutoRetryLoad);
+}
+void AdMediationController::stopAutoShowInterstitialRegularly() { StopAutoShowRegularly(kInterstitial); }
+void AdMediationController::ensureAutoShowIntersitialNotShowFor(float period) {
+  EnsureAutoShowNotShowFor(kInterstitial, period);
+}
+void AdMediationController::enableAutoRetryLoadInterstitial(bool flag) { EnableAutoRetryLoad(kInterstitial, flag); }
+
+void AdMediationController::startAutoShowVideoRegularly(float guaranteedDelay, bool enableAutoRetry) {
+  StartAutoShowRegularly(kVideo, guaranteedDelay, enableAutoRetry);
+}
+void AdMediationController::stopAutoShowVideoRegularly() { StopAutoShowRegularly(kVideo); }
+void AdMediationController::ensureAutoShowVideoNotShowFor(float period) { EnsureAutoShowNotShowFor(kVideo, period); }
+void AdMediationController::enableAutoRetryLoadVideo(bool flag) { EnableAutoRetryLoad(kVideo, flag); }
+
+void AdMediationController::startAutoShowIncentivizedAdRegularly(float guaranteedDelay, bool enableAutoRetryLoad) {
+  StartAutoShowRegularly(kIncentivizedAd, guaranteedDelay, enableAutoRetryLoad);
+}
+void AdMediationController::stopAutoShowIncentivizedAdRegularly(bool /*enableAutoRetryLoad*/) {
+  StopAutoShowRegularly(kIncentivizedAd);
+}
+void AdMediationController::ensureAutoShowIncentivizedAdNotShowFor(float period) {
+  EnsureAutoShowNotShowFor(kIncentivizedAd, period);
+}
+void AdMediationController::enableAutoRetryLoadIncentivizedAd(bool flag) { EnableAutoRetryLoad(kIncentivizedAd, flag); }
+
+void AdMediationController::startAutoAd(float guaranteedDelay) {
+  startAutoShowInterstitialRegularly(guaranteedDelay, true);
+}
+
+void AdMediationController::stopAllAutoAds() {
+  if (kinds_[kInterstitial].autoShowRegularly) stopAutoShowInterstitialRegularly();
+  if (kinds_[kVideo].autoShowRegularly) stopAutoShowVideoRegularly();
+  if (kinds_[kIncentivizedAd].autoShowRegularly) stopAutoShowIncentivizedAdRegularly(false);
+}
+
+void AdMediationController::ensureAllAutoAdsNotShownFor(float guaranteedDelay) {
+  if (kinds_[kInterstitial].autoShowRegularly) ensureAutoShowIntersitialNotShowFor(guaranteedDelay);
+  if (kinds_[kVideo].autoShowRegularly) ensureAutoShowVideoNotShowFor(guaranteedDelay);
+  if (kinds_[kIncentivizedAd].autoShowRegularly) ensureAutoShowIncentivizedAdNotShowFor(guaranteedDelay);
+}
+
+void AdMediationController::CheckAutoRetry(Kind k) {
+  KindState& s = kinds_[k];
+  if (!s.enableAutoRetryLoad || !s.isBeingLoaded || Now() < s.nextAutoRetryLoadTime) return;
+  if (s.showAfterLoaded) {
+    Log::Info(std::string("- AMC - Auto Retry Load ") + kRetryNames[k] +
+              " time reached. Prepare to load & show again.");
+    // The show-after flag stays: the next load-and-show starts anew.
+    s.isBeingLoaded = false;
+    return;
+  }
+  Log::Info(std::string("- AMC - Auto Retry Load ") + kRetryNames[k] + " time reached. Prepare to load again.");
+  s.isBeingLoaded = false;
+  if (k == kInterstitial) loadInterstitial(0.0f, true);
+  if (k == kIncentivizedAd) loadIncentivizedAd(0.0f, true);
+}
+
+void AdMediationController::CheckShowAnswer(Kind k) {
+  const KindState& s = kinds_[k];
+  if (!s.isTryingToShow || Now() < s.tryingToShowSince + timeToWaitBeforeGiveUpShow) return;
+  // An adapter that never answers a show would block every full-screen ad and every switch.
+  Log::Warning(std::string("- AMC - No answer to showing the ") + kNames[k] + " in time. Give up.");
+  OnFailedShowing(k);
+}
+
+void AdMediationController::Update() {
+  // 1. The banner refresh check belongs to the banner side.
+  // 2. The auto-retry checks, then the unanswered shows.
+  for (Kind k : {kInterstitial, kVideo, kIncentivizedAd}) CheckAutoRetry(k);
+  for (Kind k : {kInterstitial, kVideo, kIncentivizedAd}) CheckShowAnswer(k);
+  // 3.
+  if (!_adNetworkController) return;
+  // 4. A refused request (busy, offline) is simply asked again next frame.
+  const double now = Now();
+  if (kinds_[kInterstitial].autoShowRegularly && now >= kinds_[kInterstitial].nextAutoShowTime) {
+    loadAndShowInterstitial(autoShowInterstitialDelay, kinds_[kInterstitial].enableAutoRetryLoad);
+  }
+  if (kinds_[kVideo].autoShowRegularly && now >= kinds_[kVideo].nextAutoShowTime) {
+    loadAndShowVideo(autoShowVideoDelay, true);
+  }
+  if (kinds_[kIncentivizedAd].autoShowRegularly && now >= kinds_[kIncentivizedAd].nextAutoShowTime) {
+    loadAndShowIncentivizedAd(autoShowIncentivizedAdDelay, kinds_[kIncentivizedAd].enableAutoRetryLoad);
+  }
+}
+
+// --- Outcome handlers -----------------------------------------------------------------------
+
+void AdMediationController::OnLoaded(Kind k, const std::string& adTag) {
+  if (!adTag.empty()) {
+    Log::Info(std::string("- AMC - on") + kNames[k] + "Loaded (Server Auto Fetch): " + adTag + ". Ignore.");
+    return;
+  }
+  Log::Info(std::string("- AMC - on") + kNames[k] + "Loaded: " + adTag);
+  KindState& s = kinds_[k];
+  if (!s.isBeingLoaded) {
+    Log::Warning(k == kInterstitial ? "- AMC - Only happen if there is double cache" : "- AMC - Should not be happening...");
+    return;
+  }
+  s.isBeingLoaded = false;
+  EventsOf(k).loaded->Raise();
+  if (kinds_[k].showAfterLoaded) {
+    kinds_[k].showAfterLoaded = false;
+    Show(k, k == kInterstitial ? std::string() : adTag);
+  }
+}
+
+void AdMediationController::OnFailedLoading(Kind k) {
+  Log::Info(std::string("- AMC - on") + kNames[k] + "FailedLoading");
+  kinds_[k].isBeingLoaded = false;
+  if (kinds_[k].autoShowRegularly) updateNextAutoShowTime(k);
+  // Each kind has its own order of event and switch; listeners may reload from the event.
+  if (k == kIncentivizedAd) {
+    switchAdNetwork();
+    EventsOf(k).failedLoading->Raise();
+  } else {
+    EventsOf(k).failedLoading->Raise();
+    switchAdNetwork();
+  }
+}
+
+void AdMediationController::OnShowed(Kind k) {
+  Log::Info(std::string("- AMC - on") + kNames[k] + "Showed");
+  kinds_[k].isShowed = true;
+  kinds_[k].isTryingToShow = false;
+  updateNextAutoShowTime(k);
+  EventsOf(k).showed->Raise();
+}
+
+void AdMediationController::OnFailedShowing(Kind k) {
+  Log::Info(std::string("- AMC - On") + kNames[k] + "FailedShowing");
+  kinds_[k].isTryingToShow = false;
+  updateNextAutoShowTime(k);
+  if (k == kVideo) {
+    EventsOf(k).failedShowing->Raise();
+    switchAdNetwork();
+  } else {
+    switchAdNetwork();
+    EventsOf(k).failedShowing->Raise();
+  }
+}
+
+void AdMediationController::OnClosed(Kind k) {
+  Log::Info(std::string("- AMC - on") + kNames[k] + "Closed");
+  kinds_[k].isShowed = false;
+  if (k == kVideo) {
+    EventsOf(k).closed->Raise();
+    switchAdNetwork();
+  } else {
+    switchAdNetwork();
+    EventsOf(k).closed->Raise();
+  }
+}
+
+void AdMediationController::OnPassThrough(const char* handlerName, engine::Event<>& event) {
+  Log::Info(std::string("- AMC - ") + handlerName);
+  event.Raise();
+}
+
+void AdMediationController::onInterstitialShowed(const std::string&) { OnShowed(kInterstitial); }
+void AdMediationController::onInterstitialClosed(const std::string&) { OnClosed(kInterstitial); }
+void AdMediationController::onInterstitialClicked(const std::string&) {
+  OnPassThrough("onInterstitialClicked", OnInterstitialClicked);
+}
+void AdMediationController::onInterstitialFailedShowing(const std::string&) { OnFailedShowing(kInterstitial); }
+void AdMediationController::onInterstitialLoaded(const std::string& adTag) { OnLoaded(kInterstitial, adTag); }
+void AdMediationController::onInterstitialFailedLoading(const std::string&) { OnFailedLoading(kInterstitial); }
+void AdMediationController::onInterstitialAudioStarted(const std::string&) {
+  OnPassThrough("onInterstitialAudioStarted", OnInterstitialAudioStarted);
+}
+void AdMediationController::onInterstitialAudioFinished(const std::string&) {
+  OnPassThrough("onInterstitialAudioFinished", OnInterstitialAudioFinished);
+}
+
+void AdMediationController::onVideoShowed(const std::string&) { OnShowed(kVideo); }
+void AdMediationController::onVideoClosed(const std::string&) { OnClosed(kVideo); }
+void AdMediationController::onVideoClicked(const std::string&) { OnPassThrough("onVideoClicked", OnVideoClicked); }
+void AdMediationController::onVideoFailedShowing(const std::string&) { OnFailedShowing(kVideo); }
+void AdMediationController::onVideoLoaded(const std::string& adTag) { OnLoaded(kVideo, adTag); }
+void AdMediationController::onVideoFailedLoading(const std::string&) { OnFailedLoading(kVideo); }
+void AdMediationController::onVideoAudioStarted(const std::string&) {
+  OnPassThrough("onVideoAudioStarted", OnVideoAudioStarted);
+}
+void AdMediationController::onVideoAudioFinished(const std::string&) {
+  OnPassThrough("onVideoAudioFinished", OnVideoAudioFinished);
+}
+
+void AdMediationController::onIncentivizedAdShowed(const std::string&) { OnShowed(kIncentivizedAd); }
+void AdMediationController::onIncentivizedAdClosed(const std::string&) { OnClosed(kIncentivizedAd); }
+void AdMediationController::onIncentivizedAdClicked(const std::string&) {
+  OnPassThrough("onIncentivizedAdClicked", OnIncentivizedAdClicked);
+}
+void AdMediationController::onIncentivizedAdFailedShowing(const std::string&) { OnFailedShowing(kIncentivizedAd); }
+void AdMediationController::onIncentivizedAdLoaded(const std::string& adTag) { OnLoaded(kIncentivizedAd, adTag); }
+void AdMediationController::onIncentivizedAdFailedLoading(const std::string&) { OnFailedLoading(kIncentivizedAd); }
+void AdMediationController::onIncentivizedAdCompleted(const std::string&) {
+  OnPassThrough("onIncentivizedAdCompleted", OnIncentivizedAdCompleted);
+}
+void AdMediationController::onIncentivizedAdIncompleted(const std::string&) {
+  OnPassThrough("onIncentivizedAdIncompleted", OnIncentivizedAdIncompleted);
+}
+void AdMediationController::onIncentivizedAdAudioStarted(const std::string&) {
+  OnPassThrough("onIncentivizedAdAudioStarted", OnIncentivizedAdAudioStarted);
+}
+void AdMediationController::onIncentivizedAdAudioFinished(const std::string&) {
+  OnPassThrough("onIncentivizedAdAudioFinished", OnIncentivizedAdAudioFinished);
+}

@@ -1,0 +1,267 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ads/ad_network_controller.h"
+#include "engine/component.h"
+#include "engine/event.h"
+#include "engine/ref.h"
+#include "engine/routine.h"
+#include "services/app_config.h"
+
+/// The one scene component through which the game reaches full-screen ads. It picks the network
+/// adapter, keeps per kind (interstitial, video, incentivized ad) whether an ad is being loaded,
+/// being shown or on screen, runs the load-retry and auto-show timers on real time, and
+/// announces every outcome through its static events. After each closed or failed ad it may
+/// switch networks. Main thread only; requests and handlers may re-enter each other.
+///
+/// Index: settings and events; questions; requests per kind; inspection; handlers.
+class AdMediationController : public engine::Component {
+ public:
+  // ---- Settings (scene data; defaults as created) -----------------------------------------
+
+  AdnetworkSwitchType adNetworkSwitchType = AdnetworkSwitchType::WeightedRandom;
+  /// For the banner side.
+  AdnetworkSwitchType bannerNetworkSwitchType = AdnetworkSwitchType::RoundRobin;
+  float autoShowInterstitialInterval = 180.0f;
+  float autoShowInterstitialDelay = 0.0f;
+  float timeToWaitBeforeRetryLoadInterstitial = 60.0f;
+  float autoShowVideoInterval = 180.0f;
+  float autoShowVideoDelay = 0.0f;
+  float timeToWaitBeforeRetryLoadVideo = 60.0f;
+  float autoShowIncentivizedAdInterval = 180.0f;
+  float autoShowIncentivizedAdDelay = 0.0f;
+  float timeToWaitBeforeRetryLoadIncentivizedAd = 60.0f;
+  /// For the banner side.
+  float refreshBannerInterval = 0.0f;
+  float autoRetryBannerInterval = 30.0f;
+  /// Real seconds a show request may stay unanswered before it counts as failed showing.
+  float timeToWaitBeforeGiveUpShow = 30.0f;
+  /// When set before the component starts, used instead of the resource "appConfig/defaultConfig".
+  std::optional<AppConfig> appConfig;
+
+  static inline const std::string MANAGED_ADTAG_INTERSTITIAL = "";
+  static inline const std::string MANAGED_ADTAG_VIDEO = "";
+  static inline const std::string MANAGED_ADTAG_INCENTIVIZEDAD = "";
+  static inline const std::string MANAGED_ADTAG_BANNERAD = "";
+
+  // ---- Static events ----------------------------------------------------------------------
+
+  static inline engine::Event<> OnInited;
+  static inline engine::Event<> OnInterstitialLoaded;
+  static inline engine::Event<> OnInterstitialFailedLoading;
+  static inline engine::Event<> OnInterstitialShowed;
+  static inline engine::Event<> OnInterstitialFailedShowing;
+  static inline engine::Event<> OnInterstitialLoadAndShowRoutineStarted;
+  static inline engine::Event<> OnInterstitialLoadStarted;
+  static inline engine::Event<> OnInterstitialClicked;
+  static inline engine::Event<> OnInterstitialClosed;
+  static inline engine::Event<> OnInterstitialAudioStarted;
+  static inline engine::Event<> OnInterstitialAudioFinished;
+  static inline engine::Event<> OnVideoLoaded;
+  static inline engine::Event<> OnVideoFailedLoading;
+  static inline engine::Event<> OnVideoShowed;
+  static inline engine::Event<> OnVideoFailedShowing;
+  static inline engine::Event<> OnVideoLoadAndShowRoutineStarted;
+  static inline engine::Event<> OnVideoClicked;
+  static inline engine::Event<> OnVideoClosed;
+  static inline engine::Event<> OnVideoAudioStarted;
+  static inline engine::Event<> OnVideoAudioFinished;
+  static inline engine::Event<> OnIncentivizedAdLoaded;
+  static inline engine::Event<> OnIncentivizedAdFailedLoading;
+  static inline engine::Event<> OnIncentivizedAdShowed;
+  static inline engine::Event<> OnIncentivizedAdFailedShowing;
+  static inline engine::Event<> OnIncentivizedAdLoadAndShowRoutineStarted;
+  static inline engine::Event<> OnIncentivizedAdLoadStarted;
+  static inline engine::Event<> OnIncentivizedAdClicked;
+  static inline engine::Event<> OnIncentivizedAdClosed;
+  /// A rewarded video starts playing sound: the game mutes itself.
+  static inline engine::Event<> OnIncentivizedAdAudioStarted;
+  /// The rewarded video's sound ended: the game may play sound again.
+  static inline engine::Event<> OnIncentivizedAdAudioFinished;
+  static inline engine::Event<> OnIncentivizedAdCompleted;
+  static inline engine::Event<> OnIncentivizedAdIncompleted;
+  /// Raised by the banner side.
+  static inline engine::Event<> OnBannerLoaded;
+  static inline engine::Event<> OnBannerFailed;
+  static inline engine::Event<> OnBannerClicked;
+
+  /// The started instance; none, with the error "! No AdMediationController is found.".
+  static AdMediationController* GetInstance();
+  /// Start-up of the current instance has finished.
+  static bool IsInited();
+
+  // ---- Questions (no side effects) --------------------------------------------------------
+
+  /// Reachable, no kind on screen or trying to show, and a current adapter.
+  bool canShowFullScreenAd() const;
+  /// Reachable, the kind not being loaded, and a current adapter.
+  bool canLoadInterstitial() const { return CanLoad(kInterstitial); }
+  bool canLoadVideo() const { return CanLoad(kVideo); }
+  bool canLoadIncentivizedAd() const { return CanLoad(kIncentivizedAd); }
+  bool canLoadAndShowInterstitialAd() const { return CanLoad(kInterstitial) && canShowFullScreenAd(); }
+  bool canLoadAndShowVideoAd() const { return CanLoad(kVideo) && canShowFullScreenAd(); }
+  bool canLoadAndShowIncentivizedAd() const { return CanLoad(kIncentivizedAd) && canShowFullScreenAd(); }
+  /// Reachable, no kind being loaded, a current adapter, and canShowFullScreenAd().
+  bool canLoadAndShowFullScreenAd() const;
+  /// Some kind is on screen.
+  bool isFullScreenAdShowing() const;
+  /// The current adapter's answer; false without one.
+  bool isInterstitialAvailable(const std::string& adTag) const;
+  bool isVideoAvailable(const std::string& adTag) const;
+  bool isIncentivizedAdAvailable(const std::string& adTag) const;
+  /// No kind being loaded, on screen or trying to show.
+  bool canSwitchAdNetwork() const;
+
+  // ---- Requests ---------------------------------------------------------------------------
+
+  /// A load-only request after `delay` seconds of game time; refused silently when it cannot load.
+  void loadInterstitial(float delay, bool enableAutoRetryLoad);
+  /// Loads (or takes the cached ad) and shows it; refused silently when busy or offline.
+  void loadAndShowInterstitial(float delay, bool enableAutoRetryLoad);
+  /// Shows a loaded interstitial; refusals are logged.
+  void showInterstitial(const std::string& adTag);
+  void startAutoShowInterstitialRegularly(float guaranteedDelay, bool enableAutoRetryLoad);
+  void stopAutoShowInterstitialRegularly();
+  /// Makes sure no automatic interstitial shows for `guaranteedNotShowPeriod` seconds; never
+  /// moves the next one earlier.
+  void ensureAutoShowIntersitialNotShowFor(float guaranteedNotShowPeriod);
+  void enableAutoRetryLoadInterstitial(bool flag);
+
+  void loadAndShowVideo(float delay, bool enableAutoRetry);
+  void showVideo(const std::string& adTag);
+  void startAutoShowVideoRegularly(float guaranteedDelay, bool enableAutoRetry);
+  void stopAutoShowVideoRegularly();
+  void ensureAutoShowVideoNotShowFor(float guaranteedNotShowPeriod);
+  void enableAutoRetryLoadVideo(bool flag);
+
+  void loadIncentivizedAd(float delay, bool enableAutoRetryLoad);
+  void loadAndShowIncentivizedAd(float delay, bool enableAutoRetryLoad);
+  void showIncentivizedAd(const std::string& adTag);
+  void startAutoShowIncentivizedAdRegularly(float guaranteedDelay, bool enableAutoRetryLoad);
+  /// The argument is not used.
+  void stopAutoShowIncentivizedAdRegularly(bool enableAutoRetryLoad);
+  void ensureAutoShowIncentivizedAdNotShowFor(float guaranteedNotShowPeriod);
+  void enableAutoRetryLoadIncentivizedAd(bool flag);
+
+  /// startAutoShowInterstitialRegularly(guaranteedDelay, true).
+  void startAutoAd(float guaranteedDelay);
+  /// Stops the automatic showing of every kind that has it on.
+  void stopAllAutoAds();
+  /// The kind's ensure-not-shown for every kind whose automatic showing is on.
+  void ensureAllAutoAdsNotShownFor(float guaranteedDelay);
+
+  // ---- Inspection -------------------------------------------------------------------------
+
+  /// One full-screen kind's state. Times are real seconds since start.
+  struct KindState {
+    bool autoShowRegularly = false;
+    double nextAutoShowTime = 0.0;
+    bool enableAutoRetryLoad = false;
+    double nextAutoRetryLoadTime = 0.0;
+    bool isShowed = false;
+    bool isTryingToShow = false;
+    bool isBeingLoaded = false;
+    bool showAfterLoaded = false;
+    /// When the running show request was made.
+    double tryingToShowSince = 0.0;
+  };
+  /// The state of Interstitial, Video or IncentivizedAd (Interstitial for any other value).
+  const KindState& State(ADType kind) const;
+  /// The current full-screen adapter, or none.
+  AdNetworkController* CurrentAdNetworkController() const { return _adNetworkController.Get(); }
+  /// The full-screen networks kept for this device, in configuration order, and their weights.
+  const std::vector<AdNetworkType>& Networks() const { return _networks; }
+  const std::vector<int>& NetworkWeights() const { return _networkWeights; }
+  /// The banner networks kept for this device, and their weights.
+  const std::vector<AdNetworkType>& BannerNetworks() const { return _bannerNetworks; }
+  const std::vector<int>& BannerNetworkWeights() const { return _bannerNetworkWeights; }
+  /// The index of the last picked network.
+  int NextNetworkIndex() const { return _nextNetworkIndex; }
+  /// Picks the next network and switches to it (as after every outcome).
+  void switchAdNetwork();
+
+ protected:
+  void OnStart() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  enum Kind { kInterstitial = 0, kVideo = 1, kIncentivizedAd = 2 };
+  static constexpr int kKindCount = 3;
+
+  void initMediation();
+  void populateInitData();
+  void switchAdNetwork_routine(AdNetworkType network);
+  void AttachHandlers(AdNetworkController& adapter);
+  void DetachHandlers();
+
+  bool CanLoad(Kind k) const;
+  bool Reachable() const;
+  void LoadOnly(Kind k, float delay, bool enableAutoRetryLoad);
+  void LoadAndShow(Kind k, float delay, bool enableAutoRetryLoad);
+  engine::Routine loadOnly_routine(Kind k, float delay, bool enableAutoRetryLoad);
+  engine::Routine loadAndShow_routine(Kind k, float delay, bool enableAutoRetryLoad);
+  void AskAdapterToLoad(Kind k);
+  void Show(Kind k, const std::string& adTag);
+  void EnableAutoRetryLoad(Kind k, bool flag);
+  void initAutoRetryLoad(Kind k, float additionalOffset);
+  void updateNextAutoShowTime(Kind k);
+  void StartAutoShowRegularly(Kind k, float guaranteedDelay, bool enableAutoRetryLoad);
+  void StopAutoShowRegularly(Kind k);
+  void EnsureAutoShowNotShowFor(Kind k, float period);
+  void CheckAutoRetry(Kind k);
+  void CheckShowAnswer(Kind k);
+
+  void OnLoaded(Kind k, const std::string& adTag);
+  void OnFailedLoading(Kind k);
+  void OnShowed(Kind k);
+  void OnFailedShowing(Kind k);
+  void OnClosed(Kind k);
+  void OnPassThrough(const char* handlerName, engine::Event<>& event);
+
+  // The handlers attached to the current adapter, one per full-screen callback.
+  void onInterstitialShowed(const std::string& adTag);
+  void onInterstitialClosed(const std::string& adTag);
+  void onInterstitialClicked(const std::string& adTag);
+  void onInterstitialFailedShowing(const std::string& adTag);
+  void onInterstitialLoaded(const std::string& adTag);
+  void onInterstitialFailedLoading(const std::string& adTag);
+  void onInterstitialAudioStarted(const std::string& adTag);
+  void onInterstitialAudioFinished(const std::string& adTag);
+  void onVideoShowed(const std::string& adTag);
+  void onVideoClosed(const std::string& adTag);
+  void onVideoClicked(const std::string& adTag);
+  void onVideoFailedShowing(const std::string& adTag);
+  void onVideoLoaded(const std::string& adTag);
+  void onVideoFailedLoading(const std::string& adTag);
+  void onVideoAudioStarted(const std::string& adTag);
+  void onVideoAudioFinished(const std::string& adTag);
+  void onIncentivizedAdShowed(const std::string& adTag);
+  void onIncentivizedAdClosed(const std::string& adTag);
+  void onIncentivizedAdClicked(const std::string& adTag);
+  void onIncentivizedAdFailedShowing(const std::string& adTag);
+  void onIncentivizedAdLoaded(const std::string& adTag);
+  void onIncentivizedAdFailedLoading(const std::string& adTag);
+  void onIncentivizedAdCompleted(const std::string& adTag);
+  void onIncentivizedAdIncompleted(const std::string& adTag);
+  void onIncentivizedAdAudioStarted(const std::string& adTag);
+  void onIncentivizedAdAudioFinished(const std::string& adTag);
+
+  engine::Ref<AdNetworkController> _adNetworkController;
+  std::vector<AdNetworkType> _networks;
+  std::vector<int> _networkWeights;
+  int _nextNetworkIndex = 0;
+  std::vector<AdNetworkType> _bannerNetworks;
+  std::vector<int> _bannerNetworkWeights;
+  std::array<KindState, kKindCount> kinds_{};
+
+  // The adapter the handlers are attached to, and their tokens.
+  engine::Ref<AdNetworkController> attachedTo_;
+  std::vector<std::pair<AdNetworkController::Callbacks*, engine::EventToken>> handlerTokens_;
+  bool inited_ = false;
+};

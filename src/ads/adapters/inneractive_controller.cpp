@@ -1,0 +1,37 @@
+#include "ads/adapters/inneractive_controller.h"
+
+#include <memory>
+
+#include "ads/ad_network_home.h"
+#include "ads/adapters/inner_listener.h"
+#include "ads/adapters/inner_manager.h"
+#include "engine/log.h"
+#include "services/platform_settings.h"
+
+InneractiveController* InneractiveController::GetInstance() {
+  if (AdNetworkController* found = AdNetworkHome::Find(AdNetworkType::Inneractive)) {
+    return static_cast<InneractiveController*>(found);
+  }
+  engine::Log::Info("InneractiveController - Init");
+  // Request numbers start again with each run.
+  ListenerID = 0;
+  DispatchEvent = false;
+  return static_cast<InneractiveController*>(AdNetworkHome::Keep(Create<InneractiveController>()));
+}
+
+void InneractiveController::showBannerAd(BannerPosition /*position*/, const std::string& /*adTag*/) {
+  ListenerID += 1;
+  auto l = std::make_shared<InnerListener>(ListenerID, onBannerLoaded, onBannerFailed);
+  const PlatformInfo* platform = PlatformSettings::GetCurrentPlatformInfo();
+  if (platform == nullptr) {
+    engine::Log::Error("InneractiveController - no current platform settings; no banner is requested");
+    return;
+  }
+  InnerManager::start(platform->inneractiveID, platform->inneractiveSpotID, std::move(l));
+}
+
+void InneractiveController::refreshBannerAd(BannerPosition position, const std::string& adTag) {
+  showBannerAd(position, adTag);
+}
+
+void InneractiveController::hideBannerAd(const std::string& /*adTag*/) { InnerManager::stop(); }

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+
+#include "ads/ad_network_controller.h"
+#include "platform/sim_ironsource.h"
+
+/// Drives the ironSource SDK: interstitials, rewarded videos (which the SDK fetches by itself)
+/// and a banner; no videos. A show with nothing ready waits for the next ready or availability
+/// event and shows then.
+class IronsourceController : public AdNetworkController {
+ public:
+  /// The run's adapter; the first call starts the SDK with the current platform's ironsourceID.
+  static IronsourceController* GetInstance();
+
+  AdNetworkType getAdNetworkType() const override { return AdNetworkType::Ironsource; }
+  void showInterstitial(const std::string& adTag) override;
+  void loadInterstitial(const std::string& adTag) override;
+  bool isInterstitialAvailable(const std::string& adTag) override;
+  void showVideo(const std::string& /*adTag*/) override {}
+  void loadVideo(const std::string& /*adTag*/) override {}
+  bool isVideoAvailable(const std::string& /*adTag*/) override { return false; }
+  void showIncentivizedAd(const std::string& adTag) override;
+  void loadIncentivizedAd(const std::string& adTag) override;
+  bool isIncentivizedAdAvailable(const std::string& adTag) override;
+  void showBannerAd(BannerPosition position, const std::string& adTag) override;
+  void refreshBannerAd(BannerPosition position, const std::string& adTag) override;
+  void hideBannerAd(const std::string& adTag) override;
+
+ protected:
+  /// Switches forwarding on and, the first time, registers the 13 SDK event handlers.
+  void addListeners() override;
+  /// Switches forwarding off; the SDK registrations stay.
+  void removeListeners() override;
+
+ private:
+  friend class AdNetworkController;
+  IronsourceController() = default;
+  static void StaticInit();
+
+  void RewardedVideoAvailabilityChangedEvent(bool available);
+  void RewardedVideoAdRewardedEvent(const platform::IronSourcePlacement& placement);
+  void RewardedVideoAdShowFailedEvent(const platform::IronSourceError& error);
+  void RewardedVideoAdOpenedEvent();
+  void RewardedVideoAdClosedEvent();
+  void InterstitialAdReadyEvent();
+  void InterstitialAdLoadFailedEvent(const platform::IronSourceError& error);
+  void InterstitialAdShowFailedEvent(const platform::IronSourceError& error);
+  void InterstitialAdOpenedEvent();
+  void InterstitialAdClosedEvent();
+  void BannerAdLoadedEvent();
+  void BannerAdLoadFailedEvent(const platform::IronSourceError& error);
+  void BannerAdClickedEvent();
+
+  bool _attemptToShowIncentivizedAd = false;
+  bool _attemptToShowInterstitial = false;
+  bool _attemptToShowBanner = false;
+  bool _bannerCreated = false;
+  bool _dispatchEvents = false;
+  bool _inited = false;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace audio {
+
+/// The shipped sound sets: resources/audio/music.json and resources/audio/effects.json.
+inline constexpr const char* kMusicSoundSet = "audio/music";
+inline constexpr const char* kEffectsSoundSet = "audio/effects";
+
+/// Registers the templates of the audio objects with engine::Resources:
+/// "prefab/audioController" (an AudioController with its music-intro, music and effects sources;
+/// music at volume 0.5 and looping, effects at 1), which AudioController::GetInstance copies
+/// when none exists, and "prefab/appAudioController" (an AppAudioController whose tables are the
+/// shipped sound sets, made on first use). Scene code calls this once per engine.
+void RegisterAudioTemplates();
+
+}  // namespace audio

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+
+namespace engine {
+
+/// A clip under the name it is played by.
+struct NamedClip {
+  std::string name;
+  AudioClipPtr clip;
+};
+
+/// Sound sets described in JSON resources (resources/audio/*.json) and made by the Synth.
+///
+/// A file holds {"sounds": [...]}; each sound has a "name", optional "channels" (1 or 2),
+/// "peak" and "loudness" (dBFS of its loudest 50 ms), and either "layers" (notes with "wave", "at", "length", "freq" or "note", "freqEnd"
+/// or "noteEnd" with "glide", "duty", "gain", "pan", "envelope", "filter", "vibrato", "detune",
+/// "fm") or a "tune": "tempo", "beats", "instruments" (name -> {"gate", "layers"}) and "tracks"
+/// of {"instrument", "notes": "C5/1 E5+G5/0.5 r/0.5 x/1", "repeat", "start", "gain"}. A tune loops.
+class SoundBank {
+ public:
+  /// The sounds of the resource at `path` ("audio/effects"), in file order, duplicate names kept.
+  /// Made once per process (again only if the file changed). Empty, with an error, when the
+  /// resource is missing or is not a sound set; a sound with a fault is left out, with an error
+  /// naming it.
+  static std::vector<NamedClip> Load(std::string_view path);
+  /// As Load, from the JSON `text`, not cached; `origin` names it in log lines.
+  static std::vector<NamedClip> Parse(std::string_view text, std::string_view origin);
+  /// The clip named `name` in the resource at `path`; none, with an error naming both, when absent.
+  static AudioClipPtr Find(std::string_view path, std::string_view name);
+};
+
+}  // namespace engine

@@ -1,0 +1,170 @@
+#include "engine/device.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "engine/application.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kIdLength = 36;
+
+bool IsWellFormed(const std::string& id) {
+  if (id.size() != kIdLength) return false;
+  for (std::size_t i = 0; i < id.size(); ++i) {
+    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    const char c = id[i];
+    if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
+std::string ErrnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+// The id is not game randomness: it must differ between installs even for the same seed, so it
+// comes from the kernel's cryptographic source rather than engine::Random.
+bool RandomBytes(std::uint8_t* out, std::size_t size, std::string& error) {
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t n = getrandom(out + got, size - got, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = ErrnoText("no random source");
+      return false;
+    }
+    got += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::string NewId(const std::uint8_t (&bytes)[16]) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string id;
+  for (int i = 0; i < 16; ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) id += '-';
+    id += kHex[bytes[i] >> 4];
+    id += kHex[bytes[i] & 0xf];
+  }
+  return id;
+}
+
+std::optional<std::string> ReadId(const fs::path& file, bool& present) {
+  std::ifstream in(file, std::ios::binary);
+  present = static_cast<bool>(in);
+  if (!in) return std::nullopt;
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+  if (!IsWellFormed(text)) return std::nullopt;
+  return text;
+}
+
+std::string UtcStamp() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char buffer[32];
+  const std::size_t length = std::strftime(buffer, sizeof buffer, "%Y%m%dT%H%M%SZ", &utc);
+  return std::string(buffer, length);
+}
+
+void SyncFolder(const fs::path& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+// Keeps an unreadable id file instead of overwriting it: link never replaces an existing name.
+void MoveAside(const fs::path& file) {
+  const std::string base = file.string() + ".corrupt-" + UtcStamp();
+  std::string target = base;
+  for (int n = 2; link(file.c_str(), target.c_str()) != 0; ++n) {
+    if (errno != EEXIST || n > 100) {
+      Log::Warning(ErrnoText(("Device: could not keep the unreadable id file '" + file.string() + "'").c_str()));
+      return;
+    }
+    target = base + "-" + std::to_string(n);
+  }
+  unlink(file.c_str());
+  Log::Warning("Device: the id file '" + file.string() + "' was unreadable; kept it as '" + target +
+               "' and made a new id");
+}
+
+// Writes the id to a private temp file and links it into place, so a crash leaves either no id
+// or a whole one, and two processes racing agree on the first one linked.
+bool Publish(const fs::path& file, const std::string& id, std::string& error) {
+  const std::string temp = file.string() + ".tmp-" + std::to_string(getpid());
+  unlink(temp.c_str());
+  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    error = ErrnoText("could not create the id file");
+    return false;
+  }
+  const std::string text = id + "\n";
+  const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && fsync(fd) == 0;
+  if (!written) error = ErrnoText("could not write the id file");
+  close(fd);
+  const bool linked = written && (link(temp.c_str(), file.c_str()) == 0 || errno == EEXIST);
+  if (written && !linked) error = ErrnoText("could not place the id file");
+  unlink(temp.c_str());
+  if (linked) SyncFolder(file.parent_path());
+  return linked;
+}
+
+}  // namespace
+
+std::optional<std::string> Device::UniqueIdentifier(std::string* error) {
+  std::string reason;
+  auto fail = [&]() -> std::optional<std::string> {
+    if (error != nullptr) *error = reason;
+    return std::nullopt;
+  };
+  if (!Engine::Exists()) {
+    reason = "no engine is running";
+    return fail();
+  }
+  const fs::path folder = Application::DataPath();
+  if (folder.empty()) {
+    reason = "no data folder";
+    return fail();
+  }
+  const fs::path file = folder / "device_id";
+  bool present = false;
+  if (std::optional<std::string> id = ReadId(file, present)) return id;
+  if (present) MoveAside(file);
+
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) {
+    reason = "could not create the data folder: " + ec.message();
+    return fail();
+  }
+  std::uint8_t bytes[16];
+  if (!RandomBytes(bytes, sizeof bytes, reason)) return fail();
+  bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0f) | 0x40);  // version 4: random
+  bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3f) | 0x80);  // RFC 4122 variant
+  if (!Publish(file, NewId(bytes), reason)) return fail();
+  // Read back what is in place: another process may have linked its id first.
+  if (std::optional<std::string> id = ReadId(file, present)) return id;
+  reason = "the id file could not be read back";
+  return fail();
+}
+
+}  // namespace engine

@@ -1,0 +1,212 @@
+#include "foundation/file_utilities.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+#include "engine/application.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/settings.h"
+#include "foundation/encryption.h"
+
+namespace Quorvel::Utils {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ErrnoText() { return std::strerror(errno); }
+
+}  // namespace
+
+std::optional<std::string> FileUtilities::ENCYPT_GAME_KEY() {
+  std::optional<std::string> key = engine::Settings::Get("ENCYPT_GAME_KEY");
+  if (key && !key->empty()) return key;
+  engine::Log::Error("FileUtilities: the setting ENCYPT_GAME_KEY (" + engine::Settings::EnvName("ENCYPT_GAME_KEY") +
+                     ") is missing");
+  return std::nullopt;
+}
+
+fs::path FileUtilities::GetWritableFolder() {
+  return engine::Engine::Exists() ? engine::Application::DataPath() : fs::path();
+}
+
+std::string FileUtilities::GetWritablePath(std::string_view relativeFilePath) {
+  return GetWritableFolder().string() + "/" + std::string(relativeFilePath);
+}
+
+std::optional<fs::path> FileUtilities::Resolve(std::string_view path, bool isAbsolutePath) {
+  if (path.empty()) {
+    engine::Log::Error("FileUtilities: no path given");
+    return std::nullopt;
+  }
+  const fs::path given(path);
+  if (isAbsolutePath) {
+    if (given.is_absolute()) return given;
+    engine::Log::Error("FileUtilities: '" + std::string(path) + "' is marked absolute but is not");
+    return std::nullopt;
+  }
+  // Relative paths may come from downloaded tables: they must stay inside the writable folder.
+  bool escapes = given.has_root_path();
+  for (const fs::path& part : given) escapes = escapes || part == "..";
+  if (escapes) {
+    engine::Log::Error("FileUtilities: '" + std::string(path) + "' leaves the writable folder");
+    return std::nullopt;
+  }
+  const fs::path folder = GetWritableFolder();
+  if (folder.empty()) {
+    engine::Log::Error("FileUtilities: there is no writable folder (no engine is running)");
+    return std::nullopt;
+  }
+  return folder / given;
+}
+
+bool FileUtilities::CreateDirectory(std::string_view folder) {
+  std::optional<fs::path> path = Resolve(folder, false);
+  if (!path) return false;
+  std::error_code ec;
+  fs::create_directories(*path, ec);
+  if (ec) {
+    engine::Log::Error("FileUtilities: could not create '" + path->string() + "': " + ec.message());
+    return false;
+  }
+  return true;
+}
+
+std::optional<FileUtilities::Bytes> FileUtilities::LoadFile(std::string_view filePath, bool isAbsolutePath) {
+  std::optional<fs::path> path = Resolve(filePath, isAbsolutePath);
+  if (!path) return std::nullopt;
+  std::error_code ec;
+  if (!fs::is_regular_file(*path, ec)) return std::nullopt;
+  const auto size = fs::file_size(*path, ec);
+  std::ifstream in(*path, std::ios::binary);
+  Bytes bytes(ec ? 0 : static_cast<std::size_t>(size));
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (ec || !in || static_cast<std::size_t>(in.gcount()) != bytes.size()) {
+    engine::Log::Error("FileUtilities: could not read '" + path->string() + "'");
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+std::optional<std::vector<std::string>> FileUtilities::GetFiles(std::string_view directoryPath, bool isAbsolutePath) {
+  std::optional<fs::path> path = Resolve(directoryPath, isAbsolutePath);
+  if (!path) return std::nullopt;
+  std::error_code ec;
+  if (!fs::is_directory(*path, ec)) return std::nullopt;
+  std::vector<std::string> files;
+  for (fs::directory_iterator it(*path, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code typeError;
+    if (it->is_regular_file(typeError)) files.push_back(it->path().string());
+  }
+  if (ec) {
+    engine::Log::Error("FileUtilities: could not list '" + path->string() + "': " + ec.message());
+    return std::nullopt;
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+bool FileUtilities::IsFileExist(std::string_view filePath, bool isAbsolutePath) {
+  std::optional<fs::path> path = Resolve(filePath, isAbsolutePath);
+  if (!path) return false;
+  std::error_code ec;
+  if (path->has_parent_path() && !fs::exists(path->parent_path(), ec)) {
+    fs::create_directories(path->parent_path(), ec);
+    if (ec) engine::Log::Error("FileUtilities: could not create '" + path->parent_path().string() + "': " + ec.message());
+    return false;
+  }
+  return fs::is_regular_file(*path, ec);
+}
+
+std::optional<std::string> FileUtilities::WriteAtomically(std::span<const std::uint8_t> bytes, const fs::path& file) {
+  std::error_code ec;
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+  if (ec) {
+    engine::Log::Error("FileUtilities: could not create '" + file.parent_path().string() + "': " + ec.message());
+    return std::nullopt;
+  }
+  // A replaced file is never seen half written: the bytes go to a temp file that is renamed over it.
+  static std::atomic<std::uint64_t> counter{0};
+  const std::string temp = file.string() + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    engine::Log::Error("FileUtilities: could not write '" + file.string() + "': " + ErrnoText());
+    return std::nullopt;
+  }
+  std::size_t done = 0;
+  bool ok = true;
+  while (ok && done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<std::size_t>(n);
+  }
+  ok = ok && fsync(fd) == 0;
+  std::string error = ok ? "" : ErrnoText();
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    error = ErrnoText();
+  }
+  if (ok && rename(temp.c_str(), file.c_str()) != 0) {
+    ok = false;
+    error = ErrnoText();
+  }
+  if (!ok) {
+    unlink(temp.c_str());
+    engine::Log::Error("FileUtilities: could not write '" + file.string() + "': " + error);
+    return std::nullopt;
+  }
+  return file.string();
+}
+
+std::optional<std::string> FileUtilities::SaveFile(std::span<const std::uint8_t> bytes, std::string_view filePath,
+                                                   bool isAbsolutePath, bool /*isSaveResource*/) {
+  std::optional<fs::path> path = Resolve(filePath, isAbsolutePath);
+  if (!path) return std::nullopt;
+  return WriteAtomically(bytes, *path);
+}
+
+std::optional<std::string> FileUtilities::SaveFileOtherThread(std::span<const std::uint8_t> bytes,
+                                                              std::string_view filePath) {
+  const fs::path path(filePath);
+  if (filePath.empty() || !path.is_absolute()) {
+    engine::Log::Error("FileUtilities: '" + std::string(filePath) + "' is not an absolute path");
+    return std::nullopt;
+  }
+  return WriteAtomically(bytes, path);
+}
+
+bool FileUtilities::DeleteFile(std::string_view filePath, bool isAbsolutePath) {
+  std::optional<fs::path> path = Resolve(filePath, isAbsolutePath);
+  if (!path) return false;
+  std::error_code ec;
+  if (!fs::is_regular_file(fs::symlink_status(*path, ec)) && !fs::is_symlink(fs::symlink_status(*path, ec))) return false;
+  const bool removed = fs::remove(*path, ec);
+  if (ec) engine::Log::Error("FileUtilities: could not delete '" + path->string() + "': " + ec.message());
+  return removed;
+}
+
+std::optional<std::string> FileUtilities::EncodeData(std::string_view rawText) {
+  if (!IS_ENCYPT_GAME) return std::string(rawText);
+  std::optional<std::string> key = ENCYPT_GAME_KEY();
+  if (!key) return std::nullopt;
+  return Encryption::Encrypt(rawText, *key);
+}
+
+std::string FileUtilities::DecodeData(std::string_view encodeText) {
+  if (!IS_ENCYPT_GAME) return std::string(encodeText);
+  std::optional<std::string> key = ENCYPT_GAME_KEY();
+  if (!key) return std::string(encodeText);
+  bool failed = false;
+  std::string plain = Encryption::Decrypt(encodeText, *key, [&failed](bool ok) { failed = !ok; });
+  return failed ? std::string(encodeText) : plain;
+}
+
+}  // namespace Quorvel::Utils

@@ -1,0 +1,344 @@
+#pragma once
+
+// Records to XML and back, generic over a field list that each record declares once:
+//
+//   struct GameData {
+//     int coins = 0;
+//     std::vector<std::string> bats{"b0"};
+//     static constexpr auto Fields() {
+//       return std::make_tuple(xml::Field("coins", &GameData::coins), xml::Field("bats", &GameData::bats));
+//     }
+//   };
+//
+// Enumerations are written by name; they list their names with a function found by argument
+// lookup: `constexpr auto EnumNames(CurrencyType) { return std::array{std::pair{CurrencyType::Coin,
+// std::string_view("Coin")}, ...}; }`.
+
+#include <charconv>
+#include <concepts>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <tuple>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "foundation/date_time.h"
+
+namespace xml {
+
+/// One entry of a record's field list: the element name and the member it is kept in.
+template <typename Record, typename Member>
+struct FieldInfo {
+  std::string_view name;
+  Member Record::*member;
+};
+
+/// Names a field for the field list; `name` must be the member's own name.
+template <typename Record, typename Member>
+constexpr FieldInfo<Record, Member> Field(std::string_view name, Member Record::*member) {
+  return {name, member};
+}
+
+/// A record: a type with a static field list (see the top of this file).
+template <typename T>
+concept Record = requires { T::Fields(); };
+
+/// An enumeration with names (see the top of this file).
+template <typename E>
+concept NamedEnum = std::is_enum_v<E> && requires(E e) { EnumNames(e); };
+
+/// A type that writes and reads its own element content (SerializableDictionary).
+template <typename T>
+concept SelfSerializing = requires(const T& c, T& m, pugi::xml_node node, std::string& error) {
+  { c.WriteXml(node, error) } -> std::same_as<bool>;
+  { m.ReadXml(node, error) } -> std::same_as<bool>;
+  { T::XmlTypeName() } -> std::convertible_to<std::string>;
+};
+
+template <typename T>
+struct IsVector : std::false_type {};
+template <typename T, typename A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+
+// ---- Names --------------------------------------------------------------------------------------
+
+/// The class name without namespaces ("GameData").
+std::string ShortName(const std::type_info& type);
+/// `text` with its first letter upper-cased.
+std::string Capitalized(std::string text);
+
+/// The element name of a T as a list item or a document root ("string", "int", "GameData").
+template <typename T>
+std::string TypeName() {
+  if constexpr (std::is_same_v<T, std::string>) {
+    return "string";
+  } else if constexpr (std::is_same_v<T, bool>) {
+    return "boolean";
+  } else if constexpr (std::is_same_v<T, int>) {
+    return "int";
+  } else if constexpr (std::is_same_v<T, unsigned>) {
+    return "unsignedInt";
+  } else if constexpr (std::is_same_v<T, std::int64_t>) {
+    return "long";
+  } else if constexpr (std::is_same_v<T, float>) {
+    return "float";
+  } else if constexpr (std::is_same_v<T, double>) {
+    return "double";
+  } else if constexpr (std::is_same_v<T, DateTime>) {
+    return "dateTime";
+  } else if constexpr (IsVector<T>::value) {
+    return "ArrayOf" + Capitalized(TypeName<typename T::value_type>());
+  } else if constexpr (SelfSerializing<T>) {
+    return T::XmlTypeName();
+  } else {
+    static_assert(Record<T> || NamedEnum<T>, "the type has no XML form");
+    static const std::string name = ShortName(typeid(T));
+    return name;
+  }
+}
+
+/// The name of a T inside the name of a generic type ("Int32", "Single", "CurrencyType").
+template <typename T>
+std::string GenericArgumentName() {
+  if constexpr (std::is_same_v<T, std::string>) {
+    return "String";
+  } else if constexpr (std::is_same_v<T, bool>) {
+    return "Boolean";
+  } else if constexpr (std::is_same_v<T, int>) {
+    return "Int32";
+  } else if constexpr (std::is_same_v<T, unsigned>) {
+    return "UInt32";
+  } else if constexpr (std::is_same_v<T, std::int64_t>) {
+    return "Int64";
+  } else if constexpr (std::is_same_v<T, float>) {
+    return "Single";
+  } else if constexpr (std::is_same_v<T, double>) {
+    return "Double";
+  } else if constexpr (std::is_same_v<T, DateTime>) {
+    return "DateTime";
+  } else {
+    return TypeName<T>();
+  }
+}
+
+// ---- Scalar texts -------------------------------------------------------------------------------
+
+/// The shortest text that reads back to the same value; "INF", "-INF" and "NaN" for the rest.
+std::string FloatText(double value, bool single);
+/// Reads a real written by FloatText (a leading "+" and surrounding white space allowed).
+bool ParseFloat(std::string_view text, float& value);
+bool ParseFloat(std::string_view text, double& value);
+/// "true"/"false" (also "1"/"0" when reading).
+bool ParseBool(std::string_view text, bool& value);
+/// Strips XML white space (space, tab, CR, LF) from both ends.
+std::string_view Trim(std::string_view text);
+/// False, with the reason, when `text` is not UTF-8 made of characters that XML 1.0 allows.
+bool IsXmlText(std::string_view text, std::string& error);
+/// The text inside `element`; false when it holds elements instead.
+bool ElementText(pugi::xml_node element, std::string& text, std::string& error);
+/// Appends a child element named `name`.
+pugi::xml_node AppendElement(pugi::xml_node parent, std::string_view name);
+/// The first child element named `name`; empty when there is none.
+pugi::xml_node ChildElement(pugi::xml_node parent, std::string_view name);
+/// `text`, quoted and cut for an error message.
+std::string Shown(std::string_view text);
+
+template <typename E>
+std::optional<std::string_view> EnumName(E value) {
+  for (const auto& [v, name] : EnumNames(value)) {
+    if (v == value) return std::string_view(name);
+  }
+  return std::nullopt;
+}
+
+template <typename E>
+std::optional<E> EnumFromName(std::string_view text) {
+  for (const auto& [v, name] : EnumNames(E{})) {
+    if (std::string_view(name) == text) return v;
+  }
+  return std::nullopt;
+}
+
+// ---- Writing and reading ------------------------------------------------------------------------
+
+template <typename T>
+bool WriteContent(pugi::xml_node element, const T& value, std::string& error);
+template <typename T>
+bool ReadContent(pugi::xml_node element, T& value, std::string& error);
+
+/// Appends <name>value</name> to `parent`.
+template <typename T>
+bool WriteElement(pugi::xml_node parent, std::string_view name, const T& value, std::string& error) {
+  return WriteContent(AppendElement(parent, name), value, error);
+}
+
+template <typename T>
+bool WriteScalar(pugi::xml_node element, const T& value, std::string& error) {
+  std::string text;
+  if constexpr (std::is_same_v<T, std::string>) {
+    if (!IsXmlText(value, error)) return false;
+    text = value;
+  } else if constexpr (std::is_same_v<T, bool>) {
+    text = value ? "true" : "false";
+  } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
+    text = FloatText(value, std::is_same_v<T, float>);
+  } else if constexpr (std::is_integral_v<T>) {
+    text = std::to_string(value);
+  } else if constexpr (std::is_same_v<T, DateTime>) {
+    text = value.ToIso8601();
+  } else {
+    static_assert(NamedEnum<T>, "the type has no XML form");
+    std::optional<std::string_view> name = EnumName(value);
+    if (!name) {
+      error = std::to_string(static_cast<long long>(value)) + " is not a value of " + TypeName<T>();
+      return false;
+    }
+    text = std::string(*name);
+  }
+  if (!text.empty()) element.append_child(pugi::node_pcdata).set_value(text.c_str());
+  return true;
+}
+
+template <typename T>
+bool ReadScalar(pugi::xml_node element, T& value, std::string& error) {
+  std::string raw;
+  if (!ElementText(element, raw, error)) return false;
+  if constexpr (std::is_same_v<T, std::string>) {
+    value = std::move(raw);
+    return true;
+  } else {
+    const std::string_view text = Trim(raw);
+    bool ok = false;
+    if constexpr (std::is_same_v<T, bool>) {
+      ok = ParseBool(text, value);
+    } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
+      ok = ParseFloat(text, value);
+    } else if constexpr (std::is_integral_v<T>) {
+      std::string_view digits = text;
+      if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+      T parsed{};
+      const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), parsed);
+      ok = !digits.empty() && ec == std::errc() && end == digits.data() + digits.size();
+      if (ok) value = parsed;
+    } else if constexpr (std::is_same_v<T, DateTime>) {
+      std::optional<DateTime> parsed = DateTime::ParseIso8601(text);
+      ok = parsed.has_value();
+      if (ok) value = *parsed;
+    } else {
+      static_assert(NamedEnum<T>, "the type has no XML form");
+      std::optional<T> parsed = EnumFromName<T>(text);
+      ok = parsed.has_value();
+      if (ok) value = *parsed;
+    }
+    if (!ok) error = Shown(text) + " is not a " + TypeName<T>();
+    return ok;
+  }
+}
+
+template <typename T>
+bool WriteContent(pugi::xml_node element, const T& value, std::string& error) {
+  if constexpr (SelfSerializing<T>) {
+    return value.WriteXml(element, error);
+  } else if constexpr (Record<T>) {
+    return std::apply(
+        [&](const auto&... field) {
+          return (... && [&](const auto& f) {
+            if (WriteElement(element, f.name, value.*(f.member), error)) return true;
+            error = std::string(f.name) + ": " + error;
+            return false;
+          }(field));
+        },
+        T::Fields());
+  } else if constexpr (IsVector<T>::value) {
+    using Item = typename T::value_type;
+    const std::string itemName = TypeName<Item>();
+    for (const Item& item : value) {
+      if (!WriteElement(element, itemName, item, error)) return false;
+    }
+    return true;
+  } else {
+    return WriteScalar(element, value, error);
+  }
+}
+
+template <typename T>
+bool ReadContent(pugi::xml_node element, T& value, std::string& error) {
+  if constexpr (SelfSerializing<T>) {
+    return value.ReadXml(element, error);
+  } else if constexpr (Record<T>) {
+    // A field whose element is missing keeps the value the record was created with.
+    return std::apply(
+        [&](const auto&... field) {
+          return (... && [&](const auto& f) {
+            const pugi::xml_node child = ChildElement(element, f.name);
+            if (!child || ReadContent(child, value.*(f.member), error)) return true;
+            error = std::string(f.name) + ": " + error;
+            return false;
+          }(field));
+        },
+        T::Fields());
+  } else if constexpr (IsVector<T>::value) {
+    using Item = typename T::value_type;
+    const std::string itemName = TypeName<Item>();
+    T items;
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+      if (child.type() != pugi::node_element || itemName != child.name()) continue;
+      Item item{};
+      if (!ReadContent(child, item, error)) {
+        error = itemName + " " + std::to_string(items.size()) + ": " + error;
+        return false;
+      }
+      items.push_back(std::move(item));
+    }
+    value = std::move(items);
+    return true;
+  } else {
+    return ReadScalar(element, value, error);
+  }
+}
+
+// ---- Documents ----------------------------------------------------------------------------------
+
+/// The indented text of `document`, with an XML declaration.
+std::string DocumentText(const pugi::xml_document& document);
+/// Parses `text` into `document`; false, with the reason, when it is not well-formed XML.
+bool ParseDocument(pugi::xml_document& document, std::string_view text, std::string& error);
+
+/// The XML document of `value`, its root element named after T, without namespace declarations.
+template <typename T>
+std::optional<std::string> ToDocument(const T& value, std::string& error) {
+  pugi::xml_document document;
+  if (!WriteContent(AppendElement(document, TypeName<T>()), value, error)) return std::nullopt;
+  return DocumentText(document);
+}
+
+/// What reading a document found.
+enum class ReadOutcome { Ok, Empty, Failed };
+
+/// Reads a document written by ToDocument; Empty when it has no root element, Failed (with the
+/// reason) when it is not XML, its root names another type or a value cannot be read.
+template <typename T>
+ReadOutcome FromDocument(std::string_view text, T& value, std::string& error) {
+  pugi::xml_document document;
+  if (!ParseDocument(document, text, error)) return ReadOutcome::Failed;
+  const pugi::xml_node root = document.document_element();
+  if (!root) return ReadOutcome::Empty;
+  const std::string expected = TypeName<T>();
+  if (expected != root.name()) {
+    error = "the document holds <" + std::string(root.name()) + ">, not <" + expected + ">";
+    return ReadOutcome::Failed;
+  }
+  T read{};
+  if (!ReadContent(root, read, error)) return ReadOutcome::Failed;
+  value = std::move(read);
+  return ReadOutcome::Ok;
+}
+
+}  // namespace xml

@@ -1,0 +1,183 @@
+#include "platform/sim_ad_networks.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/application.h"
+#include "engine/draw_list.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/ref.h"
+#include "engine/scene_object.h"
+#include "engine/screen.h"
+#include "engine/time.h"
+
+namespace platform {
+namespace {
+
+// The simulator's own stream, so its draws never shift the game's.
+constexpr std::uint64_t kSimStream = 0x51a7ad5ULL;
+
+engine::Ref<SimAdNetworks>& Current() {
+  static engine::Ref<SimAdNetworks> current;
+  return current;
+}
+
+// Value() may answer 1 itself, so a rate of 1 must win outright.
+bool Chance(float draw, float rate) { return rate >= 1.0f || draw < rate; }
+
+}  // namespace
+
+SimAdNetworks& SimAdNetworks::Get() {
+  if (SimAdNetworks* found = Current().Get()) return *found;
+  engine::SceneObject* object = engine::CreateObject("[SimAdNetworks]");
+  engine::KeepAcrossScenes(object);
+  SimAdNetworks* created = object->AddComponent<SimAdNetworks>();
+  Current() = created;
+  return *created;
+}
+
+void SimAdNetworks::OnCreate() {
+  // A copy of the shared generator gives a seed that follows the run's seed, without a draw.
+  engine::Random::Generator seedSource = engine::Random::Shared();
+  random_.Seed(seedSource.NextU32(), kSimStream);
+  SetProfile(AdProfile::LoadDefault());
+}
+
+void SimAdNetworks::OnEnable() {
+  drawToken_ = engine::Engine::Get().OnBeforeRender().Add([this] {
+    if (windowed_) overlay_.Draw(engine::DrawList::Frame(), engine::Time::RealtimeSinceStartup());
+  });
+}
+
+void SimAdNetworks::OnDisable() {
+  engine::Engine::Get().OnBeforeRender().Remove(drawToken_);
+  drawToken_ = {};
+}
+
+void SimAdNetworks::SetProfile(const AdProfile& profile) {
+  profile_ = profile;
+  if (profile_.offline) engine::Application::SetReachability(engine::NetworkReachability::NotReachable);
+}
+
+bool SimAdNetworks::LoadProfileFile(const std::filesystem::path& file) {
+  std::optional<AdProfile> profile = AdProfile::LoadFile(file);
+  if (!profile) return false;
+  SetProfile(*profile);
+  return true;
+}
+
+bool SimAdNetworks::Offline() const {
+  return profile_.offline || engine::Application::Reachability() == engine::NetworkReachability::NotReachable;
+}
+
+SimAdNetworks::Index SimAdNetworks::Slot(SimNetwork network, SimAdKind kind) {
+  return static_cast<Index>(network) * kSimAdKindCount + static_cast<Index>(kind);
+}
+
+void SimAdNetworks::ScriptLoad(SimNetwork network, SimAdKind kind, SimLoadOutcome outcome) {
+  scriptedLoads_[Slot(network, kind)].push_back(outcome);
+}
+
+void SimAdNetworks::ScriptShow(SimNetwork network, SimAdKind kind, SimShowOutcome outcome) {
+  scriptedShows_[Slot(network, kind)].push_back(outcome);
+}
+
+std::size_t SimAdNetworks::ScriptedLeft() const {
+  std::size_t left = 0;
+  for (const auto& q : scriptedLoads_) left += q.size();
+  for (const auto& q : scriptedShows_) left += q.size();
+  return left;
+}
+
+SimLoadOutcome SimAdNetworks::DrawLoad(SimNetwork network, SimAdKind kind) {
+  auto& script = scriptedLoads_[Slot(network, kind)];
+  if (!script.empty()) {
+    const SimLoadOutcome outcome = script.front();
+    script.pop_front();
+    return outcome;
+  }
+  const AdKindProfile& p = profile_.Of(network, kind);
+  // Two draws always, so one rate's change leaves the other draws where they were.
+  const float hang = random_.Value();
+  const float fill = random_.Value();
+  if (Chance(hang, p.loadHangRate)) return SimLoadOutcome::Hang;
+  return Chance(fill, p.fillRate) ? SimLoadOutcome::Fill : SimLoadOutcome::NoFill;
+}
+
+SimShowOutcome SimAdNetworks::DrawShow(SimNetwork network, SimAdKind kind) {
+  auto& script = scriptedShows_[Slot(network, kind)];
+  if (!script.empty()) {
+    const SimShowOutcome outcome = script.front();
+    script.pop_front();
+    return outcome;
+  }
+  const AdKindProfile& p = profile_.Of(network, kind);
+  const float r = random_.Value();
+  if (p.showFailRate > 0.0f && Chance(r, p.showFailRate)) return SimShowOutcome::Fail;
+  if (p.showHangRate > 0.0f && Chance(r, p.showFailRate + p.showHangRate)) return SimShowOutcome::Hang;
+  return SimShowOutcome::Play;
+}
+
+double SimAdNetworks::DrawLatency(SimNetwork network, SimAdKind kind) {
+  const AdKindProfile& p = profile_.Of(network, kind);
+  return random_.Range(p.loadLatencyMin, p.loadLatencyMax);
+}
+
+double SimAdNetworks::ShowLength(SimNetwork network, SimAdKind kind) const {
+  return profile_.Of(network, kind).showLength;
+}
+
+void SimAdNetworks::After(double seconds, std::function<void()> task) {
+  timers_.push_back({engine::Time::RealtimeSinceStartup() + std::max(0.0, seconds), engine::Time::FrameCount(),
+                     nextOrder_++, std::move(task)});
+}
+
+std::optional<SimAdOverlay::Shown> SimAdNetworks::ShownAd() const {
+  return overlay_.Current(engine::Time::RealtimeSinceStartup());
+}
+
+bool SimAdNetworks::CloseShownAd() { return overlay_.Close(engine::Time::RealtimeSinceStartup()); }
+
+bool SimAdNetworks::TapBanner(SimNetwork network) {
+  const std::optional<BannerEdge> edge = overlay_.Banner(network);
+  if (!edge || overlay_.Busy()) return false;
+  const engine::Rect strip = SimAdOverlay::BannerStrip(*edge);
+  return overlay_.Tap((strip.min + strip.max) * 0.5f, engine::Time::RealtimeSinceStartup());
+}
+
+glm::vec2 SimAdNetworks::ScreenToCanvas(glm::vec2 screen) {
+  const glm::vec2 pixels{static_cast<float>(std::max(1, engine::Screen::Width())),
+                         static_cast<float>(std::max(1, engine::Screen::Height()))};
+  const glm::vec2 canvas = engine::CanvasSize();
+  // The canvas fits the screen whole: the tighter axis sets the scale.
+  const float unitsPerPixel = std::max(canvas.x / pixels.x, canvas.y / pixels.y);
+  return (screen - pixels * 0.5f) * unitsPerPixel;
+}
+
+void SimAdNetworks::Update() {
+  const double now = engine::Time::RealtimeSinceStartup();
+  if (windowed_ && engine::Input::PrimaryPressedThisFrame()) {
+    overlay_.Tap(ScreenToCanvas(engine::Input::PrimaryPosition()), now);
+  }
+  overlay_.Update(now, !windowed_);
+
+  // Only timers due now and asked for before this frame: an answer never comes in the frame of
+  // its request, and those added meanwhile wait for the next frame.
+  std::vector<Timer> due;
+  std::vector<Timer> later;
+  const std::int64_t frame = engine::Time::FrameCount();
+  for (Timer& t : timers_) (t.due <= now && t.frame < frame ? due : later).push_back(std::move(t));
+  timers_ = std::move(later);
+  std::sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) {
+    return a.due != b.due ? a.due < b.due : a.order < b.order;
+  });
+  engine::Ref<SimAdNetworks> self(this);
+  for (Timer& t : due) {
+    if (!self) return;
+    t.task();
+  }
+}
+
+}  // namespace platform

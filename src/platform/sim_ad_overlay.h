@@ -1,0 +1,85 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+
+#include <glm/vec2.hpp>
+
+#include "engine/draw_list.h"
+#include "platform/ad_profile.h"
+
+namespace platform {
+
+/// The screen edge a banner sits at.
+enum class BannerEdge { Top, Bottom };
+
+/// What the simulated networks put on screen: at most one full-screen ad at a time, and at most
+/// one banner per network. Pure state: the owner feeds it the real time and taps and asks it to
+/// draw, so it works the same with or without a window.
+class SimAdOverlay {
+ public:
+  struct FullScreenCallbacks {
+    /// The ad played to its end (a rewarded video has earned its reward).
+    std::function<void()> onWatchedToEnd;
+    /// The ad left the screen; `watchedToEnd` is false when it was closed early.
+    std::function<void(bool watchedToEnd)> onClosed;
+  };
+  struct Shown {
+    SimNetwork network;
+    SimAdKind kind;
+    double length;
+    double remaining;
+    bool watchedToEnd;
+  };
+
+  /// A full-screen ad is on screen.
+  bool Busy() const { return current_.has_value(); }
+  /// Puts a full-screen ad of `length` seconds on screen from `now`; false (nothing changes)
+  /// when one is already there.
+  bool Present(SimNetwork network, SimAdKind kind, double length, double now, FullScreenCallbacks callbacks);
+  /// The full-screen ad on screen, or none.
+  std::optional<Shown> Current(double now) const;
+  /// The close button: the ad leaves now (early unless it played to its end). False when none.
+  bool Close(double now);
+
+  /// Shows `network`'s banner at `edge`, replacing the one it had; `onClick` runs on a tap on it.
+  void ShowBanner(SimNetwork network, BannerEdge edge, std::function<void()> onClick = {});
+  void HideBanner(SimNetwork network);
+  /// The edge of `network`'s banner on screen, or none.
+  std::optional<BannerEdge> Banner(SimNetwork network) const;
+
+  /// Runs the countdown: at the end the ad reports it played through; `autoClose` (no window)
+  /// then closes it at once, else it waits for the close button.
+  void Update(double now, bool autoClose);
+  /// A tap at a canvas point: the full-screen ad's close button, else a banner. True when taken.
+  bool Tap(glm::vec2 canvasPoint, double now);
+  /// Adds the banners and the full-screen ad (over everything) to `list`.
+  void Draw(engine::DrawList& list, double now) const;
+
+  /// The close button's canvas rectangle (top right of the screen).
+  static engine::Rect CloseButton();
+  /// The canvas rectangle of a banner at `edge`.
+  static engine::Rect BannerStrip(BannerEdge edge);
+
+ private:
+  struct FullScreen {
+    SimNetwork network;
+    SimAdKind kind;
+    double start;
+    double length;
+    bool watchedToEnd = false;
+    FullScreenCallbacks callbacks;
+  };
+  struct BannerSlot {
+    BannerEdge edge;
+    std::function<void()> onClick;
+  };
+
+  void ReachEnd();
+
+  std::optional<FullScreen> current_;
+  std::array<std::optional<BannerSlot>, kSimNetworkCount> banners_;
+};
+
+}  // namespace platform

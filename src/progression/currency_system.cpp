@@ -1,0 +1,150 @@
+#include "progression/currency_system.h"
+
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/gui.h"
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/scene_object.h"
+#include "engine/screen.h"
+#include "foundation/xml_serializer.h"
+#include "foundation/xml_io.h"
+
+namespace {
+
+using Amounts = SerializableDictionary<CurrencyType, float>;
+
+constexpr float kDebugCoins = 500.0f;
+
+std::string KindName(CurrencyType type) {
+  return std::string(xml::EnumName(type).value_or("?"));
+}
+
+}  // namespace
+
+void CurrencySystem::OnCreate() {
+  if (engine::Engine::Get().FindAll<CurrencySystem>(true).size() > 1) {
+    engine::Log::Info("More than 1 currency system is not allowed");
+    engine::DestroyNow(&Object());
+    return;
+  }
+  _Instance = this;
+  _DefaultSettingPath = defaultSettingPath;
+  engine::KeepAcrossScenes(&Object());
+  savesHeld_ = false;
+
+  _CurrencyOwned.Clear();
+  for (const auto& [type, name] : EnumNames(CurrencyType{})) _CurrencyOwned[type] = 0.0f;
+  if (!Load()) LoadDefaultSettings();
+}
+
+void CurrencySystem::Update() {
+  if (!useDebugMode) return;
+  const float s = engine::Screen::Width() <= 320 ? 1.0f : 2.0f;
+  if (engine::Gui::Button(engine::Gui::FromScreenPixels(150 * s, 15 * s, 90 * s, 25 * s), "+B.Coin")) {
+    AddCurrency(CurrencyType::Coin, kDebugCoins);
+  }
+  if (engine::Gui::Button(engine::Gui::FromScreenPixels(150 * s, 50 * s, 90 * s, 25 * s), "-B.Coin")) {
+    ReduceCurrency(CurrencyType::Coin, kDebugCoins);
+  }
+}
+
+void CurrencySystem::AddCurrency(CurrencyType type, float amount) {
+  if (!std::isfinite(amount)) {
+    engine::Log::Error("CurrencySystem: refused to add a non-finite amount of " + KindName(type));
+    return;
+  }
+  float& owned = _CurrencyOwned[type];
+  owned += amount;
+  OnCurrencyOwnedChanged.Raise(type, owned);
+  Save();
+}
+
+bool CurrencySystem::ReduceCurrency(CurrencyType type, float amount) {
+  if (!std::isfinite(amount)) {
+    engine::Log::Error("CurrencySystem: refused to reduce by a non-finite amount of " + KindName(type));
+    return false;
+  }
+  if (!IsEnoughCurrency(type, amount)) return false;
+  float& owned = _CurrencyOwned[type];
+  owned -= amount;
+  OnCurrencyOwnedChanged.Raise(type, owned);
+  Save();
+  return true;
+}
+
+bool CurrencySystem::IsEnoughCurrency(CurrencyType type, float targetAmount) { return targetAmount <= CurrencyOwned(type); }
+
+float CurrencySystem::CurrencyOwned(CurrencyType type) {
+  const float* owned = _CurrencyOwned.Find(type);
+  return owned != nullptr ? *owned : 0.0f;
+}
+
+void CurrencySystem::Save() {
+  CurrencySystem* store = Instance();
+  if (store == nullptr) {
+    // Without a store nothing was loaded: writing now could replace the player's amounts.
+    engine::Log::Error("CurrencySystem: no currency system is registered; the amounts are not saved");
+    return;
+  }
+  if (savesHeld_) return;
+  XMLSerializer::Serialize(store->savePath, _CurrencyOwned);
+}
+
+bool CurrencySystem::Load() {
+  CurrencySystem* store = Instance();
+  if (store == nullptr || !XMLSerializer::Exists(store->savePath)) return false;
+  platform::SaveRead<Amounts> read = XMLSerializer::TryDeserialize<Amounts>(store->savePath);
+  switch (read.status) {
+    case platform::SaveStatus::Ok:
+      ReplaceAmounts(std::move(read.value), store->savePath);
+      return true;
+    case platform::SaveStatus::Missing:
+      return false;
+    case platform::SaveStatus::Unreadable:
+      if (!XMLSerializer::SetAside(store->savePath)) {
+        savesHeld_ = true;
+        engine::Log::Error("CurrencySystem: using the default amounts in memory; they are not written while the "
+                           "unreadable entry is in its place");
+      }
+      return false;
+    case platform::SaveStatus::Unavailable:
+      savesHeld_ = true;
+      engine::Log::Error("CurrencySystem: the amounts could not be loaded (" + read.reason +
+                         "); using the default amounts in memory, and nothing is written this run");
+      return false;
+  }
+  return false;
+}
+
+void CurrencySystem::LoadDefaultSettings() {
+  std::optional<std::string> text = engine::Resources::LoadText(_DefaultSettingPath);
+  std::optional<Amounts> amounts = text ? XMLSerializer::Deserialize2<Amounts>(*text) : std::nullopt;
+  if (!amounts) {
+    // Saving zeros now would hide the defaults from every later start.
+    engine::Log::Error("CurrencySystem: the default amounts '" + _DefaultSettingPath +
+                       "' could not be read; every amount stays 0 and nothing is saved");
+    return;
+  }
+  ReplaceAmounts(std::move(*amounts), _DefaultSettingPath);
+  Save();
+}
+
+void CurrencySystem::ReplaceAmounts(Amounts amounts, std::string_view source) {
+  // A kind missing from a document would have no amount at all, and a non-finite one would stay
+  // so forever: both count 0.
+  for (const auto& [type, name] : EnumNames(CurrencyType{})) {
+    float* amount = amounts.Find(type);
+    if (amount == nullptr) {
+      engine::Log::Warning("CurrencySystem: " + std::string(source) + " has no amount of " + std::string(name) +
+                           "; counting 0");
+      amounts[type] = 0.0f;
+    } else if (!std::isfinite(*amount)) {
+      engine::Log::Warning("CurrencySystem: " + std::string(source) + " has a non-finite amount of " +
+                           std::string(name) + "; counting 0");
+      *amount = 0.0f;
+    }
+  }
+  _CurrencyOwned = std::move(amounts);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "progression/game_data.h"
+
+/// The player's progress record in memory, kept in the save store under "gameData.json" (XML,
+/// despite the name) and rewritten whole after every change. An entry that cannot be read is
+/// kept aside and a new save starts; a failed write keeps the record in memory and the next save
+/// tries again. Main thread only.
+class GameSave {
+ public:
+  /// The entry name.
+  static inline const std::string SavePath = "gameData.json";
+
+  /// The record in memory; the first use in a run loads it (LoadGameData).
+  static GameData& CurrentGameData();
+  /// Loads the stored record, or creates, saves and logs "GD: new save" when there is none (or
+  /// only an unreadable one, which is kept as "gameData.json.corrupt-<UTC time>").
+  static void LoadGameData();
+  /// Writes CurrentGameData() whole; false (logged) when nothing was written.
+  static bool SaveGameData();
+  /// Sets `dirty` and saves.
+  static void SetDirty();
+};

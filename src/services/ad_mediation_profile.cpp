@@ -1,0 +1,97 @@
+#include "services/ad_mediation_profile.h"
+
+#include <string>
+
+#include "engine/log.h"
+#include "services/config_reader.h"
+
+namespace {
+
+void ReadNetworkList(const nlohmann::json& object, const char* key, ConfigReader& reader, const std::string& path,
+                     std::vector<AdNetworkProfile>& out) {
+  const nlohmann::json* list = reader.Member(object, key, path + "." + key, nlohmann::json::value_t::array);
+  if (list == nullptr) return;
+  for (std::size_t i = 0; i < list->size(); i++) {
+    const nlohmann::json& entry = (*list)[i];
+    const std::string at = path + "." + key + "[" + std::to_string(i) + "]";
+    if (!entry.is_object()) {
+      reader.Error(at + " must be an object; the entry is skipped");
+      continue;
+    }
+    AdNetworkProfile profile;
+    reader.Enum(entry, "platform", at + ".platform", profile.platform,
+                {{"IPhone", PlatformType::IPhone},
+                 {"IPad", PlatformType::IPad},
+                 {"IUniversal", PlatformType::IUniversal},
+                 {"GooglePlay", PlatformType::GooglePlay},
+                 {"AmazonKindle", PlatformType::AmazonKindle},
+                 {"Universal", PlatformType::Universal}});
+    reader.Enum(entry, "network", at + ".network", profile.network,
+                {{"None", AdNetworkType::None},
+                 {"Heyzap", AdNetworkType::Heyzap},
+                 {"Chartboost", AdNetworkType::Chartboost},
+                 {"Vungle", AdNetworkType::Vungle},
+                 {"Mobfox", AdNetworkType::Mobfox},
+                 {"Ironsource", AdNetworkType::Ironsource},
+                 {"Fyber", AdNetworkType::Fyber},
+                 {"Inneractive", AdNetworkType::Inneractive},
+                 {"AppLovin", AdNetworkType::AppLovin},
+                 {"Default", AdNetworkType::Default}});
+    reader.Int(entry, "weight", at + ".weight", profile.weight);
+    out.push_back(profile);
+  }
+}
+
+}  // namespace
+
+const char* AdNetworkTypeName(AdNetworkType type) {
+  switch (type) {
+    case AdNetworkType::None: return "None";
+    case AdNetworkType::Heyzap: return "Heyzap";
+    case AdNetworkType::Chartboost: return "Chartboost";
+    case AdNetworkType::Vungle: return "Vungle";
+    case AdNetworkType::Mobfox: return "Mobfox";
+    case AdNetworkType::Ironsource: return "Ironsource";
+    case AdNetworkType::Fyber: return "Fyber";
+    case AdNetworkType::Inneractive: return "Inneractive";
+    case AdNetworkType::AppLovin: return "AppLovin";
+    case AdNetworkType::Default: return "Default";
+  }
+  return "?";
+}
+
+const char* ADTypeName(ADType type) {
+  switch (type) {
+    case ADType::Interstitial: return "Interstitial";
+    case ADType::Video: return "Video";
+    case ADType::IncentivizedAd: return "IncentivizedAd";
+    case ADType::Banner: return "Banner";
+    case ADType::None: return "None";
+  }
+  return "?";
+}
+
+void ReadAdMediationProfile(const nlohmann::json& json, ConfigReader& reader, const std::string& path,
+                            AdMediationProfile& out) {
+  ReadNetworkList(json, "adNetworkProfiles", reader, path, out.adNetworkProfiles);
+  ReadNetworkList(json, "bannerNetworkProfiles", reader, path, out.bannerNetworkProfiles);
+  reader.Int(json, "autoShowInterstitialInterval", path + ".autoShowInterstitialInterval",
+             out.autoShowInterstitialInterval);
+  reader.Int(json, "autoShowVideoInterval", path + ".autoShowVideoInterval", out.autoShowVideoInterval);
+  reader.Int(json, "autoShowIncentivizedAdInterval", path + ".autoShowIncentivizedAdInterval",
+             out.autoShowIncentivizedAdInterval);
+  reader.Int(json, "autoRetryBannerInterval", path + ".autoRetryBannerInterval", out.autoRetryBannerInterval);
+  reader.Int(json, "refreshBannerInterval", path + ".refreshBannerInterval", out.refreshBannerInterval);
+}
+
+std::optional<AdMediationProfile> AdMediationProfile::FromJson(std::string_view text, std::string_view origin) {
+  const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+  if (json.is_discarded() || !json.is_object()) {
+    engine::Log::Error(std::string(origin) + ": not a JSON object");
+    return std::nullopt;
+  }
+  ConfigReader reader{std::string(origin)};
+  AdMediationProfile profile;
+  ReadAdMediationProfile(json, reader, "adMediationProfile", profile);
+  return profile;
+}

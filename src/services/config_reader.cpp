@@ -1,0 +1,40 @@
+#include "services/config_reader.h"
+
+#include <climits>
+
+#include "engine/log.h"
+
+void ConfigReader::Error(const std::string& what) {
+  engine::Log::Error(origin_ + ": " + what + "; the default is kept");
+}
+
+void ConfigReader::Int(const Json& object, std::string_view key, const std::string& path, int& out) {
+  const auto it = object.find(key);
+  if (it == object.end()) return;
+  if (!it->is_number_integer() || it->get<long long>() < INT_MIN || it->get<long long>() > INT_MAX) {
+    Error(path + " must be a whole number");
+    return;
+  }
+  out = it->get<int>();
+}
+
+void ConfigReader::Text(const Json& object, std::string_view key, const std::string& path, std::string& out) {
+  const auto it = object.find(key);
+  if (it == object.end() || it->is_null()) return;
+  if (!it->is_string()) {
+    Error(path + " must be text");
+    return;
+  }
+  out = it->get<std::string>();
+}
+
+const ConfigReader::Json* ConfigReader::Member(const Json& object, std::string_view key, const std::string& path,
+                                               Json::value_t type) {
+  const auto it = object.find(key);
+  if (it == object.end() || it->is_null()) return nullptr;
+  if (it->type() != type) {
+    Error(path + (type == Json::value_t::array ? " must be a list" : " must be an object"));
+    return nullptr;
+  }
+  return &*it;
+}

@@ -1,0 +1,64 @@
+#include "ui/element.h"
+
+#include <algorithm>
+
+#include "engine/scene_object.h"
+#include "engine/transform.h"
+#include "ui/panel.h"
+#include "ui/system.h"
+#include "ui/widget.h"
+
+namespace ui {
+
+void Element::SetAlpha(float alpha) { alpha_ = std::clamp(alpha, 0.0f, 1.0f); }
+
+Element::Links Element::Resolve() const {
+  Links links;
+  const engine::Transform* start = &GetTransform();
+  if (!IsPanel()) {
+    if (Panel* own = Object().GetComponent<Panel>()) {
+      links.parent = own;
+      links.panel = own;
+    }
+  }
+  for (const engine::Transform* t = start->Parent(); t != nullptr; t = t->Parent()) {
+    if (links.parent != nullptr && links.panel != nullptr) break;
+    const engine::SceneObject& o = t->Object();
+    Panel* panel = o.GetComponent<Panel>();
+    if (links.parent == nullptr) {
+      // A widget on the same object multiplies that object's panel in, so it comes first.
+      if (Widget* widget = o.GetComponent<Widget>()) {
+        links.parent = widget;
+      } else if (panel != nullptr) {
+        links.parent = panel;
+      }
+    }
+    if (links.panel == nullptr && panel != nullptr) links.panel = panel;
+  }
+  return links;
+}
+
+const Element::Links& Element::CachedLinks() const {
+  const std::uint64_t stamp = System::PassStamp();
+  if (stamp == 0 || linkStamp_ != stamp) {
+    links_ = Resolve();
+    linkStamp_ = stamp;
+  }
+  return links_;
+}
+
+Element* Element::ParentElement() const { return CachedLinks().parent; }
+
+Panel* Element::OwningPanel() const { return CachedLinks().panel; }
+
+float Element::FinalAlpha() const {
+  const std::uint64_t stamp = System::PassStamp();
+  if (stamp != 0 && alphaStamp_ == stamp) return alphaCache_;
+  const Element* parent = ParentElement();
+  const float value = parent != nullptr ? alpha_ * parent->FinalAlpha() : alpha_;
+  alphaCache_ = value;
+  alphaStamp_ = stamp;
+  return value;
+}
+
+}  // namespace ui

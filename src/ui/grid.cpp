@@ -1,0 +1,100 @@
+#include "ui/grid.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/common.hpp>
+
+#include "engine/scene_object.h"
+
+namespace ui {
+namespace {
+
+// Halves go to the even neighbour, as the layout of the original toolkit rounds.
+float SnapTo(float value, float step) {
+  if (step <= 0.0f) return value;
+  return std::nearbyint(value / step) * step;
+}
+
+}  // namespace
+
+void SortChildren(std::vector<engine::Transform*>& list, Sorting sorting, const Grid::Compare& compare) {
+  switch (sorting) {
+    case Sorting::None: return;
+    case Sorting::Alphabetic:
+      std::stable_sort(list.begin(), list.end(),
+                       [](const engine::Transform* a, const engine::Transform* b) { return a->Object().Name() < b->Object().Name(); });
+      return;
+    case Sorting::Horizontal:
+      std::stable_sort(list.begin(), list.end(), [](const engine::Transform* a, const engine::Transform* b) {
+        return a->LocalPosition().x < b->LocalPosition().x;
+      });
+      return;
+    case Sorting::Vertical:
+      std::stable_sort(list.begin(), list.end(), [](const engine::Transform* a, const engine::Transform* b) {
+        return a->LocalPosition().y > b->LocalPosition().y;
+      });
+      return;
+    case Sorting::Custom:
+      if (compare) std::stable_sort(list.begin(), list.end(), compare);
+      return;
+  }
+}
+
+std::vector<engine::Transform*> Grid::GetChildList() const {
+  std::vector<engine::Transform*> list;
+  for (engine::Transform* child : GetTransform().Children()) {
+    if (!child->Object().IsAlive()) continue;
+    if (hideInactive_ && !child->Object().ActiveSelf()) continue;
+    list.push_back(child);
+  }
+  SortChildren(list, sorting_, customSort_);
+  return list;
+}
+
+void Grid::Update() {
+  if (!repositionNow_) return;
+  repositionNow_ = false;
+  Reposition();
+}
+
+void Grid::Reposition() {
+  repositionNow_ = false;
+  const std::vector<engine::Transform*> list = GetChildList();
+  std::vector<glm::vec3> slots;
+  slots.reserve(list.size());
+  int x = 0;
+  int y = 0;
+  int maxX = 0;
+  int maxY = 0;
+  for (engine::Transform* child : list) {
+    const glm::vec3 p = child->LocalPosition();
+    const float fx = static_cast<float>(x);
+    const float fy = static_cast<float>(y);
+    switch (arrangement_) {
+      case Arrangement::Horizontal: slots.emplace_back(cellWidth_ * fx, -cellHeight_ * fy, p.z); break;
+      case Arrangement::Vertical: slots.emplace_back(cellWidth_ * fy, -cellHeight_ * fx, p.z); break;
+      case Arrangement::CellSnap: slots.emplace_back(SnapTo(p.x, cellWidth_), SnapTo(p.y, cellHeight_), p.z); break;
+    }
+    maxX = std::max(maxX, x);
+    maxY = std::max(maxY, y);
+    x++;
+    if (maxPerLine_ > 0 && x >= maxPerLine_) {
+      x = 0;
+      y++;
+    }
+  }
+  if (pivot_ != ui::Pivot::TopLeft) {
+    const glm::vec2 po = PivotOffset(pivot_);
+    const bool horizontal = arrangement_ != Arrangement::Vertical;
+    const float spanX = static_cast<float>(horizontal ? maxX : maxY) * cellWidth_;
+    const float spanY = static_cast<float>(horizontal ? maxY : maxX) * cellHeight_;
+    const float fx = spanX * po.x;
+    const float fy = -spanY + spanY * po.y;
+    for (glm::vec3& s : slots) s -= glm::vec3(fx, fy, 0.0f);
+  }
+  for (std::size_t i = 0; i < list.size(); i++) list[i]->SetLocalPosition(slots[i]);
+  onReposition_.Execute();
+}
+
+}  // namespace ui

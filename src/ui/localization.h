@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/event.h"
+
+namespace ui {
+
+/// The UI's translations: a comma-separated table whose header row names the languages
+/// ("KEY,english,french,..."; fields may be quoted, with "" for a quote, and "\n" stands for a
+/// line break) and whose rows give a key and its text per language. The table is read from the
+/// load function, asked for the path "Localization", the first time it is needed. The current
+/// language is kept in the key-value store under "Language" and restored by itself; without
+/// one, the table's first language is used. Main thread only; state lasts one engine run.
+class Localization {
+ public:
+  using LoadFunction = std::function<std::optional<std::vector<std::uint8_t>>(const std::string& path)>;
+
+  /// Where the table comes from; the table is read again on its next use.
+  static void SetLoadFunction(LoadFunction load);
+  /// Reads `csv` as the table now. A malformed table (an open quote, no header, no language)
+  /// is a logged error that keeps the table as it was; answers success.
+  static bool LoadCsv(std::string_view csv);
+
+  /// The languages of the table's header, in order.
+  static const std::vector<std::string>& KnownLanguages();
+  /// The current language; empty when the table has none.
+  static const std::string& Language();
+  /// Switches to `language` (a name of the header, compared exactly), stores it and refreshes
+  /// the labels (OnLocalize). An unknown name is a warning and changes nothing.
+  static void SetLanguage(const std::string& language);
+  /// The text of `key` in the current language; the key itself when there is none.
+  static std::string Get(std::string_view key);
+  /// True when the table has `key`.
+  static bool Exists(std::string_view key);
+
+  /// Raised after the language changed or a new table was read.
+  static engine::Event<>& OnLocalize();
+
+  /// Forgets the table and the language (the UI system calls this when a new run begins).
+  static void ForgetRun();
+};
+
+}  // namespace ui

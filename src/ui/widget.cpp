@@ -1,0 +1,143 @@
+#include "ui/widget.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/transform.h"
+#include "ui/system.h"
+
+namespace ui {
+namespace {
+
+std::uint64_t NextOrder() {
+  static std::uint64_t next = 1;
+  return next++;
+}
+
+float Cross(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
+
+}  // namespace
+
+glm::vec2 PivotOffset(Pivot pivot) {
+  switch (pivot) {
+    case Pivot::TopLeft: return {0.0f, 1.0f};
+    case Pivot::Top: return {0.5f, 1.0f};
+    case Pivot::TopRight: return {1.0f, 1.0f};
+    case Pivot::Left: return {0.0f, 0.5f};
+    case Pivot::Center: return {0.5f, 0.5f};
+    case Pivot::Right: return {1.0f, 0.5f};
+    case Pivot::BottomLeft: return {0.0f, 0.0f};
+    case Pivot::Bottom: return {0.5f, 0.0f};
+    case Pivot::BottomRight: return {1.0f, 0.0f};
+  }
+  return {0.5f, 0.5f};
+}
+
+engine::Color ShadeColor(engine::Color tint, engine::Color blend, float gamma, float alpha) {
+  // The draw list multiplies a tint only, so the blend colour and gamma are folded into it.
+  const float k = std::clamp(blend.a, 0.0f, 1.0f);
+  engine::Color c{tint.r + (blend.r - tint.r) * k, tint.g + (blend.g - tint.g) * k, tint.b + (blend.b - tint.b) * k,
+                  alpha};
+  if (gamma > 0.0f && gamma != 1.0f) {
+    const float inv = 1.0f / gamma;
+    c.r = std::pow(std::clamp(c.r, 0.0f, 1.0f), inv);
+    c.g = std::pow(std::clamp(c.g, 0.0f, 1.0f), inv);
+    c.b = std::pow(std::clamp(c.b, 0.0f, 1.0f), inv);
+  }
+  return c;
+}
+
+Widget::Widget() : order_(NextOrder()) {}
+
+void Widget::SetColor(engine::Color color) {
+  color_ = {color.r, color.g, color.b};
+  SetAlpha(color.a);
+}
+
+void Widget::SetWidth(float width) { width_ = std::max(0.0f, width); }
+
+void Widget::SetHeight(float height) { height_ = std::max(0.0f, height); }
+
+void Widget::SetDrawRegion(glm::vec4 region) {
+  region = glm::clamp(region, glm::vec4(0.0f), glm::vec4(1.0f));
+  if (region.z < region.x) region.z = region.x;
+  if (region.w < region.y) region.w = region.y;
+  drawRegion_ = region;
+}
+
+std::array<glm::vec3, 4> Widget::LocalCorners() const {
+  const glm::vec2 p = PivotOffset();
+  const float x0 = -p.x * width_;
+  const float y0 = -p.y * height_;
+  const float x1 = x0 + width_;
+  const float y1 = y0 + height_;
+  return {glm::vec3(x0, y0, 0.0f), glm::vec3(x0, y1, 0.0f), glm::vec3(x1, y1, 0.0f), glm::vec3(x1, y0, 0.0f)};
+}
+
+std::array<glm::vec3, 4> Widget::WorldCorners() const {
+  const glm::mat4 m = GetTransform().LocalToWorld();
+  std::array<glm::vec3, 4> corners = LocalCorners();
+  for (glm::vec3& c : corners) c = glm::vec3(m * glm::vec4(c, 1.0f));
+  return corners;
+}
+
+bool Widget::Contains(glm::vec2 worldPoint) const {
+  const std::array<glm::vec3, 4> c = WorldCorners();
+  // Inside a convex quad: on the same side of all four edges (either winding).
+  int positive = 0;
+  int negative = 0;
+  for (int i = 0; i < 4; i++) {
+    const glm::vec2 a(c[static_cast<std::size_t>(i)]);
+    const glm::vec2 b(c[static_cast<std::size_t>((i + 1) % 4)]);
+    const float side = Cross(b - a, worldPoint - a);
+    if (side > 0.0f) positive++;
+    if (side < 0.0f) negative++;
+  }
+  return positive == 0 || negative == 0;
+}
+
+void Widget::MakePixelPerfect() {
+  const glm::vec2 size = NaturalSize();
+  if (size.x > 0.0f && size.y > 0.0f) SetSize(size.x, size.y);
+}
+
+void Widget::Fill(FillContext& /*context*/) const {}
+
+void Widget::OnEnable() { System::Register(*this); }
+
+void Widget::OnDisable() { System::Unregister(*this); }
+
+void Widget::AddQuad(FillContext& context, const std::shared_ptr<const engine::Image>& image, glm::vec4 local,
+                     glm::vec4 uv) {
+  const glm::mat4& m = context.toWorld;
+  auto world = [&m](float x, float y) { return glm::vec2(m * glm::vec4(x, y, 0.0f, 1.0f)); };
+  engine::DrawQuad quad;
+  quad.image = image;
+  quad.corners[0] = world(local.x, local.y);
+  quad.corners[1] = world(local.z, local.y);
+  quad.corners[2] = world(local.z, local.w);
+  quad.corners[3] = world(local.x, local.w);
+  if (context.clipped) {
+    glm::vec2 lo = quad.corners[0];
+    glm::vec2 hi = quad.corners[0];
+    for (const glm::vec2& c : quad.corners) {
+      lo = glm::min(lo, c);
+      hi = glm::max(hi, c);
+    }
+    if (hi.x < context.clip.min.x || lo.x > context.clip.max.x || hi.y < context.clip.min.y ||
+        lo.y > context.clip.max.y) {
+      return;
+    }
+    quad.clipped = true;
+    quad.clip = context.clip;
+    quad.clipSoftness = context.softness;
+  }
+  quad.uv[0] = {uv.x, uv.w};
+  quad.uv[1] = {uv.z, uv.w};
+  quad.uv[2] = {uv.z, uv.y};
+  quad.uv[3] = {uv.x, uv.y};
+  quad.color = context.color;
+  context.list->Add(std::move(quad));
+}
+
+}  // namespace ui
