@@ -11,6 +11,7 @@
 
 #include "engine/log.h"
 #include "engine/sdl/font_cache.h"
+#include "engine/sdl/software_raster.h"
 #include "engine/sdl/text.h"
 
 namespace engine::sdl {
@@ -71,6 +72,36 @@ void SplitAxis(const Poly& in, int axis, float low, float high, std::vector<Poly
   }
 }
 
+// Clipping to `clip` moves edges and uv together.
+enum class Aligned { No, Empty, Yes };
+
+Aligned AxisAligned(const glm::vec2 (&c)[4], const glm::vec2 (&uv)[4], bool clipped, const Rect& clip, QuadSpan& out) {
+  const auto near = [](float a, float b) { return std::abs(a - b) < kAxisEpsilon; };
+  if (!near(c[0].y, c[1].y) || !near(c[2].y, c[3].y) || !near(c[0].x, c[3].x) || !near(c[1].x, c[2].x)) {
+    return Aligned::No;
+  }
+  if (!near(uv[0].x, uv[3].x) || !near(uv[1].x, uv[2].x) || !near(uv[0].y, uv[1].y) || !near(uv[2].y, uv[3].y)) {
+    return Aligned::No;
+  }
+  QuadSpan q{c[0].x, c[1].x, c[0].y, c[3].y, uv[0].x, uv[1].x, uv[0].y, uv[3].y};
+  if (q.x0 > q.x1) std::swap(q.x0, q.x1), std::swap(q.u0, q.u1);
+  if (q.y0 > q.y1) std::swap(q.y0, q.y1), std::swap(q.v0, q.v1);
+  if (q.x1 - q.x0 <= 0.0f || q.y1 - q.y0 <= 0.0f) return Aligned::Empty;
+  if (clipped) {
+    const float nx0 = std::max(q.x0, clip.min.x), nx1 = std::min(q.x1, clip.max.x);
+    const float ny0 = std::max(q.y0, clip.min.y), ny1 = std::min(q.y1, clip.max.y);
+    if (nx0 >= nx1 || ny0 >= ny1) return Aligned::Empty;
+    const float du = (q.u1 - q.u0) / (q.x1 - q.x0), dv = (q.v1 - q.v0) / (q.y1 - q.y0);
+    q.u1 = q.u0 + (nx1 - q.x0) * du;
+    q.u0 = q.u0 + (nx0 - q.x0) * du;
+    q.v1 = q.v0 + (ny1 - q.y0) * dv;
+    q.v0 = q.v0 + (ny0 - q.y0) * dv;
+    q.x0 = nx0, q.x1 = nx1, q.y0 = ny0, q.y1 = ny1;
+  }
+  out = q;
+  return Aligned::Yes;
+}
+
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -98,39 +129,58 @@ void Renderer::Draw(const DrawList& list) {
   int h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   fit_ = Letterbox::For(w, h);
-
-  SDL_RenderSetViewport(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  if (target_ == nullptr) SDL_RenderClear(renderer_);
   // Output rows run top to bottom, the letterbox's y runs up.
   const SDL_Rect viewport{static_cast<int>(std::lround(fit_.offset.x)),
                           static_cast<int>(std::lround(static_cast<float>(h) - fit_.offset.y - fit_.pixelSize.y)),
                           static_cast<int>(std::lround(fit_.pixelSize.x)), static_cast<int>(std::lround(fit_.pixelSize.y))};
-  SDL_RenderSetViewport(renderer_, &viewport);
-  viewport_ = {viewport.x, viewport.y, viewport.w, viewport.h};
+
   if (target_ != nullptr) {
-    // Bars and canvas written straight into the surface: SDL's clear would touch it twice.
-    const bool locked = SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) == 0;
-    const std::uint32_t canvas = 0xFF000000u | (std::uint32_t{kCanvasColor.r} << 16) |
-                                 (std::uint32_t{kCanvasColor.g} << 8) | kCanvasColor.b;
-    for (int y = 0; y < target_->h; y++) {
-      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target_->pixels) +
-                                                   static_cast<std::ptrdiff_t>(y) * target_->pitch);
-      const bool inside = y >= viewport.y && y < viewport.y + viewport.h;
-      const int from = inside ? std::max(0, viewport.x) : target_->w;
-      const int to = inside ? std::min(target_->w, viewport.x + viewport.w) : target_->w;
-      std::fill(row, row + from, 0xFF000000u);
-      std::fill(row + from, row + to, canvas);
-      std::fill(row + to, row + target_->w, 0xFF000000u);
-    }
-    if (locked) SDL_UnlockSurface(target_);
+    DrawToTarget(list, viewport);
   } else {
-    sdlQueued_ = true;
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderSetViewport(renderer_, &viewport);
     SDL_SetRenderDrawColor(renderer_, kCanvasColor.r, kCanvasColor.g, kCanvasColor.b, kCanvasColor.a);
     SDL_RenderFillRect(renderer_, nullptr);
+    for (const DrawList::Command& command : list.Order()) {
+      if (command.kind == DrawList::Command::Kind::Quad) {
+        DrawOneQuad(list.Quad(command.index));
+      } else {
+        DrawOneText(list.Text(command.index));
+      }
+    }
   }
+  if (frame_ % kEvictEvery == 0) Evict();
+}
 
+void Renderer::DrawToTarget(const DrawList& list, const SDL_Rect& viewport) {
+  const bool locked = SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) == 0;
+  // The bars, black, around the viewport; the viewport's pixels are all drawn by the raster.
+  for (int y = 0; y < target_->h; y++) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target_->pixels) +
+                                                 static_cast<std::ptrdiff_t>(y) * target_->pitch);
+    const bool inside = y >= viewport.y && y < viewport.y + viewport.h;
+    const int from = inside ? std::clamp(viewport.x, 0, target_->w) : target_->w;
+    const int to = inside ? std::clamp(viewport.x + viewport.w, 0, target_->w) : target_->w;
+    std::fill(row, row + from, 0xFF000000u);
+    std::fill(row + to, row + target_->w, 0xFF000000u);
+  }
+  // The viewport is kept inside the surface: bars may round a pixel past it.
+  const int x0 = std::clamp(viewport.x, 0, target_->w), y0 = std::clamp(viewport.y, 0, target_->h);
+  const int x1 = std::clamp(viewport.x + viewport.w, 0, target_->w);
+  const int y1 = std::clamp(viewport.y + viewport.h, 0, target_->h);
+  viewportOrigin_ = {static_cast<float>(viewport.x - x0), static_cast<float>(viewport.y - y0)};
+  RasterTarget raster{static_cast<std::uint32_t*>(target_->pixels) + static_cast<std::ptrdiff_t>(y0) * (target_->pitch / 4) + x0,
+                      target_->pitch / 4, x1 - x0, y1 - y0};
+
+  items_.clear();
+  RasterItem canvas;
+  canvas.r = kCanvasColor.r, canvas.g = kCanvasColor.g, canvas.b = kCanvasColor.b;
+  canvas.width = static_cast<float>(raster.width);
+  canvas.height = static_cast<float>(raster.height);
+  items_.push_back(canvas);
   for (const DrawList::Command& command : list.Order()) {
     if (command.kind == DrawList::Command::Kind::Quad) {
       DrawOneQuad(list.Quad(command.index));
@@ -138,7 +188,8 @@ void Renderer::Draw(const DrawList& list) {
       DrawOneText(list.Text(command.index));
     }
   }
-  if (frame_ % kEvictEvery == 0) Evict();
+  RasterItemsInBands(items_, raster);
+  if (locked) SDL_UnlockSurface(target_);
 }
 
 void Renderer::DrawOneQuad(const engine::DrawQuad& quad) {
@@ -156,7 +207,7 @@ void Renderer::DrawOneText(const engine::DrawText& text) {
   if (text.color.a <= 0.0f || text.text.empty() || text.fontSize <= 0.0f) return;
   const int pixelLine = std::max(1, static_cast<int>(std::lround(text.fontSize * fit_.scale)));
   const Textured* tex = TextureFor(text, pixelLine);
-  if (tex == nullptr || tex->texture == nullptr) return;
+  if (tex == nullptr) return;
   // The box is the rasterised size, so the pivot lands on the drawn pixels.
   const glm::vec2 size = glm::vec2(static_cast<float>(tex->width), static_cast<float>(tex->height)) / fit_.scale;
   const glm::vec2 lo = -text.pivot * size;
@@ -174,62 +225,8 @@ void Renderer::DrawOneText(const engine::DrawText& text) {
   DrawTextured(*tex, corners, uv, text.color, text.clipped, text.clip, 0.0f);
 }
 
-bool Renderer::DrawAxisAligned(const Textured& tex, const glm::vec2 (&c)[4], const glm::vec2 (&uv)[4],
-                               const Color& color, bool clipped, const Rect& clip) {
-  const auto near = [](float a, float b) { return std::abs(a - b) < kAxisEpsilon; };
-  if (!near(c[0].y, c[1].y) || !near(c[2].y, c[3].y) || !near(c[0].x, c[3].x) || !near(c[1].x, c[2].x)) return false;
-  if (!near(uv[0].x, uv[3].x) || !near(uv[1].x, uv[2].x) || !near(uv[0].y, uv[1].y) || !near(uv[2].y, uv[3].y)) {
-    return false;
-  }
-  // Left to right and bottom to top, carrying the uv along (a mirrored quad flips the uv).
-  float x0 = c[0].x, x1 = c[1].x, u0 = uv[0].x, u1 = uv[1].x;
-  float y0 = c[0].y, y1 = c[3].y, v0 = uv[0].y, v1 = uv[3].y;
-  if (x0 > x1) std::swap(x0, x1), std::swap(u0, u1);
-  if (y0 > y1) std::swap(y0, y1), std::swap(v0, v1);
-  if (x1 - x0 <= 0.0f || y1 - y0 <= 0.0f) return true;
-  if (clipped) {
-    const float nx0 = std::max(x0, clip.min.x), nx1 = std::min(x1, clip.max.x);
-    const float ny0 = std::max(y0, clip.min.y), ny1 = std::min(y1, clip.max.y);
-    if (nx0 >= nx1 || ny0 >= ny1) return true;
-    const float du = (u1 - u0) / (x1 - x0), dv = (v1 - v0) / (y1 - y0);
-    u1 = u0 + (nx1 - x0) * du;
-    u0 = u0 + (nx0 - x0) * du;
-    v1 = v0 + (ny1 - y0) * dv;
-    v0 = v0 + (ny0 - y0) * dv;
-    x0 = nx0, x1 = nx1, y0 = ny0, y1 = ny1;
-  }
-  const float s = fit_.scale;
-  const SDL_FRect dst{(x0 + fit_.canvas.x * 0.5f) * s, (fit_.canvas.y * 0.5f - y1) * s, (x1 - x0) * s, (y1 - y0) * s};
-  if (target_ != nullptr && (tex.texture == nullptr || !tex.pixels.empty())) {
-    const float texels[4] = {u0 * static_cast<float>(tex.width), v1 * static_cast<float>(tex.height),
-                             u1 * static_cast<float>(tex.width), v0 * static_cast<float>(tex.height)};
-    BlitToTarget(tex, dst.x, dst.y, dst.w, dst.h, texels, color);
-    return true;
-  }
-  sdlQueued_ = true;
-  if (tex.texture == nullptr) {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
-    SDL_RenderFillRectF(renderer_, &dst);
-    return true;
-  }
-  // Texel rectangle: v0 is the bottom edge, v1 the top.
-  float sx0 = u0 * static_cast<float>(tex.width), sx1 = u1 * static_cast<float>(tex.width);
-  float sTop = v1 * static_cast<float>(tex.height), sBottom = v0 * static_cast<float>(tex.height);
-  int flip = SDL_FLIP_NONE;
-  if (sx0 > sx1) std::swap(sx0, sx1), flip |= SDL_FLIP_HORIZONTAL;
-  if (sTop > sBottom) std::swap(sTop, sBottom), flip |= SDL_FLIP_VERTICAL;
-  SDL_Rect src{static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sTop)), 0, 0};
-  src.w = std::max(1, static_cast<int>(std::lround(sx1)) - src.x);
-  src.h = std::max(1, static_cast<int>(std::lround(sBottom)) - src.y);
-  SDL_SetTextureColorMod(tex.texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
-  SDL_SetTextureAlphaMod(tex.texture, ToByte(color.a));
-  if (flip == SDL_FLIP_NONE) {
-    SDL_RenderCopyF(renderer_, tex.texture, &src, &dst);
-  } else {
-    SDL_RenderCopyExF(renderer_, tex.texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
-  }
-  return true;
+glm::vec2 Renderer::ToOutput(glm::vec2 p) const {
+  return glm::vec2(p.x + fit_.canvas.x * 0.5f, fit_.canvas.y * 0.5f - p.y) * fit_.scale + viewportOrigin_;
 }
 
 void Renderer::DrawTextured(const Textured& tex, const glm::vec2 (&corners)[4], const glm::vec2 (&uv)[4],
@@ -240,13 +237,40 @@ void Renderer::DrawTextured(const Textured& tex, const glm::vec2 (&corners)[4], 
     const Rect core{clip.min + softness, clip.max - softness};
     soft = !std::all_of(std::begin(corners), std::end(corners), [&](glm::vec2 p) { return core.Contains(p); });
   }
-  if (!soft && DrawAxisAligned(tex, corners, uv, color, clipped, clip)) return;
+  QuadSpan span{};
+  const Aligned fit = soft ? Aligned::No : AxisAligned(corners, uv, clipped, clip, span);
+  if (fit == Aligned::Empty) return;
+  if (fit == Aligned::Yes) {
+    DrawSpan(tex, span, color);
+    return;
+  }
 
   Poly poly;
   poly.n = 4;
   for (std::size_t i = 0; i < 4; i++) poly.v[i] = {corners[i], uv[i]};
   if (clipped) poly = ClipToRect(poly, clip);
   if (poly.n < 3) return;
+
+  if (target_ != nullptr) {
+    RasterItem item = RasterItemFor(tex, color);
+    item.polygon = true;
+    item.count = poly.n;
+    for (int i = 0; i < poly.n; i++) {
+      const Vert& v = poly.v[static_cast<std::size_t>(i)];
+      const glm::vec2 p = ToOutput(v.p);
+      item.vertices[static_cast<std::size_t>(i)] = {p.x, p.y, v.uv.x * static_cast<float>(tex.width),
+                                                    v.uv.y * static_cast<float>(tex.height)};
+    }
+    if (soft) {
+      const glm::vec2 topLeft = ToOutput({clip.min.x, clip.max.y});
+      const glm::vec2 bottomRight = ToOutput({clip.max.x, clip.min.y});
+      item.softness = softness * fit_.scale;
+      item.fadeLeft = topLeft.x, item.fadeTop = topLeft.y;
+      item.fadeRight = bottomRight.x, item.fadeBottom = bottomRight.y;
+    }
+    items_.push_back(item);
+    return;
+  }
 
   std::vector<Poly> pieces;
   if (soft) {
@@ -283,9 +307,53 @@ void Renderer::DrawTextured(const Textured& tex, const glm::vec2 (&corners)[4], 
     SDL_SetTextureColorMod(tex.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex.texture, 255);
   }
-  sdlQueued_ = true;
   SDL_RenderGeometry(renderer_, tex.texture, verts.data(), static_cast<int>(verts.size()), indices.data(),
                      static_cast<int>(indices.size()));
+}
+
+RasterItem Renderer::RasterItemFor(const Textured& tex, const Color& color) const {
+  RasterItem item;
+  if (!tex.pixels.empty()) item.texture = {tex.pixels.data(), tex.width, tex.height};
+  item.r = ToByte(color.r), item.g = ToByte(color.g), item.b = ToByte(color.b), item.a = ToByte(color.a);
+  return item;
+}
+
+void Renderer::DrawSpan(const Textured& tex, const QuadSpan& q, const Color& color) {
+  const float s = fit_.scale;
+  const SDL_FRect dst{(q.x0 + fit_.canvas.x * 0.5f) * s, (fit_.canvas.y * 0.5f - q.y1) * s, (q.x1 - q.x0) * s,
+                      (q.y1 - q.y0) * s};
+  if (target_ != nullptr) {
+    RasterItem item = RasterItemFor(tex, color);
+    item.left = dst.x + viewportOrigin_.x, item.top = dst.y + viewportOrigin_.y;
+    item.width = dst.w, item.height = dst.h;
+    // Texel corners: the top edge is the quad's y1, whose v is v1.
+    item.u0 = q.u0 * static_cast<float>(tex.width), item.v0 = q.v1 * static_cast<float>(tex.height);
+    item.u1 = q.u1 * static_cast<float>(tex.width), item.v1 = q.v0 * static_cast<float>(tex.height);
+    items_.push_back(item);
+    return;
+  }
+  if (tex.texture == nullptr) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+    SDL_RenderFillRectF(renderer_, &dst);
+    return;
+  }
+  // Texel rectangle: v0 is the bottom edge, v1 the top.
+  float sx0 = q.u0 * static_cast<float>(tex.width), sx1 = q.u1 * static_cast<float>(tex.width);
+  float sTop = q.v1 * static_cast<float>(tex.height), sBottom = q.v0 * static_cast<float>(tex.height);
+  int flip = SDL_FLIP_NONE;
+  if (sx0 > sx1) std::swap(sx0, sx1), flip |= SDL_FLIP_HORIZONTAL;
+  if (sTop > sBottom) std::swap(sTop, sBottom), flip |= SDL_FLIP_VERTICAL;
+  SDL_Rect src{static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sTop)), 0, 0};
+  src.w = std::max(1, static_cast<int>(std::lround(sx1)) - src.x);
+  src.h = std::max(1, static_cast<int>(std::lround(sBottom)) - src.y);
+  SDL_SetTextureColorMod(tex.texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
+  SDL_SetTextureAlphaMod(tex.texture, ToByte(color.a));
+  if (flip == SDL_FLIP_NONE) {
+    SDL_RenderCopyF(renderer_, tex.texture, &src, &dst);
+  } else {
+    SDL_RenderCopyExF(renderer_, tex.texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  }
 }
 
 const Renderer::Textured* Renderer::TextureFor(const std::shared_ptr<const Image>& image) {
@@ -298,7 +366,7 @@ const Renderer::Textured* Renderer::TextureFor(const std::shared_ptr<const Image
   }
   if (it != images_.end() && it->second.version == image->version) {
     it->second.lastUsed = frame_;
-    return it->second.tex.texture != nullptr ? &it->second.tex : nullptr;
+    return Usable(it->second.tex) ? &it->second.tex : nullptr;
   }
   if (it == images_.end()) it = images_.emplace(image.get(), ImageEntry{image, {}, 0, frame_}).first;
   ImageEntry& entry = it->second;
@@ -318,7 +386,9 @@ const Renderer::Textured* Renderer::TextureFor(const std::shared_ptr<const Image
     SDL_DestroyTexture(entry.tex.texture);
     entry.tex = {};
   }
-  if (entry.tex.texture == nullptr) {
+  entry.tex.width = image->width;
+  entry.tex.height = image->height;
+  if (target_ == nullptr && entry.tex.texture == nullptr) {
     // ARGB8888 is the software renderer's own format, so its blits take the fast paths.
     entry.tex.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                           image->width, image->height);
@@ -326,18 +396,18 @@ const Renderer::Textured* Renderer::TextureFor(const std::shared_ptr<const Image
       Log::Warning(std::string("Renderer: cannot create a texture: ") + SDL_GetError());
       return nullptr;
     }
-    entry.tex.width = image->width;
-    entry.tex.height = image->height;
     SDL_SetTextureBlendMode(entry.tex.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(entry.tex.texture, SDL_ScaleModeLinear);
   }
   std::vector<std::uint8_t> converted(expected);
   SDL_ConvertPixels(image->width, image->height, SDL_PIXELFORMAT_RGBA32, image->rgba.data(), image->width * 4,
                     SDL_PIXELFORMAT_ARGB8888, converted.data(), image->width * 4);
-  SDL_UpdateTexture(entry.tex.texture, nullptr, converted.data(), image->width * 4);
-  if (target_ != nullptr) {
+  if (target_ == nullptr) {
+    SDL_UpdateTexture(entry.tex.texture, nullptr, converted.data(), image->width * 4);
+  } else {
     entry.tex.pixels.resize(expected / 4);
     std::memcpy(entry.tex.pixels.data(), converted.data(), expected);
+    Premultiply(entry.tex.pixels);
   }
   imageUploads_++;
   return &entry.tex;
@@ -352,7 +422,7 @@ const Renderer::Textured* Renderer::TextureFor(const engine::DrawText& text, int
   auto it = texts_.find(key);
   if (it != texts_.end()) {
     it->second.lastUsed = frame_;
-    return &it->second.tex;
+    return Usable(it->second.tex) ? &it->second.tex : nullptr;
   }
   TextEntry& entry = texts_[key];
   entry.lastUsed = frame_;
@@ -390,7 +460,7 @@ const Renderer::Textured* Renderer::TextureFor(const engine::DrawText& text, int
     }
   }
   if (block == nullptr) return nullptr;
-  entry.tex.texture = SDL_CreateTextureFromSurface(renderer_, block);
+  if (target_ == nullptr) entry.tex.texture = SDL_CreateTextureFromSurface(renderer_, block);
   entry.tex.width = block->w;
   entry.tex.height = block->h;
   if (target_ != nullptr && block->format->format == SDL_PIXELFORMAT_ARGB8888) {
@@ -402,98 +472,20 @@ const Renderer::Textured* Renderer::TextureFor(const engine::DrawText& text, int
                   static_cast<std::size_t>(block->w) * 4);
     }
     SDL_UnlockSurface(block);
+    Premultiply(entry.tex.pixels);
   }
   SDL_FreeSurface(block);
-  if (entry.tex.texture == nullptr) {
+  if (!Usable(entry.tex)) {
     // The empty entry stays so this warns once while the text is shown.
     Log::Warning(std::string("Renderer: cannot make a texture for a text: ") + SDL_GetError());
     entry.tex = {};
     return nullptr;
   }
-  SDL_SetTextureBlendMode(entry.tex.texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(entry.tex.texture, SDL_ScaleModeLinear);
+  if (entry.tex.texture != nullptr) {
+    SDL_SetTextureBlendMode(entry.tex.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(entry.tex.texture, SDL_ScaleModeLinear);
+  }
   return &entry.tex;
-}
-
-void Renderer::FlushSdl() {
-  if (!sdlQueued_) return;
-  SDL_RenderFlush(renderer_);
-  sdlQueued_ = false;
-}
-
-void Renderer::BlitToTarget(const Textured& tex, float left, float top, float width, float height,
-                            const float (&texels)[4], const Color& color) {
-  FlushSdl();
-  if (width <= 0.0f || height <= 0.0f) return;
-  // Pixels whose centres fall inside the rectangle, within the viewport.
-  const int x0 = std::max(0, static_cast<int>(std::ceil(left - 0.5f)));
-  const int x1 = std::min(viewport_.w, static_cast<int>(std::ceil(left + width - 0.5f)));
-  const int y0 = std::max(0, static_cast<int>(std::ceil(top - 0.5f)));
-  const int y1 = std::min(viewport_.h, static_cast<int>(std::ceil(top + height - 0.5f)));
-  if (x0 >= x1 || y0 >= y1) return;
-  const std::uint32_t mr = ToByte(color.r), mg = ToByte(color.g), mb = ToByte(color.b), ma = ToByte(color.a);
-  const bool tinted = mr != 255 || mg != 255 || mb != 255;
-  const bool locked = SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) == 0;
-  auto* base = static_cast<std::uint32_t*>(target_->pixels);
-  const std::ptrdiff_t pitch = target_->pitch / 4;
-  // x / 255 rounded, for x up to 255 * 255, without a division.
-  auto div255 = [](std::uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; };
-  auto blend = [div255](std::uint32_t d, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
-    const std::uint32_t ia = 255 - a;
-    const std::uint32_t dr = (d >> 16) & 255, dg = (d >> 8) & 255, db = d & 255;
-    return 0xFF000000u | (div255(r * a + dr * ia) << 16) | (div255(g * a + dg * ia) << 8) | div255(b * a + db * ia);
-  };
-  if (!tex.pixels.empty() && (tinted || ma != 255)) {
-    // Tinting by table: four lookups a pixel instead of four multiplications and divisions.
-    const std::uint32_t mods[4] = {mr, mg, mb, ma};
-    for (int k = 0; k < 4; k++) {
-      for (std::uint32_t v = 0; v < 256; v++) tint_[k][v] = static_cast<std::uint8_t>(div255(v * mods[k]));
-    }
-  }
-  if (!tex.pixels.empty()) {
-    // Texel columns once per blit rather than once per pixel.
-    columns_.resize(static_cast<std::size_t>(x1 - x0));
-    const float du = (texels[2] - texels[0]) / width;
-    for (int x = x0; x < x1; x++) {
-      const float u = texels[0] + (static_cast<float>(x) + 0.5f - left) * du;
-      columns_[static_cast<std::size_t>(x - x0)] = std::clamp(static_cast<int>(std::floor(u)), 0, tex.width - 1);
-    }
-  }
-  for (int y = y0; y < y1; y++) {
-    std::uint32_t* row = base + (viewport_.y + y) * pitch + viewport_.x;
-    if (tex.pixels.empty()) {
-      if (ma == 255) {
-        std::fill(row + x0, row + x1, 0xFF000000u | (mr << 16) | (mg << 8) | mb);
-      } else {
-        for (int x = x0; x < x1; x++) row[x] = blend(row[x], mr, mg, mb, ma);
-      }
-      continue;
-    }
-    const float v = texels[1] + (static_cast<float>(y) + 0.5f - top) * (texels[3] - texels[1]) / height;
-    const int ty = std::clamp(static_cast<int>(std::floor(v)), 0, tex.height - 1);
-    const std::uint32_t* src = tex.pixels.data() + static_cast<std::ptrdiff_t>(ty) * tex.width;
-    const int* column = columns_.data() - x0;
-    if (!tinted && ma == 255) {
-      for (int x = x0; x < x1; x++) {
-        const std::uint32_t s = src[column[x]];
-        const std::uint32_t a = s >> 24;
-        if (a == 255) {
-          row[x] = s;
-        } else if (a != 0) {
-          row[x] = blend(row[x], (s >> 16) & 255, (s >> 8) & 255, s & 255, a);
-        }
-      }
-      continue;
-    }
-    for (int x = x0; x < x1; x++) {
-      const std::uint32_t s = src[column[x]];
-      const std::uint32_t a = tint_[3][s >> 24];
-      if (a == 0) continue;
-      const std::uint32_t r = tint_[0][(s >> 16) & 255], g = tint_[1][(s >> 8) & 255], b = tint_[2][s & 255];
-      row[x] = a == 255 ? (0xFF000000u | (r << 16) | (g << 8) | b) : blend(row[x], r, g, b, a);
-    }
-  }
-  if (locked) SDL_UnlockSurface(target_);
 }
 
 void Renderer::Evict() {

@@ -9,12 +9,20 @@
 
 #include "engine/draw_list.h"
 #include "engine/sdl/letterbox.h"
+#include "engine/sdl/software_raster.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine::sdl {
+
+/// An axis-aligned quad in canvas units: edges (left < right, bottom < top) with the uv carried
+/// along (a mirrored quad has u0 > u1 or v0 > v1).
+struct QuadSpan {
+  float x0, x1, y0, y1, u0, u1, v0, v1;
+};
 
 /// Draws a DrawList through an SDL renderer (a window's or a software one): in order, with
 /// colour, alpha, rotation, scale and rectangle clipping (hard or soft), the canvas fitted to the
@@ -28,9 +36,9 @@ class Renderer {
   Renderer& operator=(const Renderer&) = delete;
   ~Renderer();
 
-  /// For a software renderer drawing on `surface` (ARGB8888, not owned): axis-aligned quads and
-  /// texts are then blended straight into its pixels (nearest texel), several times faster than
-  /// SDL's generic scaling blitters; everything else still goes through SDL, in order.
+  /// For a software renderer drawing on `surface` (ARGB8888, not owned): everything is then
+  /// blended straight into its pixels by our own raster (nearest texel, in bands on several
+  /// cores), several times faster than SDL's generic software blitters.
   void SetSoftwareTarget(SDL_Surface* surface) { target_ = surface; }
   /// Clears the output (bars black, canvas navy) and draws `list`. Does not present.
   void Draw(const DrawList& list);
@@ -51,7 +59,7 @@ class Renderer {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
-    /// ARGB8888 copy of the texels, kept for a software target only.
+    /// Premultiplied ARGB8888 copy of the texels, for a software target only (which has no texture).
     std::vector<std::uint32_t> pixels;
   };
   struct ImageEntry {
@@ -65,30 +73,24 @@ class Renderer {
     std::uint64_t lastUsed = 0;
   };
 
+  void DrawToTarget(const DrawList& list, const SDL_Rect& viewport);
   void DrawOneQuad(const engine::DrawQuad& quad);
   void DrawOneText(const engine::DrawText& text);
   void DrawTextured(const Textured& tex, const glm::vec2 (&corners)[4], const glm::vec2 (&uv)[4],
                     const Color& color, bool clipped, const Rect& clip, float softness);
-  bool DrawAxisAligned(const Textured& tex, const glm::vec2 (&corners)[4], const glm::vec2 (&uv)[4],
-                       const Color& color, bool clipped, const Rect& clip);
+  void DrawSpan(const Textured& tex, const QuadSpan& span, const Color& color);
+  RasterItem RasterItemFor(const Textured& tex, const Color& color) const;
+  /// Canvas units to the software target's pixels.
+  glm::vec2 ToOutput(glm::vec2 canvasPoint) const;
+  bool Usable(const Textured& tex) const { return target_ != nullptr ? !tex.pixels.empty() : tex.texture != nullptr; }
   const Textured* TextureFor(const std::shared_ptr<const Image>& image);
   const Textured* TextureFor(const engine::DrawText& text, int pixelLineHeight);
   void Evict();
-  /// Blends an axis-aligned rectangle into the software target; `texels` is in texel units
-  /// (x0, y0, x1, y1, reversed for mirrored axes); without pixels, a flat fill.
-  void BlitToTarget(const Textured& tex, float left, float top, float width, float height, const float (&texels)[4],
-                    const Color& color);
-  /// Hands what SDL has queued to the surface before pixels are written directly.
-  void FlushSdl();
 
   SDL_Renderer* renderer_;
   SDL_Surface* target_ = nullptr;
-  struct Viewport {
-    int x = 0, y = 0, w = 0, h = 0;
-  } viewport_;
-  bool sdlQueued_ = false;
-  std::vector<int> columns_;
-  std::uint8_t tint_[4][256] = {};
+  glm::vec2 viewportOrigin_{0.0f};
+  std::vector<RasterItem> items_;  // this frame's, for the software target
   Letterbox fit_;
   std::uint64_t frame_ = 0;
   std::unordered_map<const Image*, ImageEntry> images_;

@@ -1,0 +1,236 @@
+#include "engine/sdl/software_raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <thread>
+
+namespace engine::sdl {
+namespace {
+
+// Premultiplied texels blend with two multiplications for all four channels at once (red with
+// blue, alpha with green).
+
+// Every channel of `c` times f / 256, f in 0..256.
+std::uint32_t ScaleChannels(std::uint32_t c, std::uint32_t f) {
+  const std::uint32_t rb = (((c & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
+  const std::uint32_t ag = (((c >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u;
+  return rb | ag;
+}
+
+// 0..255 to 0..256, so 255 keeps a channel whole.
+std::uint32_t Factor(std::uint32_t a) { return a + (a >> 7); }
+
+// x / 255 rounded, for x up to 255 * 255.
+std::uint32_t Div255(std::uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
+
+// Premultiplied `s` over the opaque `d`.
+std::uint32_t Over(std::uint32_t d, std::uint32_t s) {
+  return 0xFF000000u | (s + ScaleChannels(d, 256 - Factor(s >> 24)));
+}
+
+// An item's tint as factors of 0..256 on premultiplied channels (the colours carry the alpha).
+struct Tint {
+  std::uint32_t r, g, b, a;
+  bool coloured;  // r, g, b differ from a
+  bool faded;     // a below 256
+  std::uint32_t flat;  // the tint as a premultiplied pixel, for items without texels
+
+  explicit Tint(const RasterItem& item)
+      : r(Factor(Div255(std::uint32_t{item.r} * item.a))),
+        g(Factor(Div255(std::uint32_t{item.g} * item.a))),
+        b(Factor(Div255(std::uint32_t{item.b} * item.a))),
+        a(Factor(item.a)),
+        coloured(item.r != 255 || item.g != 255 || item.b != 255),
+        faded(item.a != 255),
+        flat((std::uint32_t{item.a} << 24) | (Div255(std::uint32_t{item.r} * item.a) << 16) |
+             (Div255(std::uint32_t{item.g} * item.a) << 8) | Div255(std::uint32_t{item.b} * item.a)) {}
+
+  std::uint32_t Apply(std::uint32_t s) const {
+    if (coloured) {
+      return (((s >> 24) * a >> 8) << 24) | ((((s >> 16) & 255) * r >> 8) << 16) | ((((s >> 8) & 255) * g >> 8) << 8) |
+             ((s & 255) * b >> 8);
+    }
+    return faded ? ScaleChannels(s, a) : s;
+  }
+};
+
+inline void WritePixel(std::uint32_t& d, std::uint32_t s) {
+  const std::uint32_t alpha = s >> 24;
+  if (alpha == 255) {
+    d = s;
+  } else if (alpha != 0) {
+    d = Over(d, s);
+  }
+}
+
+// Pixels whose centres fall in [from, to), clamped to [0, limit).
+void CentresIn(float from, float to, int limit, int& first, int& end) {
+  first = std::max(0, static_cast<int>(std::ceil(from - 0.5f)));
+  end = std::min(limit, static_cast<int>(std::ceil(to - 0.5f)));
+}
+
+int Texel(float t, int size) { return std::clamp(static_cast<int>(std::floor(t)), 0, size - 1); }
+
+void DrawRectangle(const RasterItem& item, const RasterTarget& target, int rowBegin, int rowEnd,
+                   std::vector<int>& columns) {
+  if (item.width <= 0.0f || item.height <= 0.0f) return;
+  int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  CentresIn(item.left, item.left + item.width, target.width, x0, x1);
+  CentresIn(item.top, item.top + item.height, target.height, y0, y1);
+  y0 = std::max(y0, rowBegin);
+  y1 = std::min(y1, rowEnd);
+  if (x0 >= x1 || y0 >= y1) return;
+  const Tint tint(item);
+  const RasterTexture& tex = item.texture;
+  if (tex.pixels == nullptr) {
+    for (int y = y0; y < y1; y++) {
+      std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
+      if (item.a == 255) {
+        std::fill(row + x0, row + x1, tint.flat);
+      } else {
+        for (int x = x0; x < x1; x++) row[x] = Over(row[x], tint.flat);
+      }
+    }
+    return;
+  }
+  // Texel columns once per rectangle rather than once per pixel.
+  columns.resize(static_cast<std::size_t>(x1 - x0));
+  const float du = (item.u1 - item.u0) / item.width;
+  for (int x = x0; x < x1; x++) {
+    columns[static_cast<std::size_t>(x - x0)] = Texel(item.u0 + (static_cast<float>(x) + 0.5f - item.left) * du, tex.width);
+  }
+  const int* column = columns.data() - x0;
+  const float dv = (item.v1 - item.v0) / item.height;
+  for (int y = y0; y < y1; y++) {
+    std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
+    const int ty = Texel(item.v0 + (static_cast<float>(y) + 0.5f - item.top) * dv, tex.height);
+    const std::uint32_t* src = tex.pixels + static_cast<std::ptrdiff_t>(ty) * tex.width;
+    if (!tint.coloured && !tint.faded) {
+      for (int x = x0; x < x1; x++) WritePixel(row[x], src[column[x]]);
+    } else {
+      for (int x = x0; x < x1; x++) {
+        const std::uint32_t s = src[column[x]];
+        if (s != 0) WritePixel(row[x], tint.Apply(s));
+      }
+    }
+  }
+}
+
+// Texel position as an affine function of the pixel position, from the polygon's widest triangle.
+struct Gradient {
+  float x0 = 0, y0 = 0, u0 = 0, v0 = 0;
+  float dudx = 0, dudy = 0, dvdx = 0, dvdy = 0;
+
+  static bool For(const RasterItem& item, Gradient& out) {
+    const RasterVertex& a = item.vertices[0];
+    float best = 0;
+    int pick = -1;
+    for (int i = 1; i + 1 < item.count; i++) {
+      const RasterVertex& b = item.vertices[static_cast<std::size_t>(i)];
+      const RasterVertex& c = item.vertices[static_cast<std::size_t>(i + 1)];
+      const float area = std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
+      if (area > best) best = area, pick = i;
+    }
+    if (pick < 0 || best < 1e-6f) return false;
+    const RasterVertex& b = item.vertices[static_cast<std::size_t>(pick)];
+    const RasterVertex& c = item.vertices[static_cast<std::size_t>(pick + 1)];
+    const float d = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+    out.x0 = a.x, out.y0 = a.y, out.u0 = a.u, out.v0 = a.v;
+    out.dudx = ((b.u - a.u) * (c.y - a.y) - (c.u - a.u) * (b.y - a.y)) / d;
+    out.dudy = ((c.u - a.u) * (b.x - a.x) - (b.u - a.u) * (c.x - a.x)) / d;
+    out.dvdx = ((b.v - a.v) * (c.y - a.y) - (c.v - a.v) * (b.y - a.y)) / d;
+    out.dvdy = ((c.v - a.v) * (b.x - a.x) - (b.v - a.v) * (c.x - a.x)) / d;
+    return true;
+  }
+};
+
+void DrawPolygon(const RasterItem& item, const RasterTarget& target, int rowBegin, int rowEnd) {
+  Gradient grad;
+  if (item.count < 3 || !Gradient::For(item, grad)) return;
+  float minY = std::numeric_limits<float>::max();
+  float maxY = std::numeric_limits<float>::lowest();
+  for (int i = 0; i < item.count; i++) {
+    minY = std::min(minY, item.vertices[static_cast<std::size_t>(i)].y);
+    maxY = std::max(maxY, item.vertices[static_cast<std::size_t>(i)].y);
+  }
+  int y0 = 0, y1 = 0;
+  CentresIn(minY, maxY, target.height, y0, y1);
+  y0 = std::max(y0, rowBegin);
+  y1 = std::min(y1, rowEnd);
+  const Tint tint(item);
+  const RasterTexture& tex = item.texture;
+  const bool soft = item.softness > 0.0f;
+  const auto ramp = [&item](float d) { return std::clamp(d / item.softness, 0.0f, 1.0f); };
+  for (int y = y0; y < y1; y++) {
+    const float yc = static_cast<float>(y) + 0.5f;
+    // The span of the row: where it crosses the polygon's edges.
+    float xl = std::numeric_limits<float>::max();
+    float xr = std::numeric_limits<float>::lowest();
+    for (int i = 0; i < item.count; i++) {
+      const RasterVertex& p = item.vertices[static_cast<std::size_t>(i)];
+      const RasterVertex& q = item.vertices[static_cast<std::size_t>((i + 1) % item.count)];
+      if ((p.y <= yc) == (q.y <= yc)) continue;
+      const float x = p.x + (yc - p.y) * (q.x - p.x) / (q.y - p.y);
+      xl = std::min(xl, x);
+      xr = std::max(xr, x);
+    }
+    if (xl >= xr) continue;
+    int x0 = 0, x1 = 0;
+    CentresIn(xl, xr, target.width, x0, x1);
+    std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
+    const float rowFade = soft ? ramp(yc - item.fadeTop) * ramp(item.fadeBottom - yc) : 1.0f;
+    float u = grad.u0 + grad.dudx * (static_cast<float>(x0) + 0.5f - grad.x0) + grad.dudy * (yc - grad.y0);
+    float v = grad.v0 + grad.dvdx * (static_cast<float>(x0) + 0.5f - grad.x0) + grad.dvdy * (yc - grad.y0);
+    for (int x = x0; x < x1; x++, u += grad.dudx, v += grad.dvdx) {
+      std::uint32_t s = tex.pixels == nullptr ? tint.flat
+                                              : tint.Apply(tex.pixels[static_cast<std::ptrdiff_t>(Texel(v, tex.height)) * tex.width +
+                                                                      Texel(u, tex.width)]);
+      if (soft) {
+        const float xc = static_cast<float>(x) + 0.5f;
+        const float fade = rowFade * ramp(xc - item.fadeLeft) * ramp(item.fadeRight - xc);
+        s = ScaleChannels(s, static_cast<std::uint32_t>(fade * 256.0f));
+      }
+      WritePixel(row[x], s);
+    }
+  }
+}
+
+}  // namespace
+
+void RasterItems(std::span<const RasterItem> items, const RasterTarget& target, int rowBegin, int rowEnd) {
+  rowBegin = std::max(rowBegin, 0);
+  rowEnd = std::min(rowEnd, target.height);
+  if (target.pixels == nullptr || rowBegin >= rowEnd) return;
+  std::vector<int> columns;
+  for (const RasterItem& item : items) {
+    if (item.a == 0) continue;
+    if (item.polygon) {
+      DrawPolygon(item, target, rowBegin, rowEnd);
+    } else {
+      DrawRectangle(item, target, rowBegin, rowEnd, columns);
+    }
+  }
+}
+
+void RasterItemsInBands(std::span<const RasterItem> items, const RasterTarget& target) {
+  // Bands of fewer rows cost more in starting threads than they save.
+  constexpr int kMinRows = 96;
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int bands = std::clamp(std::min(cores, target.height / kMinRows), 1, 4);
+  const int rows = (target.height + bands - 1) / bands;
+  std::vector<std::jthread> workers;
+  for (int band = 1; band < bands; band++) {
+    workers.emplace_back([=] { RasterItems(items, target, band * rows, (band + 1) * rows); });
+  }
+  RasterItems(items, target, 0, rows);
+}
+
+void Premultiply(std::vector<std::uint32_t>& pixels) {
+  for (std::uint32_t& p : pixels) {
+    const std::uint32_t a = p >> 24;
+    if (a != 255) p = (a << 24) | (ScaleChannels(p, Factor(a)) & 0x00FFFFFFu);
+  }
+}
+
+}  // namespace engine::sdl
