@@ -90,6 +90,15 @@ bool Engine::Exists() { return current != nullptr; }
 
 std::uint64_t Engine::RunId() { return current ? current->runId_ : 0; }
 
+SceneObject* Engine::FindWithTag(std::string_view tag) const {
+  for (const Scene* scene : {activeScene_.get(), keptScene_.get()}) {
+    for (SceneObject* object : scene->Objects()) {
+      if (object->IsAlive() && object->ActiveInHierarchy() && object->Tag() == tag) return object;
+    }
+  }
+  return nullptr;
+}
+
 bool Engine::IsMainThread() { return std::this_thread::get_id() == mainThread; }
 
 template <typename F>

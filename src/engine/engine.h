@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -99,6 +100,9 @@ class Engine {
     }
     return nullptr;
   }
+
+  /// The first active object tagged `tag`, in the loaded scene, then among the kept objects.
+  SceneObject* FindWithTag(std::string_view tag) const;
 
   Scene& ActiveScene() { return *activeScene_; }
   Scene& KeptScene() { return *keptScene_; }

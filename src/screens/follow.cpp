@@ -1,0 +1,7 @@
+#include "screens/follow.h"
+
+#include "engine/transform.h"
+
+void Follow::Update() {
+  if (engine::SceneObject* target = trans.Get()) GetTransform().SetPosition(target->GetTransform().Position());
+}

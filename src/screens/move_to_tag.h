@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "engine/component.h"
+
+/// Moves, when it starts, to the first object carrying `s_tag`.
+class MoveToTag : public engine::Component {
+ public:
+  std::string s_tag;
+
+ protected:
+  void OnStart() override;
+};
