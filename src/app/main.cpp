@@ -1,5 +1,8 @@
 // slugger: the game's window, or a headless run when there is no display.
 #include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -8,6 +11,7 @@
 #include <string_view>
 
 #include "engine/application.h"
+#include "engine/clock.h"
 #include "engine/draw_list.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -20,10 +24,17 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: slugger [--seconds S] [--seed N] [--fast] [--headless] [--size WxH]\n"
+    "usage: slugger [--seconds S | --frames N] [--seed N] [--fast] [--headless] [--size WxH]\n"
+    "               [--data-dir DIR] [--dev] [--log FILE] [--clock-offset-hours H]\n"
     "               [--screenshot FILE [--at SECONDS]] [--help]\n"
     "  --seconds S        stop after S seconds (default: until the window closes; 5 headless)\n"
+    "  --frames N         stop after N frames\n"
     "  --seed N           seed of the random generator (default 1)\n"
+    "  --data-dir DIR     where settings and saves live (default $XDG_DATA_HOME/slugger,\n"
+    "                     else ~/.local/share/slugger)\n"
+    "  --dev              development mode (also SLUGGER_DEV=1)\n"
+    "  --log FILE         also write the log to FILE\n"
+    "  --clock-offset-hours H  move the device clock by H hours\n"
     "  --fast             headless: do not wait for the wall clock\n"
     "  --headless         run without a window even when a display is present\n"
     "  --size WxH         window (or headless screen) size in pixels (default 540x960)\n"
@@ -33,6 +44,11 @@ constexpr const char* kUsage =
 
 struct Options {
   double seconds = -1.0;  // < 0: the mode's default
+  long long frames = -1;  // < 0: by seconds
+  std::filesystem::path dataDir;
+  bool dev = false;
+  std::filesystem::path logFile;
+  double clockOffsetHours = 0.0;
   unsigned long long seed = 1;
   bool fast = false;
   bool headless = false;
@@ -78,6 +94,16 @@ int ParseArguments(int argc, char** argv, Options& options) {
       i++;
     } else if (arg == "--seed" && hasValue && ParseNumber(value, options.seed)) {
       i++;
+    } else if (arg == "--frames" && hasValue && ParseNumber(value, options.frames) && options.frames >= 0) {
+      i++;
+    } else if (arg == "--dev") {
+      options.dev = true;
+    } else if ((arg == "--data-dir" || arg == "--log") && hasValue && !value.empty() && value.front() != '-') {
+      (arg == "--log" ? options.logFile : options.dataDir) = std::filesystem::path(std::string(value));
+      i++;
+    } else if (arg == "--clock-offset-hours" && hasValue && ParseNumber(value, options.clockOffsetHours) &&
+               std::abs(options.clockOffsetHours) <= 24.0 * 366.0 * 100.0) {
+      i++;
     } else if (arg == "--size" && hasValue && ParseSize(value, options.width, options.height)) {
       i++;
     } else if (arg == "--screenshot" && hasValue && !value.empty() && value.front() != '-') {
@@ -89,6 +115,10 @@ int ParseArguments(int argc, char** argv, Options& options) {
       std::fprintf(stderr, "slugger: bad argument \"%s\"\n%s", argv[i], kUsage);
       return 2;
     }
+  }
+  if (options.frames >= 0 && options.seconds >= 0) {
+    std::fprintf(stderr, "slugger: give --seconds or --frames, not both\n%s", kUsage);
+    return 2;
   }
   if (options.at >= 0 && options.screenshot.empty()) {
     std::fprintf(stderr, "slugger: --at needs --screenshot\n%s", kUsage);
@@ -141,7 +171,8 @@ int RunHeadless(const Options& options, engine::Engine& engine) {
   });
   engine::HeadlessRun run;
   const double seconds = shot ? options.at + 1.0 : (options.seconds >= 0 ? options.seconds : 5.0);
-  run.frames = static_cast<std::int64_t>(seconds * 60.0 + 0.5) + (shot ? 1 : 0);
+  run.frames = !shot && options.frames >= 0 ? options.frames
+                                            : static_cast<std::int64_t>(seconds * 60.0 + 0.5) + (shot ? 1 : 0);
   run.paceToWallClock = !options.fast && !shot;
   const std::int64_t frames = engine::RunHeadless(engine, run);
   engine.SetRenderer(nullptr);
@@ -170,8 +201,22 @@ int main(int argc, char** argv) {
   // Without fonts every label would be blank: a window or a screenshot is no use then.
   if (!fontsOk && (window != nullptr || !options.screenshot.empty())) return 1;
 
+  std::shared_ptr<engine::FileSink> logSink;
+  if (!options.logFile.empty()) {
+    logSink = std::make_shared<engine::FileSink>(options.logFile);
+    if (!logSink->IsOpen()) {
+      std::fprintf(stderr, "slugger: cannot write the log to %s\n", options.logFile.string().c_str());
+      return 2;
+    }
+    engine::Log::AddSink(logSink);
+  }
+  engine::Clock::SetOffset(std::chrono::seconds(std::llround(options.clockOffsetHours * 3600.0)));
+
   engine::EngineConfig config;
   config.seed = options.seed;
+  config.dataPath = options.dataDir;
+  const char* devEnv = std::getenv("SLUGGER_DEV");
+  config.devMode = options.dev || (devEnv != nullptr && std::string_view(devEnv) == "1");
   config.screenWidth = options.width;
   config.screenHeight = options.height;
   engine::Engine engine(config);
@@ -185,6 +230,7 @@ int main(int argc, char** argv) {
 
   engine::sdl::WindowRun run;
   run.seconds = options.seconds > 0 ? options.seconds : 0.0;
+  run.frames = options.frames;
   run.screenshot = options.screenshot;
   run.screenshotAt = options.at;
   bool written = false;

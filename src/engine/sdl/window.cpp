@@ -148,6 +148,7 @@ std::int64_t Window::Run(Engine& engine, const WindowRun& run, bool* screenshotW
     last = frameStart;
     engine.Frame(frames == 0 ? Time::kFixedStep : delta);
     frames++;
+    if (run.frames >= 0 && frames >= run.frames) break;
     if (run.seconds > 0.0 && std::chrono::duration<double>(Clock::now() - started).count() >= run.seconds) break;
 
     int fps = std::max(1, run.maxFps);

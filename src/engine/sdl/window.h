@@ -29,6 +29,8 @@ struct WindowConfig {
 struct WindowRun {
   /// Seconds of wall-clock play before the run ends; 0 runs until the window closes.
   double seconds = 0.0;
+  /// Frames before the run ends; below 0 no limit.
+  std::int64_t frames = -1;
   /// Where to write a PNG of the frame drawn once `screenshotAt` seconds have passed; the run
   /// ends after it. Empty: no screenshot.
   std::filesystem::path screenshot;
