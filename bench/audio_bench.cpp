@@ -2,6 +2,7 @@
 // iteration, so the time per iteration read against one second is the share of a core.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -40,6 +41,7 @@ void MixOneSecond(benchmark::State& state, bool moving) {
   }
   std::vector<float> out(2 * kDeviceBlock);
   int block = 0;
+  const auto began = std::chrono::steady_clock::now();
   for (auto _ : state) {
     for (int done = 0; done < AudioClip::kSampleRate; done += kDeviceBlock) {
       if (moving) {
@@ -51,8 +53,8 @@ void MixOneSecond(benchmark::State& state, bool moving) {
     benchmark::DoNotOptimize(out.data());
   }
   // One iteration is one second of audio, so 100 x its seconds is the percent of a core it takes.
-  state.counters["core_percent"] =
-      benchmark::Counter(0.01, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - began;
+  state.counters["core_percent"] = 100.0 * spent.count() / static_cast<double>(state.iterations());
 }
 
 void BM_Mix16VoicesOneSecond(benchmark::State& state) { MixOneSecond(state, false); }

@@ -16,6 +16,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/main_loop.h"
+#include "engine/sdl/audio_device.h"
 #include "engine/sdl/offscreen_renderer.h"
 #include "engine/sdl/text.h"
 #include "engine/sdl/window.h"
@@ -220,6 +221,9 @@ int main(int argc, char** argv) {
   config.screenWidth = options.width;
   config.screenHeight = options.height;
   engine::Engine engine(config);
+  // Headless runs stay without a device, so they are reproducible; the mixer advances anyway.
+  engine::AudioDevice audioDevice;
+  if (window != nullptr) audioDevice.Open();
   const std::string scene = RegisterScenes();
   AddPlaceholderTitle();
   if (!engine.LoadSceneNow(scene)) {

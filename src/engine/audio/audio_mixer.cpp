@@ -1,10 +1,13 @@
 #include "engine/audio/audio_mixer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "engine/component.h"
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "engine/scene_object.h"
 
 namespace engine {
@@ -215,18 +218,34 @@ void AudioMixer::Reset() {
   paused_.store(false, std::memory_order_release);
   {
     std::lock_guard guard(lock_);
-    // A capture carries on, from the new clock's start.
+    // A capture belongs to the engine it was started in; the next one starts none of its own.
+    capturing_ = false;
     capture_ = AudioCapture{};
     Command c;
     c.op = Command::Op::Reset;
+    c.voice = ++resetsAsked_;  // its number, which the render side echoes in resetsDone_
     inbox_.push_back(std::move(c));
   }
-  // Without a device nobody else renders, so the reset can take effect now.
-  if (!DeviceDriven()) Render(nullptr, 0);
+  if (!DeviceDriven()) {
+    // Without a device nobody else renders, so the reset can take effect now.
+    Render(nullptr, 0);
+  } else {
+    // The device takes it with its next buffer. Until then the clock still reads the old time,
+    // and a start scheduled against that would wait for as long again.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (resetsDone_.load(std::memory_order_acquire) < resetsAsked_ && std::chrono::steady_clock::now() < giveUp) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (resetsDone_.load(std::memory_order_acquire) < resetsAsked_) {
+      Log::Warning("Audio: the output did not take the mixer's reset in time; scheduled sounds may start late");
+    }
+  }
   Drain();
 }
 
 void AudioMixer::StartCapture() {
+  // Binding to the running engine first, so the reset of a new engine cannot end this capture.
+  if (this == &Get() && Engine::Exists() && Engine::IsMainThread()) HookIntoFrame();
   std::lock_guard guard(lock_);
   capturing_ = true;
   capture_ = AudioCapture{};
@@ -342,6 +361,7 @@ void AudioMixer::Apply(Command& c) {
       sources_.clear();
       events_.clear();
       clock_.store(0, std::memory_order_release);
+      resetsDone_.store(c.voice, std::memory_order_release);
       break;
   }
 }

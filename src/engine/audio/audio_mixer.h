@@ -81,10 +81,12 @@ class AudioMixer {
   /// the last engine left (Reset) and keeps a small object "[@AudioMixer]" across scenes, whose
   /// destruction unhooks again and whose pause hook pauses the mix.
   void HookIntoFrame();
-  /// Forgets every source and voice and restarts the clock at 0; a capture starts over.
+  /// Forgets every source and voice, restarts the clock at 0 and ends the capture. While a
+  /// device pulls the mix it waits (at most half a second) for the device to take the reset.
   void Reset();
 
-  /// Starts keeping everything mixed from now on (samples and voice events), dropping an earlier capture.
+  /// Starts keeping everything mixed from now on (samples and voice events), dropping an earlier
+  /// capture. In a running engine it lasts until that engine is gone (the next one resets the mixer).
   void StartCapture();
   /// Stops keeping; what was kept stays readable.
   void StopCapture();
@@ -188,6 +190,10 @@ class AudioMixer {
   std::atomic<std::int64_t> clock_{0};
   std::atomic<bool> deviceDriven_{false};
   std::atomic<bool> paused_{false};
+  // Resets asked for (main thread) and the last one the render side applied, which a Reset
+  // waits for while a device renders.
+  std::uint64_t resetsAsked_ = 0;
+  std::atomic<std::uint64_t> resetsDone_{0};
 
   friend class AudioMixerDriver;
 };

@@ -146,6 +146,7 @@ TEST(SoundBank, TheShippedSetsHoldEverySoundTheGamePlaysCleanAndBalanced) {
                                           "killBoss", "boss", "woohoo", "clicked", "coin", "random", "gotNewItem"};
   ASSERT_EQ(effects.size(), names.size());
   double lastHit = -100.0;
+  double lastHitLength = 0.0;
   for (std::size_t i = 0; i < names.size(); i++) {
     SCOPED_TRACE(names[i]);
     EXPECT_EQ(effects[i].name, names[i]);
@@ -158,8 +159,11 @@ TEST(SoundBank, TheShippedSetsHoldEverySoundTheGamePlaysCleanAndBalanced) {
     EXPECT_GT(level, -24.0);
     EXPECT_LT(level, -9.0);
     if (names[i].size() == 2 && names[i][0] == 'b') {
-      EXPECT_GT(level, lastHit);  // a better bat sounds stronger
+      // A better bat sounds stronger and rings longer.
+      EXPECT_GT(level, lastHit);
+      EXPECT_GT(clip->Length(), lastHitLength);
       lastHit = level;
+      lastHitLength = clip->Length();
     }
   }
   ASSERT_EQ(music.size(), 1u);
@@ -167,9 +171,24 @@ TEST(SoundBank, TheShippedSetsHoldEverySoundTheGamePlaysCleanAndBalanced) {
   EXPECT_EQ(music[0].name, "bgm");
   EXPECT_EQ(bgm->Channels(), 2);
   EXPECT_EQ(bgm->Frames() % 24000, 0);  // whole beats at 120 per minute
+  EXPECT_LT(bgm->Peak(), 1.0f);
+  // Looping, the last frame is followed by the first: that step must be no larger than the
+  // steps the tune takes anyway in the 5 ms either side, or the seam clicks.
   const auto& s = bgm->Samples();
-  const float seam = std::max(std::abs(s[0] - s[s.size() - 2]), std::abs(s[1] - s[s.size() - 1]));
-  EXPECT_LT(seam, LargestStep(s, 2));
+  const auto frames = static_cast<std::int64_t>(s.size() / 2);
+  auto at = [&](std::int64_t frame, int channel) {
+    return s[static_cast<std::size_t>(((frame % frames + frames) % frames) * 2 + channel)];
+  };
+  for (int channel = 0; channel < 2; channel++) {
+    float around = 0.0f;
+    for (std::int64_t i = -240; i <= 240; i++) {
+      if (i != 0) around = std::max(around, std::abs(at(i, channel) - at(i - 1, channel)));
+    }
+    EXPECT_LE(std::abs(at(0, channel) - at(-1, channel)), around) << "channel " << channel;
+  }
+  double offset = 0.0;
+  for (float v : s) offset += v;
+  EXPECT_LT(std::abs(offset / static_cast<double>(s.size())), 1e-3);  // no DC to thump at the seam
   // Loaded again: the same clips, not made anew.
   EXPECT_EQ(SoundBank::Load("audio/music")[0].clip, bgm);
   EXPECT_EQ(SoundBank::Find("audio/effects", "coin"), effects[14].clip);
