@@ -96,6 +96,16 @@ bool Widget::Contains(glm::vec2 worldPoint) const {
   return positive == 0 || negative == 0;
 }
 
+std::optional<glm::vec4> Widget::DrawnRect() const {
+  const std::array<glm::vec3, 4> c = LocalCorners();
+  const float w = c[2].x - c[0].x;
+  const float h = c[2].y - c[0].y;
+  const glm::vec4 r{c[0].x + w * drawRegion_.x, c[0].y + h * drawRegion_.y, c[0].x + w * drawRegion_.z,
+                    c[0].y + h * drawRegion_.w};
+  if (r.z <= r.x || r.w <= r.y) return std::nullopt;
+  return r;
+}
+
 void Widget::MakePixelPerfect() {
   const glm::vec2 size = NaturalSize();
   if (size.x > 0.0f && size.y > 0.0f) SetSize(size.x, size.y);
@@ -111,16 +121,19 @@ void Widget::AddQuad(FillContext& context, const std::shared_ptr<const engine::I
                      glm::vec4 uv) {
   const glm::mat4& m = context.toWorld;
   auto world = [&m](float x, float y) { return glm::vec2(m * glm::vec4(x, y, 0.0f, 1.0f)); };
+  AddWorldQuad(context, image, {world(local.x, local.y), world(local.z, local.y), world(local.z, local.w), world(local.x, local.w)},
+               uv, context.color);
+}
+
+void Widget::AddWorldQuad(FillContext& context, const std::shared_ptr<const engine::Image>& image,
+                          const std::array<glm::vec2, 4>& corners, glm::vec4 uv, const engine::Color& color) {
   engine::DrawQuad quad;
   quad.image = image;
-  quad.corners[0] = world(local.x, local.y);
-  quad.corners[1] = world(local.z, local.y);
-  quad.corners[2] = world(local.z, local.w);
-  quad.corners[3] = world(local.x, local.w);
+  for (std::size_t i = 0; i < 4; i++) quad.corners[i] = corners[i];
   if (context.clipped) {
-    glm::vec2 lo = quad.corners[0];
-    glm::vec2 hi = quad.corners[0];
-    for (const glm::vec2& c : quad.corners) {
+    glm::vec2 lo = corners[0];
+    glm::vec2 hi = corners[0];
+    for (const glm::vec2& c : corners) {
       lo = glm::min(lo, c);
       hi = glm::max(hi, c);
     }
@@ -136,7 +149,7 @@ void Widget::AddQuad(FillContext& context, const std::shared_ptr<const engine::I
   quad.uv[1] = {uv.z, uv.w};
   quad.uv[2] = {uv.z, uv.y};
   quad.uv[3] = {uv.x, uv.y};
-  quad.color = context.color;
+  quad.color = color;
   context.list->Add(std::move(quad));
 }
 

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -102,10 +104,17 @@ class Widget : public Element {
   void OnEnable() override;
   void OnDisable() override;
 
+  /// The drawn part of its rectangle (DrawRegion of LocalCorners) as local (x0, y0, x1, y1);
+  /// none when it is empty.
+  std::optional<glm::vec4> DrawnRect() const;
   /// Adds a quad for the local rectangle `local` (x0, y0, x1, y1) with image coordinates `uv`
   /// (u0, v0, u1, v1; v grows downwards); nothing when it lies outside the clip.
   static void AddQuad(FillContext& context, const std::shared_ptr<const engine::Image>& image, glm::vec4 local,
                       glm::vec4 uv);
+  /// Adds a quad by its world corners (counter-clockwise from the bottom left) in `color`, cut
+  /// by the context's clip; the uv rectangle as for AddQuad.
+  static void AddWorldQuad(FillContext& context, const std::shared_ptr<const engine::Image>& image,
+                           const std::array<glm::vec2, 4>& corners, glm::vec4 uv, const engine::Color& color);
 
  private:
   struct Rgb {
