@@ -1,14 +1,14 @@
 #include "engine/gui.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <optional>
-#include <utility>
-
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/screen.h"
 #include "engine/time.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <utility>
 
 namespace engine {
 namespace {

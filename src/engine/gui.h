@@ -1,11 +1,11 @@
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "engine/draw_list.h"
 
 #include <glm/vec2.hpp>
 
-#include "engine/draw_list.h"
+#include <string>
+#include <string_view>
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #include "foundation/date_time.h"
 
+#include "engine/clock.h"
+
 #include <algorithm>
 #include <cstdio>
-
-#include "engine/clock.h"
 
 namespace {
 
@@ -45,7 +45,8 @@ std::optional<DateTime> DateTime::FromTicks(std::int64_t ticks, std::chrono::min
 
 DateTime DateTime::FromTimePoint(std::chrono::system_clock::time_point at, std::chrono::minutes offset) {
   const auto sinceEpoch = std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count();
-  const std::int32_t minutes = static_cast<std::int32_t>(std::clamp<std::int64_t>(offset.count(), -kMaxOffsetMinutes, kMaxOffsetMinutes));
+  const std::int32_t minutes =
+      static_cast<std::int32_t>(std::clamp<std::int64_t>(offset.count(), -kMaxOffsetMinutes, kMaxOffsetMinutes));
   const std::int64_t utc = kUnixEpochTicks + FloorDiv(sinceEpoch, 100);
   const std::int64_t local = utc + static_cast<std::int64_t>(minutes) * 60 * kTicksPerSecond;
   return DateTime(std::clamp<std::int64_t>(local, 0, kMaxTicks), minutes);
@@ -85,12 +86,11 @@ std::string DateTime::ToIso8601() const {
   const auto fraction = inDay % kTicksPerSecond;
   const int offset = offsetMinutes_ < 0 ? -offsetMinutes_ : offsetMinutes_;
   char buffer[48];
-  const int length = std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02lld:%02lld:%02lld.%07lld%c%02d:%02d",
-                                   static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
-                                   static_cast<unsigned>(date.day()), static_cast<long long>(hour),
-                                   static_cast<long long>(minute), static_cast<long long>(second),
-                                   static_cast<long long>(fraction), offsetMinutes_ < 0 ? '-' : '+', offset / 60,
-                                   offset % 60);
+  const int length = std::snprintf(
+      buffer, sizeof buffer, "%04d-%02u-%02uT%02lld:%02lld:%02lld.%07lld%c%02d:%02d", static_cast<int>(date.year()),
+      static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()), static_cast<long long>(hour),
+      static_cast<long long>(minute), static_cast<long long>(second), static_cast<long long>(fraction),
+      offsetMinutes_ < 0 ? '-' : '+', offset / 60, offset % 60);
   return std::string(buffer, static_cast<std::size_t>(std::max(0, length)));
 }
 

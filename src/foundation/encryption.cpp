@@ -1,13 +1,13 @@
 #include "foundation/encryption.h"
 
+#include "engine/log.h"
+#include "platform/base64.h"
+
 #include <openssl/evp.h>
 
 #include <algorithm>
 #include <climits>
 #include <memory>
-
-#include "engine/log.h"
-#include "platform/base64.h"
 
 namespace Quorvel::Utils {
 namespace {
@@ -69,14 +69,16 @@ std::optional<Encryption::Bytes> Encryption::Decrypt(std::span<const std::uint8_
     if (error != nullptr) *error = reason;
     return std::nullopt;
   };
-  if (encryptedData.empty() || encryptedData.size() % kBlock != 0 || encryptedData.size() > static_cast<std::size_t>(INT_MAX)) {
+  if (encryptedData.empty() || encryptedData.size() % kBlock != 0 ||
+      encryptedData.size() > static_cast<std::size_t>(INT_MAX)) {
     return fail("The length of the data to decrypt is not a whole number of blocks.");
   }
   Bytes out(encryptedData.size() + kBlock);
   CipherCtx ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
   int length = 0;
   if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, cipher.key.data(), cipher.iv.data()) != 1 ||
-      EVP_DecryptUpdate(ctx.get(), out.data(), &length, encryptedData.data(), static_cast<int>(encryptedData.size())) != 1) {
+      EVP_DecryptUpdate(ctx.get(), out.data(), &length, encryptedData.data(), static_cast<int>(encryptedData.size())) !=
+          1) {
     return fail("The cipher failed.");
   }
   const int total = length;

@@ -1,20 +1,19 @@
 #include "foundation/file_utilities.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <atomic>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <system_error>
-
 #include "engine/application.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/settings.h"
 #include "foundation/encryption.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <system_error>
+#include <unistd.h>
 
 namespace Quorvel::Utils {
 namespace {
@@ -119,7 +118,8 @@ bool FileUtilities::IsFileExist(std::string_view filePath, bool isAbsolutePath) 
   std::error_code ec;
   if (path->has_parent_path() && !fs::exists(path->parent_path(), ec)) {
     fs::create_directories(path->parent_path(), ec);
-    if (ec) engine::Log::Error("FileUtilities: could not create '" + path->parent_path().string() + "': " + ec.message());
+    if (ec)
+      engine::Log::Error("FileUtilities: could not create '" + path->parent_path().string() + "': " + ec.message());
     return false;
   }
   return fs::is_regular_file(*path, ec);
@@ -187,7 +187,8 @@ bool FileUtilities::DeleteFile(std::string_view filePath, bool isAbsolutePath) {
   std::optional<fs::path> path = Resolve(filePath, isAbsolutePath);
   if (!path) return false;
   std::error_code ec;
-  if (!fs::is_regular_file(fs::symlink_status(*path, ec)) && !fs::is_symlink(fs::symlink_status(*path, ec))) return false;
+  if (!fs::is_regular_file(fs::symlink_status(*path, ec)) && !fs::is_symlink(fs::symlink_status(*path, ec)))
+    return false;
   const bool removed = fs::remove(*path, ec);
   if (ec) engine::Log::Error("FileUtilities: could not delete '" + path->string() + "': " + ec.message());
   return removed;

@@ -55,7 +55,8 @@ class FileUtilities {
 
  private:
   static std::optional<std::filesystem::path> Resolve(std::string_view path, bool isAbsolutePath);
-  static std::optional<std::string> WriteAtomically(std::span<const std::uint8_t> bytes, const std::filesystem::path& file);
+  static std::optional<std::string> WriteAtomically(std::span<const std::uint8_t> bytes,
+                                                    const std::filesystem::path& file);
 };
 
 }  // namespace Quorvel::Utils

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "foundation/xml_io.h"
+
+#include <pugixml.hpp>
+
 #include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <pugixml.hpp>
-
-#include "foundation/xml_io.h"
 
 /// A dictionary that writes and reads itself as XML: one <item> per entry, in enumeration order,
 /// each holding <key><KeyType>k</KeyType></key><value><ValueType>v</ValueType></value>. Keys are

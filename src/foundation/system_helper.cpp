@@ -1,14 +1,14 @@
 #include "foundation/system_helper.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cstdint>
-#include <optional>
-
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <optional>
 
 namespace Quorvel::Utils {
 namespace {

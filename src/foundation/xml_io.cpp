@@ -1,11 +1,11 @@
 #include "foundation/xml_io.h"
 
+#include "engine/engine.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <limits>
-
-#include "engine/engine.h"
 
 namespace xml {
 namespace {
@@ -178,15 +178,22 @@ std::string DocumentText(const pugi::xml_document& document) {
 bool ParseDocument(pugi::xml_document& document, std::string_view text, std::string& error) {
   // Whitespace-only text of a value is kept (a string of spaces); between elements it is dropped.
   // Line ends are not normalised: the writer puts a carriage return in as it is, and it must read
-  // back as one.
-  const unsigned flags = (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata_single;
+  // back as one. Parsed as a fragment, because otherwise pugixml silently drops text outside the
+  // root element (JSON, "coins=5") and extra root elements, which XML does not allow.
+  const unsigned flags = (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata_single | pugi::parse_fragment;
   const pugi::xml_parse_result result = document.load_buffer(text.data(), text.size(), flags, pugi::encoding_utf8);
-  // A document without a root element is read as empty, not as broken.
-  if (!result && result.status != pugi::status_no_document_element) {
-    error = std::string("it is not well-formed XML (") + result.description() + " at byte " +
-            std::to_string(result.offset) + ")";
+  auto broken = [&](const std::string& what, std::ptrdiff_t at) {
+    error = "it is not well-formed XML (" + what + " at byte " + std::to_string(at) + ")";
     return false;
+  };
+  if (!result) return broken(result.description(), result.offset);
+  int roots = 0;
+  for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
+    const bool isText = node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
+    if (isText && !Trim(node.value()).empty()) return broken("text outside the root element", node.offset_debug());
+    if (node.type() == pugi::node_element && ++roots > 1) return broken("a second root element", node.offset_debug());
   }
+  // No root element at all is an empty document, not a broken one.
   return true;
 }
 

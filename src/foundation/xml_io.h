@@ -14,6 +14,10 @@
 // lookup: `constexpr auto EnumNames(CurrencyType) { return std::array{std::pair{CurrencyType::Coin,
 // std::string_view("Coin")}, ...}; }`.
 
+#include "foundation/date_time.h"
+
+#include <pugixml.hpp>
+
 #include <charconv>
 #include <concepts>
 #include <cstdint>
@@ -26,10 +30,6 @@
 #include <typeinfo>
 #include <utility>
 #include <vector>
-
-#include <pugixml.hpp>
-
-#include "foundation/date_time.h"
 
 namespace xml {
 
@@ -48,11 +48,15 @@ constexpr FieldInfo<Record, Member> Field(std::string_view name, Member Record::
 
 /// A record: a type with a static field list (see the top of this file).
 template <typename T>
-concept Record = requires { T::Fields(); };
+concept Record = requires {
+  T::Fields();
+};
 
 /// An enumeration with names (see the top of this file).
 template <typename E>
-concept NamedEnum = std::is_enum_v<E> && requires(E e) { EnumNames(e); };
+concept NamedEnum = std::is_enum_v<E> && requires(E e) {
+  EnumNames(e);
+};
 
 /// A type that writes and reads its own element content (SerializableDictionary).
 template <typename T>
@@ -74,25 +78,32 @@ std::string ShortName(const std::type_info& type);
 /// `text` with its first letter upper-cased.
 std::string Capitalized(std::string text);
 
+/// The two names of a built-in value type: its element ("int") and its name inside the name of
+/// a generic type ("Int32"); none for other types.
+struct BuiltinName {
+  std::string_view element;
+  std::string_view generic;
+};
+template <typename T>
+constexpr std::optional<BuiltinName> BuiltinNames() {
+  // clang-format off
+  if constexpr (std::is_same_v<T, std::string>) return BuiltinName{"string", "String"};
+  else if constexpr (std::is_same_v<T, bool>) return BuiltinName{"boolean", "Boolean"};
+  else if constexpr (std::is_same_v<T, int>) return BuiltinName{"int", "Int32"};
+  else if constexpr (std::is_same_v<T, unsigned>) return BuiltinName{"unsignedInt", "UInt32"};
+  else if constexpr (std::is_same_v<T, std::int64_t>) return BuiltinName{"long", "Int64"};
+  else if constexpr (std::is_same_v<T, float>) return BuiltinName{"float", "Single"};
+  else if constexpr (std::is_same_v<T, double>) return BuiltinName{"double", "Double"};
+  else if constexpr (std::is_same_v<T, DateTime>) return BuiltinName{"dateTime", "DateTime"};
+  else return std::nullopt;
+  // clang-format on
+}
+
 /// The element name of a T as a list item or a document root ("string", "int", "GameData").
 template <typename T>
 std::string TypeName() {
-  if constexpr (std::is_same_v<T, std::string>) {
-    return "string";
-  } else if constexpr (std::is_same_v<T, bool>) {
-    return "boolean";
-  } else if constexpr (std::is_same_v<T, int>) {
-    return "int";
-  } else if constexpr (std::is_same_v<T, unsigned>) {
-    return "unsignedInt";
-  } else if constexpr (std::is_same_v<T, std::int64_t>) {
-    return "long";
-  } else if constexpr (std::is_same_v<T, float>) {
-    return "float";
-  } else if constexpr (std::is_same_v<T, double>) {
-    return "double";
-  } else if constexpr (std::is_same_v<T, DateTime>) {
-    return "dateTime";
+  if constexpr (BuiltinNames<T>()) {
+    return std::string(BuiltinNames<T>()->element);
   } else if constexpr (IsVector<T>::value) {
     return "ArrayOf" + Capitalized(TypeName<typename T::value_type>());
   } else if constexpr (SelfSerializing<T>) {
@@ -107,22 +118,8 @@ std::string TypeName() {
 /// The name of a T inside the name of a generic type ("Int32", "Single", "CurrencyType").
 template <typename T>
 std::string GenericArgumentName() {
-  if constexpr (std::is_same_v<T, std::string>) {
-    return "String";
-  } else if constexpr (std::is_same_v<T, bool>) {
-    return "Boolean";
-  } else if constexpr (std::is_same_v<T, int>) {
-    return "Int32";
-  } else if constexpr (std::is_same_v<T, unsigned>) {
-    return "UInt32";
-  } else if constexpr (std::is_same_v<T, std::int64_t>) {
-    return "Int64";
-  } else if constexpr (std::is_same_v<T, float>) {
-    return "Single";
-  } else if constexpr (std::is_same_v<T, double>) {
-    return "Double";
-  } else if constexpr (std::is_same_v<T, DateTime>) {
-    return "DateTime";
+  if constexpr (BuiltinNames<T>()) {
+    return std::string(BuiltinNames<T>()->generic);
   } else {
     return TypeName<T>();
   }

@@ -2,7 +2,6 @@
 
 #include "engine/application.h"
 #include "engine/engine.h"
-#include "engine/engine.h"
 #include "engine/settings.h"
 
 namespace {
@@ -57,7 +56,8 @@ std::optional<std::string> XMLSerializer::SetAside(std::string_view fileName) {
   if (moved) {
     engine::Log::Error("XS - The entry " + std::string(fileName) + " could not be read; kept its bytes as " + *moved);
   } else {
-    engine::Log::Error("XS - The unreadable entry " + std::string(fileName) + " could not be moved aside; it is left as it is");
+    engine::Log::Error("XS - The unreadable entry " + std::string(fileName) +
+                       " could not be moved aside; it is left as it is");
   }
   return moved;
 }

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "engine/log.h"
+#include "foundation/xml_io.h"
+#include "platform/save_config.h"
+#include "platform/save_store.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -7,11 +12,6 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-#include "engine/log.h"
-#include "foundation/xml_io.h"
-#include "platform/save_config.h"
-#include "platform/save_store.h"
 
 /// The one path by which records reach the save-file store: a record (see foundation/xml_io.h)
 /// or a SerializableDictionary goes in as XML text under a name and comes back out. Owns the
@@ -124,12 +124,14 @@ class XMLSerializer {
   static std::optional<T> Read(std::string_view text, std::string_view source, std::string& reason) {
     T value{};
     switch (xml::FromDocument(text, value, reason)) {
-      case xml::ReadOutcome::Ok: return value;
+      case xml::ReadOutcome::Ok:
+        return value;
       case xml::ReadOutcome::Empty:
         reason = "the document is empty";
         engine::Log::Error("XS - Cannot Deserialize");
         return std::nullopt;
-      case xml::ReadOutcome::Failed: break;
+      case xml::ReadOutcome::Failed:
+        break;
     }
     engine::Log::Error("XS - Cannot read " + std::string(source) + ": " + reason);
     return std::nullopt;

@@ -1,28 +1,27 @@
 #include "platform/save_store.h"
 
-#include <fcntl.h>
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "platform/base64.h"
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
-#include <climits>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <memory>
 #include <set>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 #include <utility>
-
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/prefs.h"
-#include "platform/base64.h"
 
 namespace platform {
 namespace {
@@ -64,8 +63,10 @@ enum class Kind : std::uint8_t { Text = 1, Texture = 2 };
 
 const char* KindName(std::uint8_t kind) {
   switch (static_cast<Kind>(kind)) {
-    case Kind::Text: return "a text";
-    case Kind::Texture: return "a texture";
+    case Kind::Text:
+      return "a text";
+    case Kind::Texture:
+      return "a texture";
   }
   return "an unknown kind";
 }
@@ -267,7 +268,8 @@ class PrefsBackend : public Backend {
 void SyncFolder(const fs::path& folder) {
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
-  if (fsync(fd) != 0) engine::Log::Warning("SaveStore: could not flush the folder '" + folder.string() + "': " + ErrnoText());
+  if (fsync(fd) != 0)
+    engine::Log::Warning("SaveStore: could not flush the folder '" + folder.string() + "': " + ErrnoText());
   close(fd);
 }
 
@@ -592,6 +594,27 @@ std::array<std::uint8_t, 32> PlainDigest(std::span<const std::uint8_t> header, s
   return Sha256({header, lengthBytes, AsBytes(name), data});
 }
 
+// AES-256-GCM of `in` into `out` (as long as `in`), with the header and the entry name as
+// associated data. Sealing writes the tag; opening checks it and fails on any change.
+bool Gcm(bool seal, const Key& key, std::span<const std::uint8_t> nonce, std::span<const std::uint8_t> header,
+         std::string_view name, std::span<const std::uint8_t> in, std::uint8_t* out, std::uint8_t* tag) {
+  CipherCtx c;
+  int length = 0;
+  bool ok = c.ctx != nullptr &&
+            EVP_CipherInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, key.data(), nonce.data(), seal ? 1 : 0) == 1 &&
+            EVP_CipherUpdate(c.ctx, nullptr, &length, header.data(), static_cast<int>(header.size())) == 1 &&
+            EVP_CipherUpdate(c.ctx, nullptr, &length, AsBytes(name).data(), static_cast<int>(name.size())) == 1;
+  int written = 0;
+  if (ok && !in.empty()) {
+    ok = EVP_CipherUpdate(c.ctx, out, &length, in.data(), static_cast<int>(in.size())) == 1;
+    written = length;
+  }
+  if (ok && !seal) ok = EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, static_cast<int>(kTagSize), tag) == 1;
+  ok = ok && EVP_CipherFinal_ex(c.ctx, out + written, &length) == 1;
+  if (ok && seal) ok = EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_GET_TAG, static_cast<int>(kTagSize), tag) == 1;
+  return ok;
+}
+
 std::optional<Bytes> Seal(Kind kind, std::string_view name, std::span<const std::uint8_t> data, const Key* key,
                           std::string& reason) {
   if (data.size() > kMaxEntryBytes) {
@@ -614,104 +637,64 @@ std::optional<Bytes> Seal(Kind kind, std::string_view name, std::span<const std:
   blob.insert(blob.end(), nonce, nonce + kNonceSize);
   const std::size_t cipherAt = blob.size();
   blob.resize(cipherAt + data.size() + kTagSize);
-  CipherCtx c;
-  int length = 0;
-  bool ok = c.ctx != nullptr && EVP_EncryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, key->data(), nonce) == 1 &&
-            EVP_EncryptUpdate(c.ctx, nullptr, &length, header.data(), static_cast<int>(header.size())) == 1 &&
-            (name.empty() || EVP_EncryptUpdate(c.ctx, nullptr, &length, AsBytes(name).data(),
-                                               static_cast<int>(name.size())) == 1);
-  int written = 0;
-  if (ok && !data.empty()) {
-    ok = EVP_EncryptUpdate(c.ctx, blob.data() + cipherAt, &length, data.data(), static_cast<int>(data.size())) == 1;
-    written = length;
-  }
-  ok = ok && EVP_EncryptFinal_ex(c.ctx, blob.data() + cipherAt + written, &length) == 1 &&
-       EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_GET_TAG, static_cast<int>(kTagSize),
-                           blob.data() + cipherAt + data.size()) == 1;
-  if (!ok) {
+  if (!Gcm(true, *key, nonce, header, name, data, blob.data() + cipherAt, blob.data() + cipherAt + data.size())) {
     reason = "encryption failed";
     return std::nullopt;
   }
   return blob;
 }
 
-SaveRead<Bytes> Open(Backend& backend, Kind kind, std::string_view name, const SaveConfig& config) {
-  SaveRead<Bytes> result;
-  Raw raw = backend.ReadBlob(name);
-  if (raw.status != SaveStatus::Ok) {
-    result.status = raw.status;
-    result.reason = raw.reason;
-    return result;
-  }
-  auto unreadable = [&](std::string why) {
-    result.status = SaveStatus::Unreadable;
-    result.reason = std::move(why);
-    return result;
-  };
-  const std::span<const std::uint8_t> blob = AsBytes(raw.bytes);
-  if (blob.size() < kHeaderSize || blob[0] != kMagic0 || blob[1] != kMagic1 || blob[2] != kVersion) {
-    return unreadable("it is not a save entry");
-  }
-  const std::uint8_t flags = blob[3];
-  const std::span<const std::uint8_t> header = blob.first(kHeaderSize);
-  const bool encrypted = (flags & kEncrypted) != 0;
-  if ((flags & kKindMask) != static_cast<std::uint8_t>(kind)) {
-    return unreadable(std::string("it holds ") + KindName(flags & kKindMask) + ", not " +
-                      KindName(static_cast<std::uint8_t>(kind)));
-  }
-  const std::span<const std::uint8_t> body = blob.subspan(kHeaderSize);
+SaveRead<Bytes> Failed(SaveStatus status, std::string reason) { return {status, {}, std::move(reason)}; }
 
-  if (!encrypted) {
-    // A plain entry could be forged by anyone; with encryption on only sealed entries count.
-    if (config.encrypt) return unreadable("it was stored without encryption");
-    if (body.size() < kDigestSize) return unreadable("it is cut short");
-    const auto data = body.first(body.size() - kDigestSize);
-    const auto digest = PlainDigest(header, name, data);
-    if (CRYPTO_memcmp(digest.data(), body.data() + data.size(), kDigestSize) != 0) {
-      return unreadable("it is damaged (its digest does not match)");
-    }
-    result.status = SaveStatus::Ok;
-    result.value.assign(data.begin(), data.end());
-    return result;
+SaveRead<Bytes> OpenPlain(std::span<const std::uint8_t> header, std::span<const std::uint8_t> body,
+                          std::string_view name) {
+  if (body.size() < kDigestSize) return Failed(SaveStatus::Unreadable, "it is cut short");
+  const auto data = body.first(body.size() - kDigestSize);
+  const auto digest = PlainDigest(header, name, data);
+  if (CRYPTO_memcmp(digest.data(), body.data() + data.size(), kDigestSize) != 0) {
+    return Failed(SaveStatus::Unreadable, "it is damaged (its digest does not match)");
   }
+  return {SaveStatus::Ok, Bytes(data.begin(), data.end()), {}};
+}
 
-  if (config.password.empty()) {
-    result.status = SaveStatus::Unavailable;
-    result.reason = "no password is set";
-    return result;
-  }
-  if (body.size() < kNonceSize + kTagSize) return unreadable("it is cut short");
+SaveRead<Bytes> OpenSealed(Backend& backend, std::span<const std::uint8_t> header, std::span<const std::uint8_t> body,
+                           std::string_view name, const SaveConfig& config) {
+  if (config.password.empty()) return Failed(SaveStatus::Unavailable, "no password is set");
+  if (body.size() < kNonceSize + kTagSize) return Failed(SaveStatus::Unreadable, "it is cut short");
   KeyResult key = KeyFor(backend, config, false);
-  if (!key.key) {
-    result.status = key.status;
-    result.reason = key.reason;
-    return result;
-  }
+  if (!key.key) return Failed(key.status, key.reason);
   const auto nonce = body.first(kNonceSize);
   const auto cipher = body.subspan(kNonceSize, body.size() - kNonceSize - kTagSize);
   Bytes tag(body.end() - kTagSize, body.end());
   Bytes plain(cipher.size() + 1);
-  CipherCtx c;
-  int length = 0;
-  bool ok = c.ctx != nullptr && EVP_DecryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, key.key->data(), nonce.data()) == 1 &&
-            EVP_DecryptUpdate(c.ctx, nullptr, &length, header.data(), static_cast<int>(header.size())) == 1 &&
-            EVP_DecryptUpdate(c.ctx, nullptr, &length, AsBytes(name).data(), static_cast<int>(name.size())) == 1;
-  int written = 0;
-  if (ok && !cipher.empty()) {
-    ok = EVP_DecryptUpdate(c.ctx, plain.data(), &length, cipher.data(), static_cast<int>(cipher.size())) == 1;
-    written = length;
-  }
-  ok = ok && EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, static_cast<int>(kTagSize), tag.data()) == 1 &&
-       EVP_DecryptFinal_ex(c.ctx, plain.data() + written, &length) == 1;
+  const bool ok = Gcm(false, *key.key, nonce, header, name, cipher, plain.data(), tag.data());
   OPENSSL_cleanse(key.key->data(), key.key->size());
   if (!ok) {
     OPENSSL_cleanse(plain.data(), plain.size());
-    return unreadable("the password is wrong or it was damaged or changed");
+    return Failed(SaveStatus::Unreadable, "the password is wrong or it was damaged or changed");
   }
   plain.resize(cipher.size());
-  result.status = SaveStatus::Ok;
-  result.value = std::move(plain);
-  return result;
+  return {SaveStatus::Ok, std::move(plain), {}};
+}
+
+SaveRead<Bytes> Open(Backend& backend, Kind kind, std::string_view name, const SaveConfig& config) {
+  Raw raw = backend.ReadBlob(name);
+  if (raw.status != SaveStatus::Ok) return Failed(raw.status, raw.reason);
+  const std::span<const std::uint8_t> blob = AsBytes(raw.bytes);
+  if (blob.size() < kHeaderSize || blob[0] != kMagic0 || blob[1] != kMagic1 || blob[2] != kVersion) {
+    return Failed(SaveStatus::Unreadable, "it is not a save entry");
+  }
+  const std::uint8_t flags = blob[3];
+  if ((flags & kKindMask) != static_cast<std::uint8_t>(kind)) {
+    return Failed(SaveStatus::Unreadable, std::string("it holds ") + KindName(flags & kKindMask) + ", not " +
+                                              KindName(static_cast<std::uint8_t>(kind)));
+  }
+  const std::span<const std::uint8_t> header = blob.first(kHeaderSize);
+  const std::span<const std::uint8_t> body = blob.subspan(kHeaderSize);
+  if ((flags & kEncrypted) != 0) return OpenSealed(backend, header, body, name, config);
+  // A plain entry could be forged by anyone; with encryption on only sealed entries count.
+  if (config.encrypt) return Failed(SaveStatus::Unreadable, "it was stored without encryption");
+  return OpenPlain(header, body, name);
 }
 
 bool Write(Kind kind, std::string_view name, std::span<const std::uint8_t> data, const SaveConfig& config) {
@@ -770,7 +753,8 @@ bool SaveStore::SaveText(std::string_view name, std::string_view text, const Sav
 }
 
 bool SaveStore::SaveTexture(std::string_view name, std::span<const std::uint8_t> png, const SaveConfig& config) {
-  if (png.size() < sizeof kPngSignature || !std::equal(std::begin(kPngSignature), std::end(kPngSignature), png.begin())) {
+  if (png.size() < sizeof kPngSignature ||
+      !std::equal(std::begin(kPngSignature), std::end(kPngSignature), png.begin())) {
     engine::Log::Error("SaveStore: could not save " + Quoted(name) + ": the bytes are not a PNG image");
     return false;
   }
@@ -804,9 +788,12 @@ std::optional<std::string> SaveStore::MoveAside(std::string_view name, const Sav
     const std::string target = n == 1 ? base : base + "-" + std::to_string(n);
     if (backend->Exists(target)) continue;
     switch (backend->Rename(name, target, reason)) {
-      case RenameResult::Done: return target;
-      case RenameResult::Taken: continue;
-      case RenameResult::Failed: return fail();
+      case RenameResult::Done:
+        return target;
+      case RenameResult::Taken:
+        continue;
+      case RenameResult::Failed:
+        return fail();
     }
   }
   reason = "every name for the copy is taken";
@@ -819,7 +806,8 @@ std::optional<std::string> SaveStore::StoredBytes(std::string_view name, const S
   std::unique_ptr<Backend> backend = BackendFor(config, reason);
   if (!backend) return std::nullopt;
   Raw raw = backend->ReadStored(name);
-  if (raw.status == SaveStatus::Unavailable) engine::Log::Error("SaveStore: could not read " + Quoted(name) + ": " + raw.reason);
+  if (raw.status == SaveStatus::Unavailable)
+    engine::Log::Error("SaveStore: could not read " + Quoted(name) + ": " + raw.reason);
   if (raw.status != SaveStatus::Ok) return std::nullopt;
   return std::move(raw.bytes);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/save_config.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -7,8 +9,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/save_config.h"
 
 namespace platform {
 

@@ -1,15 +1,15 @@
 #include "progression/currency_system.h"
 
-#include <cmath>
-
 #include "engine/engine.h"
 #include "engine/gui.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/scene_object.h"
 #include "engine/screen.h"
-#include "foundation/xml_serializer.h"
 #include "foundation/xml_io.h"
+#include "foundation/xml_serializer.h"
+
+#include <cmath>
 
 namespace {
 
@@ -17,9 +17,7 @@ using Amounts = SerializableDictionary<CurrencyType, float>;
 
 constexpr float kDebugCoins = 500.0f;
 
-std::string KindName(CurrencyType type) {
-  return std::string(xml::EnumName(type).value_or("?"));
-}
+std::string KindName(CurrencyType type) { return std::string(xml::EnumName(type).value_or("?")); }
 
 }  // namespace
 
@@ -32,7 +30,8 @@ void CurrencySystem::OnCreate() {
   _Instance = this;
   _DefaultSettingPath = defaultSettingPath;
   engine::KeepAcrossScenes(&Object());
-  savesHeld_ = false;
+  _savesHeld = false;
+  _asidePending = false;
 
   _CurrencyOwned.Clear();
   for (const auto& [type, name] : EnumNames(CurrencyType{})) _CurrencyOwned[type] = 0.0f;
@@ -74,7 +73,9 @@ bool CurrencySystem::ReduceCurrency(CurrencyType type, float amount) {
   return true;
 }
 
-bool CurrencySystem::IsEnoughCurrency(CurrencyType type, float targetAmount) { return targetAmount <= CurrencyOwned(type); }
+bool CurrencySystem::IsEnoughCurrency(CurrencyType type, float targetAmount) {
+  return targetAmount <= CurrencyOwned(type);
+}
 
 float CurrencySystem::CurrencyOwned(CurrencyType type) {
   const float* owned = _CurrencyOwned.Find(type);
@@ -88,7 +89,11 @@ void CurrencySystem::Save() {
     engine::Log::Error("CurrencySystem: no currency system is registered; the amounts are not saved");
     return;
   }
-  if (savesHeld_) return;
+  if (_savesHeld) return;
+  if (_asidePending) {
+    if (!XMLSerializer::SetAside(store->savePath)) return;
+    _asidePending = false;
+  }
   XMLSerializer::Serialize(store->savePath, _CurrencyOwned);
 }
 
@@ -104,13 +109,14 @@ bool CurrencySystem::Load() {
       return false;
     case platform::SaveStatus::Unreadable:
       if (!XMLSerializer::SetAside(store->savePath)) {
-        savesHeld_ = true;
-        engine::Log::Error("CurrencySystem: using the default amounts in memory; they are not written while the "
-                           "unreadable entry is in its place");
+        _asidePending = true;
+        engine::Log::Error(
+            "CurrencySystem: using the default amounts; they are not written while the unreadable "
+            "entry is in its place");
       }
       return false;
     case platform::SaveStatus::Unavailable:
-      savesHeld_ = true;
+      _savesHeld = true;
       engine::Log::Error("CurrencySystem: the amounts could not be loaded (" + read.reason +
                          "); using the default amounts in memory, and nothing is written this run");
       return false;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <string>
-
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/ref.h"
 #include "foundation/serializable_dictionary.h"
 #include "progression/currency_type.h"
+
+#include <string>
 
 /// The store of owned amounts per currency kind, kept in the save store (savePath) and seeded
 /// from a shipped default document on first use. One per application; it survives scene loads.
@@ -52,6 +52,8 @@ class CurrencySystem : public engine::Component {
   static inline SerializableDictionary<CurrencyType, float> _CurrencyOwned;
   static inline engine::Ref<CurrencySystem> _Instance;
   static inline std::string _DefaultSettingPath;
-  // Writing would replace a stored document that could not be read or moved aside.
-  static inline bool savesHeld_ = false;
+  // The store could not answer at start-up: writing could replace amounts it never showed.
+  static inline bool _savesHeld = false;
+  // An unreadable entry that could not be moved aside yet; each save tries again first.
+  static inline bool _asidePending = false;
 };

@@ -9,5 +9,8 @@ enum class CurrencyType { Coin = 0, PCoin = 1, Item = 2, Gold = 3 };
 
 /// Every kind with its name, in value order (the XML form writes the names).
 constexpr std::array<std::pair<CurrencyType, std::string_view>, 4> EnumNames(CurrencyType) {
-  return {{{CurrencyType::Coin, "Coin"}, {CurrencyType::PCoin, "PCoin"}, {CurrencyType::Item, "Item"}, {CurrencyType::Gold, "Gold"}}};
+  return {{{CurrencyType::Coin, "Coin"},
+           {CurrencyType::PCoin, "PCoin"},
+           {CurrencyType::Item, "Item"},
+           {CurrencyType::Gold, "Gold"}}};
 }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "foundation/date_time.h"
+#include "foundation/xml_io.h"
+
 #include <string>
 #include <tuple>
 #include <vector>
-
-#include "foundation/date_time.h"
-#include "foundation/xml_io.h"
 
 /// The player's saved progress; each member holds its new-save value when created.
 struct GameData {
@@ -24,13 +24,12 @@ struct GameData {
 
   /// The stored fields, in element order.
   static constexpr auto Fields() {
-    return std::make_tuple(xml::Field("coins", &GameData::coins), xml::Field("stage", &GameData::stage),
-                           xml::Field("bestScore", &GameData::bestScore),
-                           xml::Field("selectedBat", &GameData::selectedBat),
-                           xml::Field("lastStageLogged", &GameData::lastStageLogged),
-                           xml::Field("bats", &GameData::bats), xml::Field("firstLoginTime", &GameData::firstLoginTime),
-                           xml::Field("gotNewbiePrize", &GameData::gotNewbiePrize),
-                           xml::Field("dirty", &GameData::dirty));
+    return std::make_tuple(
+        xml::Field("coins", &GameData::coins), xml::Field("stage", &GameData::stage),
+        xml::Field("bestScore", &GameData::bestScore), xml::Field("selectedBat", &GameData::selectedBat),
+        xml::Field("lastStageLogged", &GameData::lastStageLogged), xml::Field("bats", &GameData::bats),
+        xml::Field("firstLoginTime", &GameData::firstLoginTime),
+        xml::Field("gotNewbiePrize", &GameData::gotNewbiePrize), xml::Field("dirty", &GameData::dirty));
   }
 
   friend bool operator==(const GameData&, const GameData&) = default;

@@ -1,10 +1,10 @@
 #include "progression/game_save.h"
 
-#include <cstdint>
-
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "foundation/xml_serializer.h"
+
+#include <cstdint>
 
 namespace {
 
@@ -59,7 +59,8 @@ void GameSave::LoadGameData() {
       } else {
         state.data = GameData{};
         state.asidePending = true;
-        engine::Log::Error("GD: playing on a new save in memory; it is not written while the unreadable one is in its place");
+        engine::Log::Error(
+            "GD: playing on a new save in memory; it is not written while the unreadable one is in its place");
       }
       return;
     case platform::SaveStatus::Unavailable:

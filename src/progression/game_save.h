@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "progression/game_data.h"
+
+#include <string>
 
 /// The player's progress record in memory, kept in the save store under "gameData.json" (XML,
 /// despite the name) and rewritten whole after every change. An entry that cannot be read is

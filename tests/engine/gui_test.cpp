@@ -1,13 +1,13 @@
 #include "engine/gui.h"
 
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "engine/component.h"
 #include "engine/draw_list.h"
 #include "engine/scene_object.h"
 #include "engine/testing/world.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "foundation/date_time.h"
 
+#include "engine/testing/world.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "engine/testing/world.h"
 
 namespace {
 
@@ -51,14 +51,16 @@ TEST(DateTime, ReadsBackToTheTick) {
 }
 
 TEST(DateTime, OtherSpellingsReadAndMalformedOnesAreRefused) {
-  EXPECT_EQ(DateTime::ParseIso8601("2027-01-01T00:00:00Z"), At(DateTime::kUnixEpochTicks + 1'798'761'600LL * DateTime::kTicksPerSecond, 0));
+  EXPECT_EQ(DateTime::ParseIso8601("2027-01-01T00:00:00Z"),
+            At(DateTime::kUnixEpochTicks + 1'798'761'600LL * DateTime::kTicksPerSecond, 0));
   EXPECT_EQ(DateTime::ParseIso8601("2027-01-01T00:00:00.5+00:00")->Ticks() % DateTime::kTicksPerSecond, 5'000'000);
-  EXPECT_EQ(DateTime::ParseIso8601("2027-01-01T00:00:00.123456789+00:00")->Ticks() % DateTime::kTicksPerSecond, 1'234'567)
+  EXPECT_EQ(DateTime::ParseIso8601("2027-01-01T00:00:00.123456789+00:00")->Ticks() % DateTime::kTicksPerSecond,
+            1'234'567)
       << "digits past the seventh are dropped";
-  for (const char* bad : {"", "2027-01-01", "2027-1-01T00:00:00Z", "2027-02-30T00:00:00Z", "2027-01-01T24:00:00Z",
-                          "2027-01-01T00:60:00Z", "2027-01-01T00:00:60Z", "0000-01-01T00:00:00Z", "2027-01-01T00:00:00.Z",
-                          "2027-01-01T00:00:00+1:00", "2027-01-01T00:00:00+15:00", "2027-01-01T00:00:00Zjunk",
-                          " 2027-01-01T00:00:00Z", "2027-01-01 00:00:00Z"}) {
+  for (const char* bad :
+       {"", "2027-01-01", "2027-1-01T00:00:00Z", "2027-02-30T00:00:00Z", "2027-01-01T24:00:00Z", "2027-01-01T00:60:00Z",
+        "2027-01-01T00:00:60Z", "0000-01-01T00:00:00Z", "2027-01-01T00:00:00.Z", "2027-01-01T00:00:00+1:00",
+        "2027-01-01T00:00:00+15:00", "2027-01-01T00:00:00Zjunk", " 2027-01-01T00:00:00Z", "2027-01-01 00:00:00Z"}) {
     EXPECT_EQ(DateTime::ParseIso8601(bad), std::nullopt) << bad;
   }
   EXPECT_EQ(DateTime::FromTicks(-1, minutes(0)), std::nullopt);
@@ -73,9 +75,9 @@ TEST(DateTime, NowIsTheDeviceClockInLocalTime) {
   const auto offset = std::chrono::duration_cast<minutes>(engine::Clock::LocalUtcOffset(engine::Clock::Now()));
   EXPECT_EQ(now.Offset(), offset);
   EXPECT_EQ(now.ToTimePoint(), engine::Clock::Now());
-  EXPECT_EQ(now.UtcTicks(),
-            DateTime::kUnixEpochTicks +
-                std::chrono::duration_cast<std::chrono::seconds>(start.time_since_epoch()).count() * DateTime::kTicksPerSecond);
+  EXPECT_EQ(now.UtcTicks(), DateTime::kUnixEpochTicks +
+                                std::chrono::duration_cast<std::chrono::seconds>(start.time_since_epoch()).count() *
+                                    DateTime::kTicksPerSecond);
   world.AdvanceClock(std::chrono::hours(25));
   EXPECT_EQ(DateTime::Now().ToTimePoint() - now.ToTimePoint(), std::chrono::hours(25));
   // Instants the system clock cannot count stay at its ends instead of wrapping around.

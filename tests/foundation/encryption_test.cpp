@@ -1,13 +1,13 @@
 #include "foundation/encryption.h"
 
+#include "engine/log.h"
+#include "engine/testing/log_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "engine/log.h"
-#include "engine/testing/log_capture.h"
 
 namespace {
 
@@ -41,8 +41,12 @@ TEST_F(EncryptionTest, MatchesTheStandardCipherWithTheKeyAsIv) {
 }
 
 TEST_F(EncryptionTest, DecryptReadsBackEveryText) {
-  const std::vector<std::string> texts = {"", "hello", "a,b,c", std::string(1000, 'x'),
-                                          "h\xc3\xa9llo \xe2\x9a\xbe \xf0\x9f\x8e\x89", std::string("nul\0in", 6)};
+  const std::vector<std::string> texts = {"",
+                                          "hello",
+                                          "a,b,c",
+                                          std::string(1000, 'x'),
+                                          "h\xc3\xa9llo \xe2\x9a\xbe \xf0\x9f\x8e\x89",
+                                          std::string("nul\0in", 6)};
   for (const std::string& text : texts) {
     for (const char* key : {"Kq7mZt", "a key longer than sixteen bytes", "k\xc3\xa9y"}) {
       std::vector<bool> calls;
@@ -66,10 +70,21 @@ TEST_F(EncryptionTest, DecryptFailuresWarnAndAnswerEmptyText) {
   const std::vector<Case> cases = {
       {"not Base64", "not base64!", "Kq7mZt", {false}, "Decode Exception: The input is not a valid Base-64 string."},
       {"misplaced padding", "QU=D", "Kq7mZt", {false}, "Decode Exception: The input is not a valid Base-64 string."},
-      {"not whole blocks", "QUJDREVG", "Kq7mZt", {true, false},
+      {"not whole blocks",
+       "QUJDREVG",
+       "Kq7mZt",
+       {true, false},
        "Decode Exception: The length of the data to decrypt is not a whole number of blocks."},
-      {"empty", "", "Kq7mZt", {true, false}, "Decode Exception: The length of the data to decrypt is not a whole number of blocks."},
-      {"wrong key", kHelloUnderGameKey, "another key", {true, false}, "Decode Exception: Padding is invalid and cannot be removed."},
+      {"empty",
+       "",
+       "Kq7mZt",
+       {true, false},
+       "Decode Exception: The length of the data to decrypt is not a whole number of blocks."},
+      {"wrong key",
+       kHelloUnderGameKey,
+       "another key",
+       {true, false},
+       "Decode Exception: Padding is invalid and cannot be removed."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -96,12 +111,15 @@ TEST_F(EncryptionTest, Md5IsUpperCaseHex) {
 }
 
 TEST_F(EncryptionTest, ChecksummedTextsReadBackAndRejectChanges) {
-  for (const std::string text : {"", "plain", "with, commas, inside", "\xc3\xbcnic\xc3\xb8" "de"}) {
+  for (const std::string text : {"", "plain", "with, commas, inside",
+                                 "\xc3\xbcnic\xc3\xb8"
+                                 "de"}) {
     std::optional<std::string> result;
     EXPECT_TRUE(Encryption::DecryptWithChecksum(Encryption::EncryptWithChecksum(text, "Kq7mZt"), "Kq7mZt", result));
     EXPECT_EQ(result, text);
   }
-  EXPECT_EQ(Encryption::Decrypt(Encryption::EncryptWithChecksum("hello", "k"), "k"), "5D41402ABC4B2A76B9719D911017C592,hello");
+  EXPECT_EQ(Encryption::Decrypt(Encryption::EncryptWithChecksum("hello", "k"), "k"),
+            "5D41402ABC4B2A76B9719D911017C592,hello");
 
   struct Case {
     const char* name;

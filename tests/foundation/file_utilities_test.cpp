@@ -1,7 +1,11 @@
 #include "foundation/file_utilities.h"
 
+#include "engine/log.h"
+#include "engine/testing/env_override.h"
+#include "engine/testing/world.h"
+#include "foundation/encryption.h"
+
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,40 +14,15 @@
 #include <thread>
 #include <vector>
 
-#include "engine/log.h"
-#include "engine/testing/world.h"
-#include "foundation/encryption.h"
-
 namespace {
 
 namespace fs = std::filesystem;
+using engine::testing::EnvOverride;
+using engine::testing::World;
 using Quorvel::Utils::Encryption;
 using Quorvel::Utils::FileUtilities;
-using engine::testing::World;
 
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
-
-// Sets an environment override for one test and restores what was there.
-class EnvOverride {
- public:
-  EnvOverride(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value, 1);
-  }
-  ~EnvOverride() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  EnvOverride(const EnvOverride&) = delete;
-  EnvOverride& operator=(const EnvOverride&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 class FileUtilitiesTest : public ::testing::Test {
  protected:
@@ -79,7 +58,10 @@ TEST_F(FileUtilitiesTest, TheKeySettingCanBeOverriddenAndIsNeverWrittenInClearWh
   EXPECT_EQ(FileUtilities::EncodeData("secret progress"), std::nullopt);
   EXPECT_EQ(FileUtilities::DecodeData("abc"), "abc");
   EXPECT_EQ(world_.Logs().CountContaining("the setting ENCYPT_GAME_KEY (SLUGGER_ENCYPT_GAME_KEY) is missing"), 2u);
-  for (const auto& entry : world_.Logs().Entries()) EXPECT_EQ(entry.text.find("Kq7mZt"), std::string::npos);
+  for (const auto& entry : world_.Logs().Entries()) {
+    EXPECT_EQ(entry.text.find("Kq7mZt"), std::string::npos);
+    EXPECT_EQ(entry.text.find("0123456789abcdef"), std::string::npos);
+  }
 }
 
 TEST_F(FileUtilitiesTest, FilesRoundTripInsideTheWritableFolder) {
@@ -88,7 +70,8 @@ TEST_F(FileUtilitiesTest, FilesRoundTripInsideTheWritableFolder) {
 
   EXPECT_EQ(FileUtilities::SaveFile(Bytes("first"), "bundles/x.bin", false), (dir_ / "bundles/x.bin").string());
   EXPECT_EQ(FileUtilities::LoadFile("bundles/x.bin", false), Bytes("first"));
-  EXPECT_EQ(FileUtilities::SaveFile(Bytes("second"), (dir_ / "bundles/x.bin").string(), true), (dir_ / "bundles/x.bin").string());
+  EXPECT_EQ(FileUtilities::SaveFile(Bytes("second"), (dir_ / "bundles/x.bin").string(), true),
+            (dir_ / "bundles/x.bin").string());
   EXPECT_EQ(FileUtilities::LoadFile((dir_ / "bundles/x.bin").string(), true), Bytes("second"));
   EXPECT_TRUE(FileUtilities::SaveFile({}, "bundles/empty.bin", false));
   EXPECT_EQ(FileUtilities::LoadFile("bundles/empty.bin", false), Bytes(""));
@@ -166,7 +149,8 @@ TEST_F(FileUtilitiesTest, AFailedWriteKeepsTheOldFile) {
   EXPECT_EQ(FileUtilities::SaveFile(Bytes("new"), "slot/blocked", false), std::nullopt);
   EXPECT_EQ(FileUtilities::LoadFile("slot/file.bin", false), Bytes("old"));
   EXPECT_TRUE(fs::is_directory(dir_ / "slot/blocked/inside"));
-  EXPECT_GE(world_.Logs().CountContaining("FileUtilities: could not write '" + (dir_ / "slot/blocked").string() + "'"), 1u);
+  EXPECT_GE(world_.Logs().CountContaining("FileUtilities: could not write '" + (dir_ / "slot/blocked").string() + "'"),
+            1u);
   for (const auto& entry : fs::directory_iterator(dir_ / "slot")) {
     EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos);
   }

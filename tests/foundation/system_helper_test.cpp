@@ -1,5 +1,10 @@
 #include "foundation/system_helper.h"
 
+#include "engine/device.h"
+#include "engine/prefs.h"
+#include "engine/testing/temp_folder.h"
+#include "engine/testing/world.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,16 +13,11 @@
 #include <regex>
 #include <string>
 
-#include "engine/device.h"
-#include "engine/prefs.h"
-#include "engine/testing/temp_folder.h"
-#include "engine/testing/world.h"
-
 namespace {
 
 namespace fs = std::filesystem;
-using Quorvel::Utils::SystemHelper;
 using engine::testing::World;
+using Quorvel::Utils::SystemHelper;
 
 World::Options In(const fs::path& dir) {
   World::Options options;
@@ -38,7 +38,8 @@ TEST(SystemHelper, DeviceIdIsPerInstallAndStableAcrossRuns) {
     first = SystemHelper::deviceUniqueID();
     EXPECT_TRUE(std::regex_match(first, std::regex("anr_[0-9a-f]{32}"))) << first;
     const std::string stored = Read(install.Path() / "device_id");
-    EXPECT_TRUE(std::regex_match(stored, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}\n")))
+    EXPECT_TRUE(
+        std::regex_match(stored, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}\n")))
         << stored;
     EXPECT_EQ(SystemHelper::deviceNetworkUniqueID(), first);
     EXPECT_EQ(world.Logs().CountLevel(engine::LogLevel::Error), 0u);

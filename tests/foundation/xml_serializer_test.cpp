@@ -1,7 +1,13 @@
 #include "foundation/xml_serializer.h"
 
+#include "engine/testing/env_override.h"
+#include "engine/testing/temp_folder.h"
+#include "engine/testing/world.h"
+#include "foundation/object_copier.h"
+#include "foundation/serializable_dictionary.h"
+#include "platform/save_store.h"
+
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <array>
 #include <bit>
@@ -15,33 +21,34 @@
 #include <utility>
 #include <vector>
 
-#include "engine/testing/world.h"
-#include "foundation/object_copier.h"
-#include "foundation/serializable_dictionary.h"
-#include "platform/save_store.h"
-
 namespace {
 
 using engine::LogLevel;
+using engine::testing::EnvOverride;
 using engine::testing::World;
 using namespace std::string_literals;
 
 enum class CurrencyType { Coin = 0, PCoin = 1, Item = 2, Gold = 3 };
 constexpr auto EnumNames(CurrencyType) {
-  return std::array{std::pair{CurrencyType::Coin, std::string_view("Coin")}, std::pair{CurrencyType::PCoin, std::string_view("PCoin")},
-                    std::pair{CurrencyType::Item, std::string_view("Item")}, std::pair{CurrencyType::Gold, std::string_view("Gold")}};
+  return std::array{std::pair{CurrencyType::Coin, std::string_view("Coin")},
+                    std::pair{CurrencyType::PCoin, std::string_view("PCoin")},
+                    std::pair{CurrencyType::Item, std::string_view("Item")},
+                    std::pair{CurrencyType::Gold, std::string_view("Gold")}};
 }
 
 enum class Pitch { Fastball = 0, Curve = 1, Slider = 5 };
 constexpr auto EnumNames(Pitch) {
-  return std::array{std::pair{Pitch::Fastball, std::string_view("Fastball")}, std::pair{Pitch::Curve, std::string_view("Curve")},
+  return std::array{std::pair{Pitch::Fastball, std::string_view("Fastball")},
+                    std::pair{Pitch::Curve, std::string_view("Curve")},
                     std::pair{Pitch::Slider, std::string_view("Slider")}};
 }
 
 struct Zone {
   std::string tag;
   float radius = 0.5f;
-  static constexpr auto Fields() { return std::make_tuple(xml::Field("tag", &Zone::tag), xml::Field("radius", &Zone::radius)); }
+  static constexpr auto Fields() {
+    return std::make_tuple(xml::Field("tag", &Zone::tag), xml::Field("radius", &Zone::radius));
+  }
   friend bool operator==(const Zone&, const Zone&) = default;
 };
 
@@ -61,13 +68,12 @@ struct Sample {
   SerializableDictionary<std::string, int> counts;
 
   static constexpr auto Fields() {
-    return std::make_tuple(xml::Field("count", &Sample::count), xml::Field("ratio", &Sample::ratio),
-                           xml::Field("precise", &Sample::precise), xml::Field("flag", &Sample::flag),
-                           xml::Field("name", &Sample::name), xml::Field("pitch", &Sample::pitch),
-                           xml::Field("when", &Sample::when), xml::Field("tags", &Sample::tags),
-                           xml::Field("numbers", &Sample::numbers), xml::Field("pitches", &Sample::pitches),
-                           xml::Field("zone", &Sample::zone), xml::Field("zones", &Sample::zones),
-                           xml::Field("counts", &Sample::counts));
+    return std::make_tuple(
+        xml::Field("count", &Sample::count), xml::Field("ratio", &Sample::ratio),
+        xml::Field("precise", &Sample::precise), xml::Field("flag", &Sample::flag), xml::Field("name", &Sample::name),
+        xml::Field("pitch", &Sample::pitch), xml::Field("when", &Sample::when), xml::Field("tags", &Sample::tags),
+        xml::Field("numbers", &Sample::numbers), xml::Field("pitches", &Sample::pitches),
+        xml::Field("zone", &Sample::zone), xml::Field("zones", &Sample::zones), xml::Field("counts", &Sample::counts));
   }
   friend bool operator==(const Sample&, const Sample&) = default;
 };
@@ -160,7 +166,8 @@ TEST(XmlForm, EveryKindOfFieldRoundTripsExactly) {
   EXPECT_EQ(back->name, filled.name) << "spaces, markup, non-ASCII and line ends survive";
   EXPECT_EQ(back->when.Ticks(), filled.when.Ticks());
   EXPECT_NE(text.find("<pitch>Slider</pitch>"), std::string::npos) << "enumerations by name";
-  EXPECT_NE(text.find("<when>2025-01-01T"), std::string::npos);
+  EXPECT_NE(text.find("<when>2024-12-31T09:36:07.8901234+01:00</when>"), std::string::npos)
+      << "to the tick, with the offset";
   EXPECT_NE(text.find("<pitches>\n    <Pitch>Slider</Pitch>"), std::string::npos) << "items named after their type";
   EXPECT_NE(text.find("<numbers>\n    <int>2147483647</int>"), std::string::npos);
   EXPECT_NE(text.find("<zones>\n    <Zone>\n      <tag>Good</tag>"), std::string::npos);
@@ -173,8 +180,14 @@ TEST(XmlForm, RealsUseTheShortestTextThatReadsBack) {
     const char* text;
   };
   const std::vector<Case> cases = {
-      {0.1f, "0.1"},     {250.0f, "250"}, {-0.0f, "-0"},   {1e-45f, "1e-45"}, {FLT_MAX, "3.4028235e+38"},
-      {0.15f, "0.15"},   {1.5e10f, "1.5e+10"}, {std::numeric_limits<float>::infinity(), "INF"},
+      {0.1f, "0.1"},
+      {250.0f, "250"},
+      {-0.0f, "-0"},
+      {1e-45f, "1e-45"},
+      {FLT_MAX, "3.4028235e+38"},
+      {0.15f, "0.15"},
+      {1.5e10f, "1.5e+10"},
+      {std::numeric_limits<float>::infinity(), "INF"},
       {-std::numeric_limits<float>::infinity(), "-INF"},
   };
   for (const Case& c : cases) {
@@ -216,12 +229,16 @@ TEST(XmlForm, UnreadableDocumentsSayWhy) {
   const std::vector<Case> cases = {
       {"not XML", "coins=5", "it is not well-formed XML"},
       {"cut short", "<Simple><coins>5</coins>", "it is not well-formed XML"},
+      {"text after the root", "<Simple><coins>5</coins></Simple>tail", "it is not well-formed XML"},
+      {"two roots", "<Simple/><Simple/>", "it is not well-formed XML (a second root element"},
       {"another root", "<GameData><coins>5</coins></GameData>", "the document holds <GameData>, not <Simple>"},
       {"bad integer", "<Simple><coins>five</coins></Simple>", "coins: 'five' is not a int"},
       {"integer too large", "<Simple><coins>2147483648</coins></Simple>", "coins: '2147483648' is not a int"},
       {"bad boolean", "<Simple><dirty>yes</dirty></Simple>", "dirty: 'yes' is not a boolean"},
-      {"elements in a value", "<Simple><coins><int>5</int></coins></Simple>", "coins: <coins> holds elements, not a value"},
-      {"bad item", "<Sample><pitches><Pitch>Knuckle</Pitch></pitches></Sample>", "pitches: Pitch 0: 'Knuckle' is not a Pitch"},
+      {"elements in a value", "<Simple><coins><int>5</int></coins></Simple>",
+       "coins: <coins> holds elements, not a value"},
+      {"bad item", "<Sample><pitches><Pitch>Knuckle</Pitch></pitches></Sample>",
+       "pitches: Pitch 0: 'Knuckle' is not a Pitch"},
       {"bad date", "<Sample><when>yesterday</when></Sample>", "when: 'yesterday' is not a dateTime"},
       {"not UTF-8", "<Simple><note>\xff</note></Simple>", "note: the text is not UTF-8"},
   };
@@ -276,8 +293,9 @@ TEST(XmlForm, DictionariesWriteOneItemPerEntryInOrder) {
   std::optional<Amounts> empty = FromText<Amounts>(ToText(Amounts{}));
   ASSERT_TRUE(empty);
   EXPECT_TRUE(empty->Empty());
-  EXPECT_EQ(FromText<Amounts>("<SerializableDictionaryOfCurrencyTypeSingle></SerializableDictionaryOfCurrencyTypeSingle>"),
-            Amounts{});
+  EXPECT_EQ(
+      FromText<Amounts>("<SerializableDictionaryOfCurrencyTypeSingle></SerializableDictionaryOfCurrencyTypeSingle>"),
+      Amounts{});
 
   const std::string item = "<item><key><CurrencyType>Coin</CurrencyType></key><value><float>1</float></value></item>";
   const std::string root = "SerializableDictionaryOfCurrencyTypeSingle";
@@ -310,7 +328,8 @@ class XmlStore : public ::testing::TestWithParam<bool> {
 };
 
 TEST_P(XmlStore, SavedRecordsLoadEqual) {
-  EXPECT_EQ(XMLSerializer::SaveConfig().location, GetParam() ? platform::SaveLocation::Files : platform::SaveLocation::Prefs);
+  EXPECT_EQ(XMLSerializer::SaveConfig().location,
+            GetParam() ? platform::SaveLocation::Files : platform::SaveLocation::Prefs);
   EXPECT_TRUE(XMLSerializer::SaveConfig().encrypt);
   ASSERT_TRUE(XMLSerializer::Serialize("sample.xml", Filled()));
   EXPECT_EQ(XMLSerializer::Deserialize<Sample>("sample.xml"), Filled());
@@ -376,7 +395,8 @@ TEST_P(XmlStore, AFailedSerializeKeepsThePreviousEntry) {
   bad.coins = 99;
   bad.note = "bell\x07";
   EXPECT_FALSE(XMLSerializer::Serialize("simple.xml", bad));
-  EXPECT_EQ(world_.Logs().CountContaining("XS - Cannot Serialize simple.xml: note: the text holds the character U+0007"), 1u);
+  EXPECT_EQ(
+      world_.Logs().CountContaining("XS - Cannot Serialize simple.xml: note: the text holds the character U+0007"), 1u);
   EXPECT_EQ(XMLSerializer::Deserialize<Simple>("simple.xml"), simple);
 }
 
@@ -385,31 +405,38 @@ INSTANTIATE_TEST_SUITE_P(DeviceAndDev, XmlStore, ::testing::Bool(),
 
 TEST(XmlStoreSettings, WithoutAPasswordNothingIsWrittenInClear) {
   const char* name = "SLUGGER_ENCRYPTIONPW";
-  std::optional<std::string> old;
-  if (const char* value = std::getenv(name)) old = value;
-  setenv(name, "", 1);
   {
+    EnvOverride none(name, "");
     World world;
     EXPECT_EQ(XMLSerializer::SaveConfig().password, "");
     EXPECT_FALSE(XMLSerializer::Serialize("simple.xml", Simple{}));
     EXPECT_FALSE(XMLSerializer::Exists("simple.xml"));
     EXPECT_EQ(XMLSerializer::TryDeserialize<Simple>("simple.xml").status, platform::SaveStatus::Missing);
     EXPECT_EQ(world.Logs().CountContaining("XS - The setting EncryptionPW (SLUGGER_ENCRYPTIONPW) is missing"), 1u);
-    EXPECT_EQ(world.Logs().CountContaining("SaveStore: could not save 'simple.xml': encryption is on but no password is set"), 1u);
+    EXPECT_EQ(
+        world.Logs().CountContaining("SaveStore: could not save 'simple.xml': encryption is on but no password is set"),
+        1u);
   }
-  setenv(name, "another password", 1);
+  engine::testing::TempFolder dir;
+  World::Options options;
+  options.dataPath = dir.Path();
   {
-    World world;
+    EnvOverride other(name, "another password");
+    World world(options);
     EXPECT_EQ(XMLSerializer::SaveConfig().password, "another password") << "applied again for a new run";
+    ASSERT_TRUE(XMLSerializer::Serialize("simple.xml", Simple{}));
+    EXPECT_EQ(XMLSerializer::Deserialize<Simple>("simple.xml"), Simple{});
     for (const auto& entry : world.Logs().Entries()) EXPECT_EQ(entry.text.find("another password"), std::string::npos);
   }
-  if (old) {
-    setenv(name, old->c_str(), 1);
-  } else {
-    unsetenv(name);
+  World world(options);
+  const std::string shipped = XMLSerializer::SaveConfig().password;
+  EXPECT_EQ(shipped.size(), 17u) << "the shipped setting";
+  EXPECT_EQ(XMLSerializer::TryDeserialize<Simple>("simple.xml").status, platform::SaveStatus::Unreadable)
+      << "written under another password";
+  for (const auto& entry : world.Logs().Entries()) {
+    EXPECT_EQ(entry.text.find(shipped), std::string::npos);
+    EXPECT_EQ(entry.text.find("another password"), std::string::npos);
   }
-  World world;
-  EXPECT_EQ(XMLSerializer::SaveConfig().password.size(), 17u) << "the shipped setting";
 }
 
 TEST(XmlStoreSettings, Deserialize2ReadsShippedText) {

@@ -1,8 +1,11 @@
 #include "platform/save_store.h"
 
+#include "engine/prefs.h"
+#include "engine/testing/disk_full.h"
+#include "engine/testing/world.h"
+#include "platform/base64.h"
+
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,15 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/prefs.h"
-#include "engine/testing/world.h"
-#include "platform/base64.h"
-
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
 using engine::LogLevel;
+using engine::testing::DiskFull;
 using engine::testing::World;
 using namespace std::string_literals;
 
@@ -31,7 +31,8 @@ World::Options DevMode(bool on) {
   return options;
 }
 
-const std::vector<std::uint8_t> kPng = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 1, 2, 3};
+const std::vector<std::uint8_t> kPng = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0,
+                                        0,    13,  'I', 'H', 'D',  'R',  1,    2,    3};
 
 SaveConfig Config(SaveLocation location, std::string password = "Rm4!qTz8#wLp2%Ns7") {
   SaveConfig config;
@@ -46,28 +47,6 @@ std::string ReadFile(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
-
-// Lowers the largest file this process may write, so writes fail as on a full disk (even as root).
-class DiskFull {
- public:
-  DiskFull() {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    previous_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit tiny = old_;
-    tiny.rlim_cur = 1;
-    setrlimit(RLIMIT_FSIZE, &tiny);
-  }
-  ~DiskFull() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    signal(SIGXFSZ, previous_);
-  }
-  DiskFull(const DiskFull&) = delete;
-  DiskFull& operator=(const DiskFull&) = delete;
-
- private:
-  rlimit old_{};
-  sighandler_t previous_ = nullptr;
-};
 
 // Flips one bit of the byte at `at` of what is kept for `name`, behind the store's back.
 void Damage(SaveLocation location, std::string_view name, std::size_t at) {
@@ -95,7 +74,8 @@ class SaveStoreTest : public ::testing::TestWithParam<SaveLocation> {
 };
 
 TEST_P(SaveStoreTest, TextsAndTexturesRoundTrip) {
-  const std::vector<std::string> texts = {"", "<GameData/>", "h\xc3\xa9llo \xe2\x9a\xbe", "nul\0inside"s, std::string(100000, 'x')};
+  const std::vector<std::string> texts = {"", "<GameData/>", "h\xc3\xa9llo \xe2\x9a\xbe", "nul\0inside"s,
+                                          std::string(100000, 'x')};
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const std::string name = "text" + std::to_string(i);
     EXPECT_FALSE(SaveStore::Exists(name, config_));
@@ -110,7 +90,8 @@ TEST_P(SaveStoreTest, TextsAndTexturesRoundTrip) {
   EXPECT_EQ(SaveStore::LoadText("text1", config_).value, "replaced");
 
   ASSERT_TRUE(SaveStore::SaveTexture("https://cdn.example.com/promo/icon.png?v=2", kPng, config_));
-  SaveRead<std::vector<std::uint8_t>> image = SaveStore::LoadTexture("https://cdn.example.com/promo/icon.png?v=2", config_);
+  SaveRead<std::vector<std::uint8_t>> image =
+      SaveStore::LoadTexture("https://cdn.example.com/promo/icon.png?v=2", config_);
   ASSERT_TRUE(image.Ok()) << image.reason;
   EXPECT_EQ(image.value, kPng);
   EXPECT_EQ(world_.Logs().CountLevel(LogLevel::Error), 0u);
@@ -118,7 +99,8 @@ TEST_P(SaveStoreTest, TextsAndTexturesRoundTrip) {
   // One kind is not read as the other.
   EXPECT_EQ(SaveStore::LoadText("https://cdn.example.com/promo/icon.png?v=2", config_).status, SaveStatus::Unreadable);
   EXPECT_EQ(SaveStore::LoadTexture("text1", config_).status, SaveStatus::Unreadable);
-  EXPECT_FALSE(SaveStore::SaveTexture("notPng", std::vector<std::uint8_t>{'G', 'I', 'F', '8', '9', 'a', 0, 0}, config_));
+  EXPECT_FALSE(
+      SaveStore::SaveTexture("notPng", std::vector<std::uint8_t>{'G', 'I', 'F', '8', '9', 'a', 0, 0}, config_));
   EXPECT_FALSE(SaveStore::Exists("notPng", config_));
   EXPECT_EQ(world_.Logs().CountContaining("SaveStore: could not save 'notPng': the bytes are not a PNG image"), 1u);
 }
@@ -127,7 +109,8 @@ TEST_P(SaveStoreTest, EntriesAreSealedWithAFreshNonceAndTheKeyIsDerivedOnce) {
   const std::uint64_t derivedBefore = SaveStore::KeyDerivations();
   ASSERT_TRUE(SaveStore::SaveText("gameData.json", "<GameData><coins>5</coins></GameData>", config_));
   const std::string first = *SaveStore::StoredBytes("gameData.json", config_);
-  for (int i = 0; i < 20; ++i) ASSERT_TRUE(SaveStore::SaveText("gameData.json", "<GameData><coins>5</coins></GameData>", config_));
+  for (int i = 0; i < 20; ++i)
+    ASSERT_TRUE(SaveStore::SaveText("gameData.json", "<GameData><coins>5</coins></GameData>", config_));
   const std::string second = *SaveStore::StoredBytes("gameData.json", config_);
   EXPECT_NE(first, second) << "the same text is sealed anew each time";
   EXPECT_EQ(first.size(), second.size());
@@ -197,9 +180,25 @@ TEST_P(SaveStoreTest, SwappedEntriesAndWrongPasswordsAreUnreadable) {
 }
 
 TEST_P(SaveStoreTest, NamesNeverEscapeOrCollide) {
-  const std::vector<std::string> names = {"../x", "/etc/passwd", "a/b", "a:b", "ab", "AB", "Ab", "..", ".", "a\\b",
-                                          "nul\0name"s, "nul", "\xc3\xa9", std::string(100, 'n'), std::string(101, 'n'),
-                                          std::string(300, 'n'), std::string(300, 'n') + "x", "store.salt", "x.save"};
+  const std::vector<std::string> names = {"../x",
+                                          "/etc/passwd",
+                                          "a/b",
+                                          "a:b",
+                                          "ab",
+                                          "AB",
+                                          "Ab",
+                                          "..",
+                                          ".",
+                                          "a\\b",
+                                          "nul\0name"s,
+                                          "nul",
+                                          "\xc3\xa9",
+                                          std::string(100, 'n'),
+                                          std::string(101, 'n'),
+                                          std::string(300, 'n'),
+                                          std::string(300, 'n') + "x",
+                                          "store.salt",
+                                          "x.save"};
   for (std::size_t i = 0; i < names.size(); ++i) {
     ASSERT_TRUE(SaveStore::SaveText(names[i], "value " + std::to_string(i), config_)) << i;
   }
@@ -274,7 +273,8 @@ TEST_P(SaveStoreTest, ALostOrDamagedSaltMakesEntriesUnreadableButKeepsThem) {
   if (GetParam() == SaveLocation::Files) {
     bool kept = false;
     for (const auto& entry : fs::directory_iterator(world_.DataPath() / "saves")) {
-      if (entry.path().filename().string().rfind("store.salt.corrupt-", 0) == 0) kept = ReadFile(entry.path()) == "garbage";
+      if (entry.path().filename().string().rfind("store.salt.corrupt-", 0) == 0)
+        kept = ReadFile(entry.path()) == "garbage";
     }
     EXPECT_TRUE(kept);
   }

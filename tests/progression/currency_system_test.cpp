@@ -1,5 +1,15 @@
 #include "progression/currency_system.h"
 
+#include "engine/draw_list.h"
+#include "engine/engine.h"
+#include "engine/gui.h"
+#include "engine/scene_object.h"
+#include "engine/testing/disk_full.h"
+#include "engine/testing/temp_folder.h"
+#include "engine/testing/world.h"
+#include "foundation/xml_serializer.h"
+#include "platform/save_store.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,15 +17,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "engine/draw_list.h"
-#include "engine/engine.h"
-#include "engine/gui.h"
-#include "engine/scene_object.h"
-#include "engine/testing/temp_folder.h"
-#include "engine/testing/world.h"
-#include "foundation/xml_serializer.h"
-#include "platform/save_store.h"
 
 namespace {
 
@@ -45,7 +46,10 @@ Amounts Stored() { return XMLSerializer::Deserialize<Amounts>(kSavePath).value_o
 // Records every change event while alive.
 class Changes {
  public:
-  Changes() : token_(CurrencySystem::OnCurrencyOwnedChanged.Add([this](CurrencyType t, float a) { seen.push_back({t, a}); })) {}
+  Changes()
+      : token_(CurrencySystem::OnCurrencyOwnedChanged.Add([this](CurrencyType t, float a) {
+          seen.push_back({t, a});
+        })) {}
   ~Changes() { CurrencySystem::OnCurrencyOwnedChanged.Remove(token_); }
   Changes(const Changes&) = delete;
   Changes& operator=(const Changes&) = delete;
@@ -121,8 +125,9 @@ TEST(CurrencySystem, AnUnreadableEntryIsKeptAsideAndTheDefaultsTakeOver) {
   engine::testing::TempFolder dir;
   World::Options options;
   options.dataPath = dir.Path();
-  std::string bad = "<SerializableDictionaryOfCurrencyTypeSingle><item><key><CurrencyType>Diamond</CurrencyType></key>"
-                    "<value><float>5</float></value></item></SerializableDictionaryOfCurrencyTypeSingle>";
+  std::string bad =
+      "<SerializableDictionaryOfCurrencyTypeSingle><item><key><CurrencyType>Diamond</CurrencyType></key>"
+      "<value><float>5</float></value></item></SerializableDictionaryOfCurrencyTypeSingle>";
   {
     World world(options);
     ASSERT_TRUE(platform::SaveStore::SaveText(kSavePath, bad, XMLSerializer::SaveConfig()));
@@ -140,6 +145,31 @@ TEST(CurrencySystem, AnUnreadableEntryIsKeptAsideAndTheDefaultsTakeOver) {
   ASSERT_EQ(kept.rfind("currencySetting.xml.corrupt-", 0), 0u);
   EXPECT_EQ(platform::SaveStore::StoredBytes(kept, XMLSerializer::SaveConfig()), bad);
   EXPECT_TRUE(world.Logged("XS - Cannot read currencySetting.xml: item 0: 'Diamond' is not a CurrencyType"));
+}
+
+TEST(CurrencySystem, AnUnreadableEntryThatCannotBeKeptAsideIsNotOverwritten) {
+  engine::testing::TempFolder dir;
+  World::Options options;
+  options.dataPath = dir.Path();
+  {
+    World world(options);
+    ASSERT_TRUE(platform::SaveStore::SaveText(kSavePath, "not XML", XMLSerializer::SaveConfig()));
+  }
+  World world(options);
+  const std::string bad = *platform::SaveStore::StoredBytes(kSavePath, XMLSerializer::SaveConfig());
+  {
+    engine::testing::DiskFull full;
+    MakeStore();
+    CurrencySystem::AddCurrency(CurrencyType::Coin, 1.0f);
+  }
+  EXPECT_TRUE(
+      world.Logged("XS - The unreadable entry currencySetting.xml could not be moved aside; it is left as it is"));
+  EXPECT_EQ(CurrencySystem::CurrencyOwned(CurrencyType::Coin), 101.0f) << "the defaults, in memory";
+  EXPECT_EQ(platform::SaveStore::StoredBytes(kSavePath, XMLSerializer::SaveConfig()), bad);
+  CurrencySystem::AddCurrency(CurrencyType::Coin, 1.0f);
+  EXPECT_EQ(*Stored().Find(CurrencyType::Coin), 102.0f) << "kept aside, then saved, once there is room";
+  EXPECT_EQ(world.Logs().CountContaining("XS - The entry currencySetting.xml could not be read; kept its bytes as "),
+            1u);
 }
 
 TEST(CurrencySystem, AKindMissingFromTheStoredDocumentCountsZero) {

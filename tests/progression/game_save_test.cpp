@@ -1,12 +1,15 @@
 #include "progression/game_save.h"
 
+#include "engine/prefs.h"
+#include "engine/testing/disk_full.h"
+#include "engine/testing/env_override.h"
+#include "engine/testing/temp_folder.h"
+#include "engine/testing/world.h"
+#include "foundation/xml_serializer.h"
+#include "platform/base64.h"
+#include "platform/save_store.h"
+
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -16,22 +19,21 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <poll.h>
 #include <random>
+#include <signal.h>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
-
-#include "engine/prefs.h"
-#include "engine/testing/temp_folder.h"
-#include "engine/testing/world.h"
-#include "foundation/xml_serializer.h"
-#include "platform/base64.h"
-#include "platform/save_store.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::LogLevel;
+using engine::testing::DiskFull;
+using engine::testing::EnvOverride;
 using engine::testing::World;
 using platform::SaveStore;
 
@@ -59,49 +61,6 @@ void FlipLastByte(bool devMode, std::string_view name) {
     engine::Prefs::SetString(SaveStore::PrefsKey(name), platform::Base64::Encode(blob));
   }
 }
-
-// Lowers the largest file this process may write, so writes fail as on a full disk (even as root).
-class DiskFull {
- public:
-  DiskFull() {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    previous_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit tiny = old_;
-    tiny.rlim_cur = 1;
-    setrlimit(RLIMIT_FSIZE, &tiny);
-  }
-  ~DiskFull() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    signal(SIGXFSZ, previous_);
-  }
-  DiskFull(const DiskFull&) = delete;
-  DiskFull& operator=(const DiskFull&) = delete;
-
- private:
-  rlimit old_{};
-  sighandler_t previous_ = nullptr;
-};
-
-class PasswordOverride {
- public:
-  explicit PasswordOverride(const char* value) {
-    if (const char* old = std::getenv(kName)) old_ = old;
-    setenv(kName, value, 1);
-  }
-  ~PasswordOverride() {
-    if (old_) {
-      setenv(kName, old_->c_str(), 1);
-    } else {
-      unsetenv(kName);
-    }
-  }
-  PasswordOverride(const PasswordOverride&) = delete;
-  PasswordOverride& operator=(const PasswordOverride&) = delete;
-
- private:
-  static constexpr const char* kName = "SLUGGER_ENCRYPTIONPW";
-  std::optional<std::string> old_;
-};
 
 // The save folder's files other than temp files a killed writer may have left.
 std::vector<std::string> KeptFiles(const fs::path& dataDir) {
@@ -173,7 +132,8 @@ TEST_P(GameSaveTest, AnUnreadableSaveIsKeptAsideAndANewOneStarts) {
   };
   const std::vector<Case> cases = {
       {"one byte flipped", [this] { FlipLastByte(DevMode(), GameSave::SavePath); }},
-      {"another record", [] { SaveStore::SaveText(GameSave::SavePath, "<CurrencySetting/>", XMLSerializer::SaveConfig()); }},
+      {"another record",
+       [] { SaveStore::SaveText(GameSave::SavePath, "<CurrencySetting/>", XMLSerializer::SaveConfig()); }},
       {"not XML", [] { SaveStore::SaveText(GameSave::SavePath, "{\"coins\": 57}", XMLSerializer::SaveConfig()); }},
   };
   for (const Case& c : cases) {
@@ -190,13 +150,15 @@ TEST_P(GameSaveTest, AnUnreadableSaveIsKeptAsideAndANewOneStarts) {
     World world(In(dir.Path(), DevMode()));
     EXPECT_EQ(GameSave::CurrentGameData(), GameData{}) << "a new save";
     EXPECT_EQ(world.LogCount("GD: new save"), 1u);
-    const std::string prefix = "XS - The entry gameData.json could not be read; kept its bytes as gameData.json.corrupt-";
+    const std::string prefix =
+        "XS - The entry gameData.json could not be read; kept its bytes as gameData.json.corrupt-";
     ASSERT_EQ(world.Logs().CountContaining(prefix), 1u);
     std::string kept;
     for (const auto& entry : world.Logs().Entries()) {
       if (entry.text.rfind(prefix, 0) == 0) {
         EXPECT_EQ(entry.level, LogLevel::Error);
-        kept = entry.text.substr(std::string("XS - The entry gameData.json could not be read; kept its bytes as ").size());
+        kept =
+            entry.text.substr(std::string("XS - The entry gameData.json could not be read; kept its bytes as ").size());
       }
     }
     EXPECT_EQ(SaveStore::StoredBytes(kept, XMLSerializer::SaveConfig()), spoiled) << "the player's old bytes are kept";
@@ -232,7 +194,7 @@ TEST_P(GameSaveTest, WithoutThePasswordTheStoredSaveIsLeftAlone) {
   }
   std::string before;
   {
-    PasswordOverride none("");
+    EnvOverride none("SLUGGER_ENCRYPTIONPW", "");
     World world(In(folder_.Path(), DevMode()));
     before = *SaveStore::StoredBytes(GameSave::SavePath, XMLSerializer::SaveConfig());
     EXPECT_EQ(GameSave::CurrentGameData().coins, 0) << "a record in memory to play on";
@@ -244,6 +206,32 @@ TEST_P(GameSaveTest, WithoutThePasswordTheStoredSaveIsLeftAlone) {
   }
   World world(In(folder_.Path(), DevMode()));
   EXPECT_EQ(GameSave::CurrentGameData().coins, 57);
+}
+
+// Prefs cannot take the kept copy while the disk is full: the bad entry stays in place, untouched,
+// and the first save once there is room keeps it aside before writing.
+TEST(GameSaveDevice, AnUnreadableSaveThatCannotBeKeptAsideIsNotOverwritten) {
+  engine::testing::TempFolder dir;
+  {
+    World world(In(dir.Path(), false));
+    GameSave::CurrentGameData().coins = 57;
+    ASSERT_TRUE(GameSave::SaveGameData());
+    FlipLastByte(false, GameSave::SavePath);
+  }
+  World world(In(dir.Path(), false));
+  const std::string spoiled = *SaveStore::StoredBytes(GameSave::SavePath, XMLSerializer::SaveConfig());
+  {
+    DiskFull full;
+    EXPECT_EQ(GameSave::CurrentGameData(), GameData{}) << "a new save to play on";
+    GameSave::CurrentGameData().coins = 5;
+    EXPECT_FALSE(GameSave::SaveGameData());
+  }
+  EXPECT_TRUE(world.Logged("XS - The unreadable entry gameData.json could not be moved aside; it is left as it is"));
+  EXPECT_EQ(SaveStore::StoredBytes(GameSave::SavePath, XMLSerializer::SaveConfig()), spoiled);
+
+  ASSERT_TRUE(GameSave::SaveGameData());
+  EXPECT_EQ(XMLSerializer::Deserialize<GameData>(GameSave::SavePath)->coins, 5);
+  EXPECT_EQ(world.Logs().CountContaining("XS - The entry gameData.json could not be read; kept its bytes as "), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(DeviceAndDev, GameSaveTest, ::testing::Bool(),
