@@ -1,6 +1,8 @@
 #include "ads/ad_network_home.h"
 
 #include "engine/ref.h"
+#include "foundation/do_on_main_thread.h"
+#include "platform/sim_ad_networks.h"
 #include "engine/scene_object.h"
 
 namespace {
@@ -36,4 +38,13 @@ AdNetworkController* AdNetworkHome::Keep(AdNetworkController::Owned adapter) {
 void AdNetworkHome::OnDestroy() {
   // Latest first, the reverse of their making.
   while (!adapters_.empty()) adapters_.pop_back();
+}
+
+void AdNetworkHome::ConnectSdks() {
+  Quorvel::Utils::DoOnMainThread::Instance()->Initial();
+  platform::SimAdNetworks& sdks = platform::SimAdNetworks::Get();
+  if (sdks.HasMainThreadHandOver()) return;
+  sdks.SetMainThreadHandOver([](std::function<void()> task) {
+    Quorvel::Utils::DoOnMainThread::QueueOnMainThread(std::move(task));
+  });
 }

@@ -20,6 +20,7 @@
 #include "engine/sdl/offscreen_renderer.h"
 #include "engine/sdl/text.h"
 #include "engine/sdl/window.h"
+#include "platform/sim_ad_networks.h"
 #include "scenes/demo_scene.h"
 
 namespace {
@@ -27,6 +28,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: slugger [--seconds S | --frames N] [--seed N] [--fast] [--headless] [--size WxH]\n"
     "               [--data-dir DIR] [--dev] [--log FILE] [--clock-offset-hours H]\n"
+    "               [--ads-profile FILE]\n"
     "               [--screenshot FILE [--at SECONDS]] [--help]\n"
     "  --seconds S        stop after S seconds (default: until the window closes; 5 headless)\n"
     "  --frames N         stop after N frames\n"
@@ -36,6 +38,7 @@ constexpr const char* kUsage =
     "  --dev              development mode (also SLUGGER_DEV=1)\n"
     "  --log FILE         also write the log to FILE\n"
     "  --clock-offset-hours H  move the device clock by H hours\n"
+    "  --ads-profile FILE how the simulated ad networks behave (default resources/sim/ads.json)\n"
     "  --fast             headless: do not wait for the wall clock\n"
     "  --headless         run without a window even when a display is present\n"
     "  --size WxH         window (or headless screen) size in pixels (default 540x960)\n"
@@ -49,6 +52,7 @@ struct Options {
   std::filesystem::path dataDir;
   bool dev = false;
   std::filesystem::path logFile;
+  std::filesystem::path adsProfile;
   double clockOffsetHours = 0.0;
   unsigned long long seed = 1;
   bool fast = false;
@@ -99,8 +103,10 @@ int ParseArguments(int argc, char** argv, Options& options) {
       i++;
     } else if (arg == "--dev") {
       options.dev = true;
-    } else if ((arg == "--data-dir" || arg == "--log") && hasValue && !value.empty() && value.front() != '-') {
-      (arg == "--log" ? options.logFile : options.dataDir) = std::filesystem::path(std::string(value));
+    } else if ((arg == "--data-dir" || arg == "--log" || arg == "--ads-profile") && hasValue && !value.empty() &&
+               value.front() != '-') {
+      std::filesystem::path& target = arg == "--log" ? options.logFile : arg == "--data-dir" ? options.dataDir : options.adsProfile;
+      target = std::filesystem::path(std::string(value));
       i++;
     } else if (arg == "--clock-offset-hours" && hasValue && ParseNumber(value, options.clockOffsetHours) &&
                std::abs(options.clockOffsetHours) <= 24.0 * 366.0 * 100.0) {
@@ -221,6 +227,13 @@ int main(int argc, char** argv) {
   config.screenWidth = options.width;
   config.screenHeight = options.height;
   engine::Engine engine(config);
+  platform::SimAdNetworks& ads = platform::SimAdNetworks::Get();
+  if (!options.adsProfile.empty() && !ads.LoadProfileFile(options.adsProfile)) {
+    std::fprintf(stderr, "slugger: cannot use the ads profile %s (see the log)\n", options.adsProfile.string().c_str());
+    return 2;
+  }
+  // In the window a shown ad is an overlay to close by hand; headless it closes itself.
+  ads.SetWindowed(window != nullptr);
   // Headless runs stay without a device, so they are reproducible; the mixer advances anyway.
   engine::AudioDevice audioDevice;
   if (window != nullptr) audioDevice.Open();

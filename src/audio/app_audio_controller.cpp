@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/ad_mediation_controller.h"
 #include "audio/audio_controller.h"
 #include "engine/log.h"
 #include "engine/scene_object.h"
@@ -81,3 +82,29 @@ void AppAudioController::ReturnAudioSetting() {
   AudioController::TempMuteBGM(false);
   AudioController::TempMuteSFX(false);
 }
+
+// ---- Ad-time muting: listeners on the mediation's rewarded-video audio events ----
+// Only the rewarded video's sound mutes the game; interstitials and videos do not.
+
+void AppAudioController::OnStart() { addListener(); }
+
+void AppAudioController::addListener() {
+  removeListener();
+  engine::Ref<AppAudioController> self(this);
+  adsAudioStartToken_ = AdMediationController::OnIncentivizedAdAudioStarted.Add([self] {
+    if (AppAudioController* table = self.Get()) table->onAdsAudioStart();
+  });
+  adsAudioFinishToken_ = AdMediationController::OnIncentivizedAdAudioFinished.Add([self] {
+    if (AppAudioController* table = self.Get()) table->onAdsAudioFinish();
+  });
+}
+
+void AppAudioController::removeListener() {
+  AdMediationController::OnIncentivizedAdAudioStarted.Remove(adsAudioStartToken_);
+  AdMediationController::OnIncentivizedAdAudioFinished.Remove(adsAudioFinishToken_);
+  adsAudioStartToken_ = {};
+  adsAudioFinishToken_ = {};
+}
+
+void AppAudioController::Destory() { removeListener(); }
+// ---- end of ad-time muting ----

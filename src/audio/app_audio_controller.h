@@ -9,6 +9,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/component.h"
+#include "engine/event.h"
 #include "engine/ref.h"
 
 /// The game's vocabulary of sounds: names to clips, one table for music and one for effects,
@@ -50,6 +51,15 @@ class AppAudioController : public engine::Component {
   /// The rewarded video's sound ended: the ads' audio-finish event calls this.
   void onAdsAudioFinish() { ReturnAudioSetting(); }
 
+  // ---- Ad-time muting: listeners on the mediation's rewarded-video audio events ----
+  /// Adds onAdsAudioStart and onAdsAudioFinish to the mediation's rewarded-video audio events.
+  void addListener();
+  /// Takes both out again.
+  void removeListener();
+  /// removeListener(); nothing calls it, so the listeners stay for the application's life.
+  void Destory();
+  // ---- end of ad-time muting ----
+
   /// The effects table built at start-up.
   const std::map<std::string, engine::AudioClipPtr, std::less<>>& AudioMaps() const { return audioMaps; }
   /// The music table built at start-up.
@@ -57,6 +67,8 @@ class AppAudioController : public engine::Component {
 
  protected:
   void OnCreate() override;
+  /// Ad-time muting: addListener().
+  void OnStart() override;
 
  private:
   void init();
@@ -68,4 +80,7 @@ class AppAudioController : public engine::Component {
 
   static inline engine::Ref<AppAudioController> _Instance;
   static inline bool warnedNoTable_ = false;
+  // Ad-time muting: the tokens of the two listeners.
+  engine::EventToken adsAudioStartToken_;
+  engine::EventToken adsAudioFinishToken_;
 };

@@ -1,6 +1,7 @@
 #include "platform/sim_ad_networks.h"
 
 #include <algorithm>
+#include <thread>
 #include <utility>
 
 #include "engine/application.h"
@@ -173,6 +174,21 @@ void SimAdNetworks::Update() {
   std::sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) {
     return a.due != b.due ? a.due < b.due : a.order < b.order;
   });
+  if (due.empty()) return;
+  if (handOver_) {
+    // The SDKs' thread completes them, as real SDKs do, and hands them to the main thread. The
+    // frame waits for the hand-over, so when they arrive depends on frames alone: a run repeats.
+    const std::uint64_t run = engine::Engine::RunId();
+    std::thread worker([this, &due, run] {
+      for (Timer& t : due) {
+        handOver_([run, task = std::move(t.task)] {
+          if (engine::Engine::Exists() && engine::Engine::RunId() == run) task();
+        });
+      }
+    });
+    worker.join();
+    return;
+  }
   engine::Ref<SimAdNetworks> self(this);
   for (Timer& t : due) {
     if (!self) return;

@@ -23,8 +23,8 @@ enum class SimShowOutcome { Play, Fail, Hang };
 /// The world the simulated ad SDKs (SimAppLovin, SimIronSource, SimInneractive) live in, one per
 /// engine run, on a hidden object kept across scenes: the profile, the outcome draws (from their
 /// own stream, seeded from engine::Random, so a run repeats from its seed without moving the
-/// game's draws), scripted outcomes for tests, real-time timers on the main thread, and the
-/// overlay with the shown ads. The SDK components live on the same object.
+/// game's draws), scripted outcomes for tests, real-time timers whose completions come from a
+/// worker thread, and the overlay with the shown ads. The SDK components live on the same object.
 class SimAdNetworks : public engine::Component {
  public:
   /// The run's instance, created on first use.
@@ -58,8 +58,17 @@ class SimAdNetworks : public engine::Component {
   double ShowLength(SimNetwork network, SimAdKind kind) const;
 
   /// Runs `task` on the main thread once `seconds` of real time have passed, at the earliest in
-  /// the next frame; tasks due together run in the order they were asked for.
+  /// the next frame; tasks due together run in the order they were asked for. With a hand-over
+  /// set, a due task is completed on the SDKs' worker thread, as a real SDK's is, and reaches the
+  /// main thread through the hand-over.
   void After(double seconds, std::function<void()> task);
+
+  /// A function that queues a task for the main thread and may be called from any thread (the
+  /// ads layer passes the main-thread dispatcher's queue). Without one, due tasks run on the main
+  /// thread straight away. Tasks handed over are dropped if they arrive in a later engine run.
+  using HandOver = std::function<void(std::function<void()>)>;
+  void SetMainThreadHandOver(HandOver handOver) { handOver_ = std::move(handOver); }
+  bool HasMainThreadHandOver() const { return static_cast<bool>(handOver_); }
   /// Timers not run yet.
   std::size_t PendingTimers() const { return timers_.size(); }
 
@@ -104,6 +113,7 @@ class SimAdNetworks : public engine::Component {
   SimAdOverlay overlay_;
   bool windowed_ = false;
   engine::EventToken drawToken_;
+  HandOver handOver_;
 };
 
 }  // namespace platform

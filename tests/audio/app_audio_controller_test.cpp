@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "audio/audio_templates.h"
 #include "engine/audio/audio_clock.h"
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/sound_bank.h"
+#include "engine/audio/synth.h"
 #include "engine/resources.h"
 #include "engine/testing/world.h"
 
@@ -149,11 +152,42 @@ TEST(SoundTableTemplate, HoldsEveryNameTheGamePlays) {
                            "woohoo", "clicked", "coin", "random", "gotNewItem"}) {
     EXPECT_TRUE(table->AudioMaps().contains(name)) << name;
   }
+  AudioMixer::Get().StartCapture();
   AppAudioController::playBGM("bgm");
   AppAudioController::playSFX("b8");
   world.Step(30);
-  EXPECT_GT(AudioMixer::Get().Capture().Peak(), 0.1f);
+  const engine::AudioCapture capture = AudioMixer::Get().Capture();
+  EXPECT_EQ(capture.Events(Kind::Start, "bgm").size(), 1u);
+  EXPECT_EQ(capture.Events(Kind::Start, "b8").size(), 1u);
+  EXPECT_GT(capture.Peak(), 0.1f);
+  // The loudest hit over the music keeps clear of full scale: the limiter hardly has to bend it.
+  EXPECT_LT(capture.Peak(), 0.9f);
   EXPECT_EQ(world.Logs().CountLevel(engine::LogLevel::Error), 0u);
+}
+
+// Levels in dBFS of the clip's whole RMS and of its loudest 50 ms.
+double AverageLevel(const std::vector<float>& s) {
+  double sum = 0.0;
+  for (float v : s) sum += static_cast<double>(v) * v;
+  return 10.0 * std::log10(sum / static_cast<double>(s.size()));
+}
+
+TEST(ShippedSounds, EveryEffectStandsOutOverTheMusicAtItsVolumeWithoutDrowningIt) {
+  World world;
+  const auto music = engine::SoundBank::Load(audio::kMusicSoundSet);
+  ASSERT_EQ(music.size(), 1u);
+  const double toVolume = 20.0 * std::log10(AudioController::kMusicVolume);
+  const double musicAverage = AverageLevel(music[0].clip->Samples()) + toVolume;
+  const double musicLoudest = 20.0 * std::log10(engine::Synth::LoudestRms(music[0].clip->Samples(), 2)) + toVolume;
+  const auto effects = engine::SoundBank::Load(audio::kEffectsSoundSet);
+  ASSERT_FALSE(effects.empty());
+  for (const engine::NamedClip& effect : effects) {
+    const double level = 20.0 * std::log10(engine::Synth::LoudestRms(effect.clip->Samples(), effect.clip->Channels()));
+    EXPECT_GT(level, musicAverage + 3.0) << effect.name;
+    EXPECT_LT(level, musicLoudest + 8.0) << effect.name;
+    // Even should both peaks meet, the mix only just reaches full scale: the limiter hardly bends it.
+    EXPECT_LT(effect.clip->Peak() + music[0].clip->Peak() * AudioController::kMusicVolume, 1.05f) << effect.name;
+  }
 }
 
 }  // namespace

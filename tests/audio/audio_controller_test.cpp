@@ -147,11 +147,14 @@ TEST_F(AudioControllerTest, AFadeTakesTwentyFramesAndAFadeOutTurnsBackFromWhereI
   EXPECT_FLOAT_EQ(loop->Volume(), 0.0f);
   world.Step(19);
   EXPECT_NEAR(loop->Volume(), 0.95f, 1e-5f);
+  // What sounds lags a frame behind: the volume a frame ends with is mixed by the next.
+  EXPECT_NEAR(Captured().At(engine::AudioClock::Frames() - 1), 0.2f * 0.9f, 1e-5f);
   world.Step();
   EXPECT_EQ(loop->Volume(), 1.0f);
   EXPECT_TRUE(AudioController::IsFadingIn(loop));
   world.Step();
   EXPECT_FALSE(AudioController::IsFadingIn(loop));
+  EXPECT_FLOAT_EQ(Captured().At(engine::AudioClock::Frames() - 1), 0.2f);
 
   AudioController::FadeOutLoopSFX(loop);
   world.Step(8);

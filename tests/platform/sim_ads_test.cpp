@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "engine/application.h"
 #include "engine/component.h"
 #include "engine/draw_list.h"
+#include "engine/engine.h"
 #include "engine/random.h"
 #include "engine/scene_object.h"
 #include "engine/screen.h"
@@ -18,6 +21,7 @@
 #include "platform/sim_applovin.h"
 #include "platform/sim_inneractive.h"
 #include "platform/sim_ironsource.h"
+#include "prompt_ad_profile.h"
 
 namespace {
 
@@ -41,18 +45,7 @@ class Recorder : public engine::Component, public platform::MessageReceiver {
   std::vector<std::string> got;
 };
 
-// Every load fills after 0.2 s and every full-screen ad plays 2 s, unless a test says otherwise.
-AdProfile Prompt() {
-  AdProfile p = AdProfile::BuiltIn();
-  for (auto& row : p.kinds) {
-    for (auto& kind : row) {
-      kind.fillRate = 1.0f;
-      kind.loadLatencyMin = kind.loadLatencyMax = 0.2f;
-      kind.showLength = 2.0f;
-    }
-  }
-  return p;
-}
+AdProfile Prompt() { return platform::testing::PromptAdProfile(); }
 
 struct SimAdsTest : ::testing::Test {
   World world;
@@ -412,6 +405,54 @@ TEST_F(SimAdsTest, InneractiveReportsToInnerPluginAndOnlyForTheLatestRequest) {
 TEST_F(SimAdsTest, AMessageWithoutItsObjectIsLostWithAWarning) {
   EXPECT_FALSE(platform::SendMessage("nobody", "impression", ""));
   EXPECT_TRUE(world.Logged("SendMessage impression: no active object named \"nobody\""));
+}
+
+TEST_F(SimAdsTest, WithAHandOverAnswersComeFromAWorkerThreadAndRunWhereTheyAreHandedTo) {
+  Recorder& r = StartAppLovin();
+  std::vector<std::function<void()>> handed;
+  std::mutex lock;
+  int offMainThread = 0;
+  sim.SetMainThreadHandOver([&](std::function<void()> task) {
+    std::lock_guard guard(lock);
+    if (!engine::Engine::IsMainThread()) offMainThread++;
+    handed.push_back(std::move(task));
+  });
+  SimAppLovin::PreloadInterstitial();
+  world.RunFor(0.5);
+  EXPECT_TRUE(r.got.empty());
+  ASSERT_EQ(handed.size(), 1u);
+  EXPECT_EQ(offMainThread, 1);
+  handed.front()();  // the SDK's timer: it sends its message in a later frame
+  handed.clear();
+  world.Step(2);
+  ASSERT_EQ(handed.size(), 1u);
+  handed.front()();
+  EXPECT_EQ(r.got, AppLovin({"LOADEDINTER"}));
+}
+
+TEST(SimAdNetworksTest, AnAnswerHandedOverInOneRunIsDroppedInTheNext) {
+  std::function<void()> late;
+  {
+    World world;
+    SimAdNetworks& sim = SimAdNetworks::Get();
+    sim.SetProfile(Prompt());
+    sim.SetMainThreadHandOver([&](std::function<void()> task) { late = std::move(task); });
+    SimAppLovin::SetSdkKey(std::string(86, 'k'));
+    SimAppLovin::InitializeSdk();
+    SimAppLovin::SetEventReceiver("AppLovinManager");
+    SimAppLovin::PreloadInterstitial();
+    world.RunFor(0.5);
+    ASSERT_TRUE(late);
+    late();
+    late = nullptr;
+    world.Step(2);
+    ASSERT_TRUE(late);  // the message "LOADEDINTER", not delivered yet
+  }
+  World next;
+  auto* r = engine::CreateObject("AppLovinManager")->AddComponent<Recorder>();
+  late();
+  EXPECT_TRUE(r->got.empty());
+  EXPECT_EQ(next.Logs().CountContaining("SendMessage"), 0u);
 }
 
 // ---- The screen ----------------------------------------------------------------------------

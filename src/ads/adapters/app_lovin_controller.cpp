@@ -17,11 +17,7 @@ bool InEditor() { return engine::Application::IsDevMode(); }
 }  // namespace
 
 AppLovinController* AppLovinController::GetInstance() {
-  if (AdNetworkController* found = AdNetworkHome::Find(AdNetworkType::AppLovin)) {
-    return static_cast<AppLovinController*>(found);
-  }
-  StaticInit();
-  return static_cast<AppLovinController*>(AdNetworkHome::Keep(Create<AppLovinController>()));
+  return AdNetworkHome::Single<AppLovinController>(AdNetworkType::AppLovin, &StaticInit);
 }
 
 void AppLovinController::StaticInit() {

@@ -9,14 +9,12 @@
 #include "services/platform_settings.h"
 
 InneractiveController* InneractiveController::GetInstance() {
-  if (AdNetworkController* found = AdNetworkHome::Find(AdNetworkType::Inneractive)) {
-    return static_cast<InneractiveController*>(found);
-  }
-  engine::Log::Info("InneractiveController - Init");
-  // Request numbers start again with each run.
-  ListenerID = 0;
-  DispatchEvent = false;
-  return static_cast<InneractiveController*>(AdNetworkHome::Keep(Create<InneractiveController>()));
+  return AdNetworkHome::Single<InneractiveController>(AdNetworkType::Inneractive, [] {
+    engine::Log::Info("InneractiveController - Init");
+    // Request numbers start again with each run.
+    ListenerID = 0;
+    DispatchEvent = false;
+  });
 }
 
 void InneractiveController::showBannerAd(BannerPosition /*position*/, const std::string& /*adTag*/) {

@@ -15,11 +15,7 @@ std::string ErrorText(const platform::IronSourceError& error) {
 }  // namespace
 
 IronsourceController* IronsourceController::GetInstance() {
-  if (AdNetworkController* found = AdNetworkHome::Find(AdNetworkType::Ironsource)) {
-    return static_cast<IronsourceController*>(found);
-  }
-  StaticInit();
-  return static_cast<IronsourceController*>(AdNetworkHome::Keep(Create<IronsourceController>()));
+  return AdNetworkHome::Single<IronsourceController>(AdNetworkType::Ironsource, &StaticInit);
 }
 
 void IronsourceController::StaticInit() {

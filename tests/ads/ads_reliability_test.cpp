@@ -1,0 +1,317 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ads/ad_mediation_controller.h"
+#include "ads/adapters/inneractive_controller.h"
+#include "ads_rig.h"
+#include "engine/engine.h"
+#include "engine/settings.h"
+#include "engine/time.h"
+#include "foundation/do_on_main_thread.h"
+#include "platform/sim_ad_networks.h"
+
+namespace {
+
+using ads_testing::Config;
+using ads_testing::Count;
+using ads_testing::Entry;
+using ads_testing::Listen;
+using ads_testing::LoggedInOrder;
+using ads_testing::Rig;
+using ads_testing::RigOptions;
+using M = AdMediationController;
+
+double Now() { return engine::Time::RealtimeSinceStartup(); }
+
+// Plays the mediation as the game does: preloads both kinds at start and reloads after every
+// outcome, asks for a rewarded video now for a continue (after asking whether one is there) and
+// now for coins (without asking), and lets interstitials show automatically. It checks, every
+// frame, that no kind stays loading past its retry time or trying to show past its give-up time,
+// and that every rewarded video shown is closed exactly once.
+class Player {
+ public:
+  explicit Player(Rig& rig) : rig_(rig) {
+    auto reloadInterstitial = [this] { rig_.amc->loadInterstitial(0, true); };
+    auto reloadIncentivized = [this] { rig_.amc->loadIncentivizedAd(0, true); };
+    listens_.push_back(std::make_unique<Listen>(M::OnInterstitialShowed, reloadInterstitial));
+    listens_.push_back(std::make_unique<Listen>(M::OnInterstitialFailedLoading, reloadInterstitial));
+    listens_.push_back(std::make_unique<Listen>(M::OnInterstitialFailedShowing, reloadInterstitial));
+    listens_.push_back(std::make_unique<Listen>(M::OnIncentivizedAdFailedLoading, reloadIncentivized));
+    listens_.push_back(std::make_unique<Listen>(M::OnIncentivizedAdFailedShowing, [this, reloadIncentivized] {
+      failedShows++;
+      reloadIncentivized();
+    }));
+    listens_.push_back(std::make_unique<Listen>(M::OnIncentivizedAdShowed, [this] {
+      if (showing_) violations.push_back("showed twice without a close");
+      if (!engine::Engine::IsMainThread()) violations.push_back("showed off the main thread");
+      showing_ = true;
+      shows++;
+    }));
+    listens_.push_back(std::make_unique<Listen>(M::OnIncentivizedAdClosed, [this, reloadIncentivized] {
+      if (!showing_) violations.push_back("closed without being shown");
+      showing_ = false;
+      closes++;
+      reloadIncentivized();
+    }));
+    rig_.amc->loadInterstitial(0, true);
+    rig_.amc->loadIncentivizedAd(0, true);
+    rig_.amc->startAutoAd(10);
+    rig_.amc->autoShowInterstitialInterval = 25;
+  }
+
+  void Play(double seconds) {
+    const double end = Now() + seconds;
+    bool forCoins = false;
+    double nextAsk = Now() + 7.0;
+    while (Now() < end) {
+      if (Now() >= nextAsk) {
+        if (forCoins || rig_.amc->isIncentivizedAdAvailable("")) rig_.amc->showIncentivizedAd("");
+        forCoins = !forCoins;
+        nextAsk += 7.0;
+      }
+      rig_.world.Step(1);
+      Check();
+    }
+  }
+
+  /// Stops asking for rewarded videos, lets the ad on screen finish and the answers come in.
+  /// (Stopping the automatic interstitials would disarm the retry timer of a load under way,
+  /// which then waits for its answer for as long as it takes.)
+  void Finish() {
+    for (int frame = 0; frame < 40 * 60; frame++) {
+      rig_.world.Step(1);
+      Check();
+    }
+  }
+
+  int shows = 0;
+  int closes = 0;
+  int failedShows = 0;
+  std::vector<std::string> violations;
+
+ private:
+  void Check() {
+    constexpr double kFrame = 1.0 / 60 + 1e-6;
+    for (ADType kind : {ADType::Interstitial, ADType::Video, ADType::IncentivizedAd}) {
+      const M::KindState& s = rig_.State(kind);
+      if (s.isBeingLoaded && (!s.enableAutoRetryLoad || Now() > s.nextAutoRetryLoadTime + kFrame)) {
+        violations.push_back(std::string("stays loading: ") + ADTypeName(kind));
+      }
+      if (s.isTryingToShow && Now() > s.tryingToShowSince + rig_.amc->timeToWaitBeforeGiveUpShow + kFrame) {
+        violations.push_back(std::string("stays trying to show: ") + ADTypeName(kind));
+      }
+    }
+    // One line per kind of fault is enough to read.
+    std::sort(violations.begin(), violations.end());
+    violations.erase(std::unique(violations.begin(), violations.end()), violations.end());
+  }
+
+  Rig& rig_;
+  bool showing_ = false;
+  std::vector<std::unique_ptr<Listen>> listens_;
+};
+
+enum class Mode { Fill, NoFill, LoadNeverAnswers, ShowFails, ShowNeverAnswers, Offline, Mixed };
+
+platform::AdProfile ProfileFor(Mode mode) {
+  platform::AdProfile p = ads_testing::Prompt();
+  for (auto& row : p.kinds) {
+    for (auto& kind : row) {
+      switch (mode) {
+        case Mode::NoFill: kind.fillRate = 0.0f; break;
+        case Mode::LoadNeverAnswers: kind.loadHangRate = 1.0f; break;
+        case Mode::ShowFails: kind.showFailRate = 1.0f; break;
+        case Mode::ShowNeverAnswers: kind.showHangRate = 1.0f; break;
+        case Mode::Mixed:
+          kind.fillRate = 0.7f;
+          kind.loadHangRate = 0.15f;
+          kind.showFailRate = 0.15f;
+          kind.showHangRate = 0.15f;
+          kind.loadLatencyMax = 3.0f;
+          break;
+        default: break;
+      }
+    }
+  }
+  p.offline = mode == Mode::Offline;
+  return p;
+}
+
+TEST(AdsReliability, UnderEveryFailureModeEachShownRewardedVideoClosesOnceAndNothingHangs) {
+  const struct {
+    Mode mode;
+    const char* name;
+    bool shows;
+    const char* mustLog;
+  } modes[] = {
+      {Mode::Fill, "fill", true, "- AMC - onIncentivizedAdClosed"},
+      {Mode::NoFill, "no fill", false, "- AMC - onInterstitialFailedLoading"},
+      {Mode::LoadNeverAnswers, "load never answers", false,
+       "- AMC - Auto Retry Load Incentivized Ad time reached. Prepare to load again."},
+      {Mode::ShowFails, "show fails", false, "- AMC - OnIncentivizedAdFailedShowing"},
+      {Mode::ShowNeverAnswers, "show never answers", false,
+       "- AMC - No answer to showing the IncentivizedAd in time. Give up."},
+      {Mode::Offline, "offline", false,
+       "- AMC - Cannot show the IncentivizedAd: other full-screen ad showing or attempting to show."},
+  };
+  for (AdNetworkType network : {AdNetworkType::AppLovin, AdNetworkType::Ironsource}) {
+    for (const auto& m : modes) {
+      SCOPED_TRACE(std::string(AdNetworkTypeName(network)) + ", " + m.name);
+      RigOptions options;
+      options.config = Config({Entry(network)});
+      options.profile = ProfileFor(m.mode);
+      Rig rig(options);
+      ASSERT_EQ(rig.Adapter().getAdNetworkType(), network);
+      Player player(rig);
+      player.Play(240.0);
+      player.Finish();
+      EXPECT_EQ(player.violations, std::vector<std::string>{});
+      EXPECT_EQ(player.shows, player.closes);
+      if (m.shows) {
+        EXPECT_GE(player.shows, 5);
+      } else {
+        EXPECT_EQ(player.shows, 0);
+      }
+      EXPECT_GE(rig.world.LogCount(m.mustLog), 1u);
+      if (m.mode == Mode::Offline) {
+        EXPECT_EQ(rig.world.Logs().CountContaining("- AMC - Start cache"), 0u);
+      }
+    }
+  }
+}
+
+TEST(AdsReliability, AMixOfFailuresKeepsTheSameRulesForEverySeed) {
+  for (AdNetworkType network : {AdNetworkType::AppLovin, AdNetworkType::Ironsource}) {
+    for (std::uint64_t seed : {1u, 2u, 3u}) {
+      SCOPED_TRACE(std::string(AdNetworkTypeName(network)) + ", seed " + std::to_string(seed));
+      RigOptions options;
+      options.world.seed = seed;
+      options.config = Config({Entry(network)});
+      options.profile = ProfileFor(Mode::Mixed);
+      Rig rig(options);
+      Player player(rig);
+      player.Play(300.0);
+      player.Finish();
+      EXPECT_EQ(player.violations, std::vector<std::string>{});
+      EXPECT_EQ(player.shows, player.closes);
+      EXPECT_GE(player.shows + player.failedShows, 1);
+    }
+  }
+}
+
+TEST(AdsReliability, ARunRepeatsFromItsSeed) {
+  auto run = [](std::uint64_t seed) {
+    RigOptions options;
+    options.world.seed = seed;
+    options.config = Config({Entry(AdNetworkType::AppLovin)});
+    options.profile = ProfileFor(Mode::Mixed);
+    Rig rig(options);
+    Player player(rig);
+    player.Play(120.0);
+    std::vector<std::string> lines;
+    for (const auto& e : rig.world.Logs().Entries()) lines.push_back(e.text);
+    return lines;
+  };
+  const auto first = run(5);
+  EXPECT_EQ(first, run(5));
+  EXPECT_NE(first, run(6));
+}
+
+TEST(AdsReliability, NoKeyOrIdFromTheSettingsReachesTheLog) {
+  for (AdNetworkType network : {AdNetworkType::AppLovin, AdNetworkType::Ironsource}) {
+    RigOptions options;
+    options.config = Config({Entry(network)});
+    options.config->adMediationProfile.bannerNetworkProfiles = {Entry(AdNetworkType::Inneractive)};
+    Rig rig(options);
+    Player player(rig);
+    player.Play(60.0);
+    InneractiveController::GetInstance()->showBannerAd(AdNetworkController::BannerPosition::Bottom, "");
+    rig.world.RunFor(5.0);
+    for (const char* key : {"APPLOVIN_SDK_KEY", "IRONSOURCE_APP_KEY", "INNERACTIVE_APP_ID", "INNERACTIVE_SPOT_ID",
+                            "GOOGLEPLAY_PUBLIC_KEY"}) {
+      const std::optional<std::string> value = engine::Settings::Get(key);
+      ASSERT_TRUE(value.has_value()) << key;
+      EXPECT_EQ(rig.world.Logs().CountContaining(*value), 0u) << key;
+    }
+    EXPECT_GE(player.shows, 1);
+  }
+}
+
+// ---- The headless scenario -----------------------------------------------------------------
+
+TEST(AdsScenario, ARewardedVideoAndAnInterstitialLoadAndShowThroughTheMediation) {
+  Rig rig;
+  EXPECT_TRUE(rig.sim.HasMainThreadHandOver());
+  EXPECT_TRUE(Quorvel::Utils::DoOnMainThread::IsInstanceValid());
+  Count completed(M::OnIncentivizedAdCompleted);
+  Count rewardedClosed(M::OnIncentivizedAdClosed);
+  Count interstitialClosed(M::OnInterstitialClosed);
+  bool onMainThread = true;
+  Listen loaded(M::OnIncentivizedAdLoaded, [&] {
+    onMainThread = onMainThread && engine::Engine::IsMainThread();
+    rig.amc->showIncentivizedAd("");
+  });
+  rig.amc->loadIncentivizedAd(0, true);
+  ASSERT_TRUE(rig.world.RunUntil([&] { return rewardedClosed.n == 1; }, 10.0));
+  EXPECT_TRUE(onMainThread);
+  EXPECT_EQ(completed.n, 1);
+  EXPECT_TRUE(LoggedInOrder(rig.world, {
+      "- AMC - Start cache IncentivizedAd",
+      "- AMC - Start loading the IncentivizedAd after 0 seconds",
+      "- AMC - Set auto-retry-load IncentivizedAd to: True",
+      "AppLovin - loadIncentivizedAd",
+      "!!!! LOADEDREWARDED",
+      "LOADEDREWARDED",
+      "AppLovin - _onIncentivizedAdLoadSucceeded",
+      "- AMC - onIncentivizedAdLoaded: ",
+      "- AMC - Start showing the IncentivizedAd",
+      "AppLovin - showIncentivizedAd",
+      "!!!! DISPLAYEDREWARDED",
+      "AppLovin - _onIncentivizedAdShown",
+      "- AMC - onIncentivizedAdShowed",
+      "- AMC - onIncentivizedAdAudioStarted",
+      "!!!! REWARDAPPROVED",
+      "REWARDAPPROVED",
+      "- AMC - onIncentivizedAdCompleted",
+      "!!!! REWARDAPPROVEDINFO|1|coins",
+      "!!!! HIDDENREWARDED",
+      "AppLovin - _onIncentivizedAdClosed",
+      "- AMC - onIncentivizedAdAudioFinished",
+      "- AMC - onIncentivizedAdClosed",
+      "- AMC - switchAdNetwork",
+  }));
+
+  rig.world.ClearLogs();
+  rig.amc->loadAndShowInterstitial(0, true);
+  ASSERT_TRUE(rig.world.RunUntil([&] { return interstitialClosed.n == 1; }, 10.0));
+  EXPECT_TRUE(LoggedInOrder(rig.world, {
+      "- AMC - Start cache & show Interstitial",
+      "- AMC - Start loading the Interstitial after 0 seconds",
+      "- AMC - no cached interstitial, load.",
+      "AppLovin - loadInterstitial",
+      "!!!! LOADEDINTER",
+      "Applovin - LOADEDINTER",
+      "- AMC - onInterstitialLoaded: ",
+      "- AMC - Start showing the Interstitial",
+      "AppLovin - showInterstitial",
+      "!!!! DISPLAYEDINTER",
+      "AppLovin - _onInterstitialShown",
+      "- AMC - onInterstitialShowed",
+      "!!!! HIDDENINTER",
+      "AppLovin - _onInterstitialClosed",
+      "- AMC - onInterstitialClosed",
+      "- AMC - switchAdNetwork",
+  }));
+  // The AppLovin interstitial has no sound of its own.
+  EXPECT_FALSE(rig.world.Logged("- AMC - onInterstitialAudioStarted"));
+  EXPECT_FALSE(rig.amc->isFullScreenAdShowing());
+  EXPECT_TRUE(rig.amc->canSwitchAdNetwork());
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#pragma once
+
+// A headless world with this game's platform record, the simulated networks on a prompt profile
+// and a started mediation, for the ads tests.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "ads/ad_mediation_controller.h"
+#include "engine/engine.h"
+#include "engine/event.h"
+#include "engine/scene_object.h"
+#include "engine/testing/world.h"
+#include "platform/ad_profile.h"
+#include "platform/sim_ad_networks.h"
+#include "services/app_config.h"
+#include "services/platform_settings.h"
+#include "services/slugger_platform.h"
+#include "../platform/prompt_ad_profile.h"
+
+namespace ads_testing {
+
+inline platform::AdProfile Prompt() { return platform::testing::PromptAdProfile(); }
+
+inline AdNetworkProfile Entry(AdNetworkType network, int weight = 1, PlatformType platform = PlatformType::GooglePlay) {
+  return AdNetworkProfile{platform, network, weight};
+}
+
+inline AppConfig Config(std::vector<AdNetworkProfile> networks) {
+  AppConfig config;
+  config.adMediationProfile.adNetworkProfiles = std::move(networks);
+  return config;
+}
+
+struct RigOptions {
+  engine::testing::World::Options world;
+  /// None: the shipped "appConfig/defaultConfig".
+  std::optional<AppConfig> config = Config({Entry(AdNetworkType::AppLovin)});
+  AdnetworkSwitchType switchType = AdnetworkSwitchType::WeightedRandom;
+  platform::AdProfile profile = Prompt();
+};
+
+struct Rig {
+  engine::testing::World world;
+  platform::SimAdNetworks& sim;
+  AdMediationController* amc = nullptr;
+
+  explicit Rig(RigOptions options = {}) : world(options.world), sim(platform::SimAdNetworks::Get()) {
+    sim.SetProfile(options.profile);
+    {
+      engine::BuildScope build;
+      auto* settings = engine::CreateObject("PlatformSettings")->AddComponent<PlatformSettings>();
+      ConfigureSluggerPlatformSettings(*settings);
+    }
+    {
+      engine::BuildScope build;
+      amc = engine::CreateObject("AdMediationController")->AddComponent<AdMediationController>();
+      amc->appConfig = options.config;
+      amc->adNetworkSwitchType = options.switchType;
+    }
+    world.Step(1);
+  }
+
+  AdNetworkController& Adapter() { return *amc->CurrentAdNetworkController(); }
+  const AdMediationController::KindState& State(ADType kind) const { return amc->State(kind); }
+};
+
+// Adds to a static event for the scope of a test.
+class Listen {
+ public:
+  Listen(engine::Event<>& event, std::function<void()> callback) : event_(event), token_(event.Add(std::move(callback))) {}
+  ~Listen() { event_.Remove(token_); }
+  Listen(const Listen&) = delete;
+  Listen& operator=(const Listen&) = delete;
+
+ private:
+  engine::Event<>& event_;
+  engine::EventToken token_;
+};
+
+// Counts the raises of a static event for the scope of a test.
+class Count {
+ public:
+  explicit Count(engine::Event<>& event) : listen_(event, [this] { n++; }) {}
+  int n = 0;
+
+ private:
+  Listen listen_;
+};
+
+// Whether `lines` were logged in this order (other lines may come between).
+inline ::testing::AssertionResult LoggedInOrder(const engine::testing::World& world,
+                                                std::initializer_list<std::string> lines) {
+  const auto entries = world.Logs().Entries();
+  std::size_t at = 0;
+  for (const std::string& line : lines) {
+    while (at < entries.size() && entries[at].text != line) at++;
+    if (at == entries.size()) return ::testing::AssertionFailure() << "not logged in order: \"" << line << "\"";
+    at++;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace ads_testing
