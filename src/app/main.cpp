@@ -16,12 +16,14 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/main_loop.h"
+#include "engine/net/web_request.h"
 #include "engine/sdl/audio_device.h"
 #include "engine/sdl/offscreen_renderer.h"
 #include "engine/sdl/text.h"
 #include "engine/sdl/window.h"
 #include "platform/sim_ad_networks.h"
 #include "scenes/demo_scene.h"
+#include "scenes/ui_demo_scene.h"
 
 namespace {
 
@@ -135,32 +137,11 @@ int ParseArguments(int argc, char** argv, Options& options) {
   return 0;
 }
 
-// The scene `slugger` shows. The UI demo scene replaces it here once it exists:
-//   scenes::RegisterUiDemoScene(); return "ui_demo";
+// The scene `slugger` shows until the game exists: the UI toolkit's demo.
 std::string RegisterScenes() {
   scenes::RegisterDemoScene();
-  return "demo";
-}
-
-// While the shown scene draws nothing, say what runs, so the window is not a blank field.
-void AddPlaceholderTitle() {
-  engine::Engine::Get().OnBeforeRender().Add([] {
-    engine::DrawList& list = engine::DrawList::Frame();
-    if (list.Size() != 0) return;
-    engine::DrawText title;
-    title.text = "SLUGGER";
-    title.fontSize = 150.0f;
-    title.bold = true;
-    title.color = {1.0f, 0.784f, 0.239f, 1.0f};
-    title.position = {0.0f, 160.0f};
-    list.Add(title);
-    engine::DrawText line;
-    line.text = "The engine demo is running.\nThe game is not playable yet.";
-    line.fontSize = 52.0f;
-    line.color = {0.957f, 0.945f, 0.910f, 0.85f};
-    line.position = {0.0f, -60.0f};
-    list.Add(line);
-  });
+  scenes::RegisterUiDemoScene();
+  return "ui_demo";
 }
 
 int RunHeadless(const Options& options, engine::Engine& engine) {
@@ -237,8 +218,9 @@ int main(int argc, char** argv) {
   // Headless runs stay without a device, so they are reproducible; the mixer advances anyway.
   engine::AudioDevice audioDevice;
   if (window != nullptr) audioDevice.Open();
+  // Headless, a request is done when made: a run then repeats from its seed.
+  engine::WebRequest::SetSynchronous(window == nullptr);
   const std::string scene = RegisterScenes();
-  AddPlaceholderTitle();
   if (!engine.LoadSceneNow(scene)) {
     engine::Log::Error("slugger: no scene \"" + scene + "\"");
     return 1;

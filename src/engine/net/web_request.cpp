@@ -50,8 +50,18 @@ struct WebRequestAccess {
   }
 };
 
+namespace {
+std::atomic<bool> synchronous{false};
+}  // namespace
+
+void WebRequest::SetSynchronous(bool on) { synchronous.store(on); }
+
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
   std::shared_ptr<WebRequest> request(new WebRequest(std::move(url)));
+  if (synchronous.load()) {
+    request->Run();
+    return request;
+  }
   try {
     request->worker_ = std::thread([raw = request.get()] { raw->Run(); });
   } catch (const std::system_error& e) {

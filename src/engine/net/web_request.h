@@ -19,6 +19,9 @@ class WebRequest {
  public:
   /// Starts fetching `url` at once. Never none; a bad URL finishes with an error.
   static std::shared_ptr<WebRequest> Get(std::string url);
+  /// Headless runs: every request is done when Get returns (the main thread waits for it), so
+  /// the frame a routine sees its result in, and all that follows, repeats from run to run.
+  static void SetSynchronous(bool on);
 
   WebRequest(const WebRequest&) = delete;
   WebRequest& operator=(const WebRequest&) = delete;

@@ -142,6 +142,18 @@ class Fetcher : public Component {
   }
 };
 
+TEST_F(WebRequestTest, SynchronousRequestsAreDoneWhenGetReturns) {
+  WriteFile(folder_.Path() / "a.txt", {'o', 'k'});
+  WebRequest::SetSynchronous(true);
+  auto fine = WebRequest::Get(FileUrl(folder_.Path() / "a.txt"));
+  auto missing = WebRequest::Get(FileUrl(folder_.Path() / "none.txt"));
+  WebRequest::SetSynchronous(false);
+  ASSERT_TRUE(fine->IsDone());
+  EXPECT_EQ(fine->Bytes(), (std::vector<std::uint8_t>{'o', 'k'}));
+  ASSERT_TRUE(missing->IsDone());
+  EXPECT_FALSE(missing->Error().empty());
+}
+
 TEST_F(WebRequestTest, RoutinesPollItWithWaitUntil) {
   testing::World world;
   WriteFile(folder_.Path() / "a.png", sdl::EncodePng(Image{1, 1, {1, 2, 3, 4}}));
