@@ -5,6 +5,15 @@
 #include <numeric>
 
 #include "foundation/development.h"
+#include "engine/ref.h"
+#include "tween/tweens.h"
+#include "ui/grid.h"
+#include "ui/panel.h"
+#include "ui/play_tween.h"
+#include "ui/spring_panel.h"
+#include "ui/sprite.h"
+#include "ui/texture.h"
+#include "ui/tweener.h"
 
 namespace Brightfen {
 namespace {
@@ -160,6 +169,91 @@ double Utils::GetVersionVal(std::string_view ver) {
     weight /= 1000.0;
   }
   return total;
+}
+
+void Utils::ResetTween(ui::Tweener* twn, float factor) {
+  if (twn == nullptr) return;
+  twn->ResetToBeginning();
+  twn->SetFactor(factor);
+  twn->Sample(factor, true);
+}
+
+void Utils::ResetAndPlay(ui::Tweener* twn, bool forward) {
+  if (twn == nullptr) return;
+  ResetTween(twn, forward ? 0.0f : 1.0f);
+  twn->Play(forward);
+}
+
+void Utils::ResetTween(ui::PlayTween* playTween, float factor) {
+  if (playTween == nullptr) return;
+  for (ui::Tweener* t : playTween->Tweens()) ResetTween(t, factor);
+}
+
+std::vector<engine::Transform*> Utils::RepositionGrid(const ui::Grid* grid) {
+  return grid != nullptr ? grid->GetChildList() : std::vector<engine::Transform*>{};
+}
+
+void Utils::ResetScroll(ui::Panel* panel) { ScrollTo(panel, 0.0f, 0.0f, true, 0.0f, false); }
+
+void Utils::ResetScrollNextFrame(ui::Panel* panel) {
+  if (panel == nullptr) return;
+  engine::Ref<ui::Panel> ref(panel);
+  tween::Tweens::CallAfterFrames(1, [ref] { ResetScroll(ref.Get()); });
+}
+
+void Utils::ScrollTo(ui::Panel* panel, float x, float y, bool immediate, float strength, bool spring) {
+  if (panel == nullptr) return;
+  engine::Transform& t = panel->GetTransform();
+  // Moving the panel by d and its clip offset by -d keeps the visible region where it is.
+  const glm::vec2 offset = panel->ClipOffset();
+  const glm::vec3 target = t.LocalPosition() + glm::vec3(offset.x - x, offset.y - y, 0.0f);
+  if (immediate || !spring) {
+    if (auto* running = panel->Object().GetComponent<ui::SpringPanel>()) running->SetEnabled(false);
+    t.SetLocalPosition(target);
+    panel->SetClipOffset({x, y});
+    return;
+  }
+  ui::SpringPanel::Begin(*panel, target, strength);
+}
+
+void Utils::SetSpriteWidthByAspect(ui::Sprite* sprite) {
+  if (sprite == nullptr) return;
+  const glm::vec2 size = sprite->NaturalSize();
+  if (size.x > 0.0f && size.y > 0.0f) sprite->SetWidth(sprite->Height() * size.x / size.y);
+}
+
+void Utils::SetTextureWidthByAspect(ui::Texture* texture) {
+  if (texture == nullptr) return;
+  const glm::vec2 size = texture->NaturalSize();
+  if (size.x > 0.0f && size.y > 0.0f) texture->SetWidth(texture->Height() * size.x / size.y);
+}
+
+std::shared_ptr<tween::Sequence> Utils::WaitForUITween(std::shared_ptr<tween::Sequence> seq, ui::Tweener* uitwn) {
+  if (!seq || uitwn == nullptr) return seq;
+  engine::Ref<ui::Tweener> ref(uitwn);
+  seq->Append(ActionTween([ref] { ResetAndPlay(ref.Get(), true); }, uitwn->TotalDuration()));
+  return seq;
+}
+
+std::shared_ptr<tween::Tween> Utils::ActionTween(std::function<void()> a, float time) {
+  std::shared_ptr<tween::Tween> step = tween::Tweens::Interval(time);
+  step->OnStart(std::move(a));
+  return step;
+}
+
+void Utils::StartSequenceSafely(const std::shared_ptr<tween::Sequence>& seq) {
+  if (!seq) return;
+  seq->Pause();
+  std::weak_ptr<tween::Sequence> weak = seq;
+  tween::Tweens::CallAfterFrames(2, [weak] {
+    if (auto s = weak.lock()) s->Play();
+  });
+}
+
+std::shared_ptr<tween::Sequence> Utils::ImmediateSequence() {
+  std::shared_ptr<tween::Sequence> seq = tween::Tweens::NewSequence();
+  StartSequenceSafely(seq);
+  return seq;
 }
 
 std::string Utils::GetHierarchyPath(const engine::Transform* trans) {

@@ -5,8 +5,10 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +19,20 @@
 #include "engine/random.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
+
+namespace ui {
+class Tweener;
+class PlayTween;
+class Grid;
+class Panel;
+class Sprite;
+class Texture;
+}  // namespace ui
+
+namespace tween {
+class Tween;
+class Sequence;
+}  // namespace tween
 
 namespace Brightfen {
 
@@ -47,6 +63,43 @@ struct Utils {
   /// part weighted 10000 and each next one a thousandth of the one before (10, 0.01, ...).
   /// A part without digits counts 0 and is reported through DebugLog.
   static double GetVersionVal(std::string_view ver);
+
+  // ---- UI toolkit ---------------------------------------------------------------------------
+
+  /// Resets `twn` to its beginning, sets its factor to `factor` (0 start, 1 end) and shows it
+  /// there at once as a finished step, without running it. Nothing for none.
+  static void ResetTween(ui::Tweener* twn, float factor);
+  /// ResetTween(twn, forward ? 0 : 1), then plays it forward or backward. Nothing for none.
+  static void ResetAndPlay(ui::Tweener* twn, bool forward);
+  /// ResetTween on every tween that `playTween` controls (its group on its target, children
+  /// included when it says so). Nothing for none.
+  static void ResetTween(ui::PlayTween* playTween, float factor);
+  /// The grid's children that take cells (inactive ones skipped while it hides them), sorted by
+  /// its sorting rule; empty for none.
+  static std::vector<engine::Transform*> RepositionGrid(const ui::Grid* grid);
+  /// Scrolls a clipped panel back to its origin at once: clip offset (0, 0).
+  static void ResetScroll(ui::Panel* panel);
+  /// ResetScroll one frame later (after the layout of this frame settled); the panel may go meanwhile.
+  static void ResetScrollNextFrame(ui::Panel* panel);
+  /// Scrolls a clipped panel so that its clip offset becomes (x, y): the panel moves by the
+  /// opposite amount, so its content moves while its visible region stays. At once when
+  /// `immediate` or not `spring`; otherwise by a spring of `strength`.
+  static void ScrollTo(ui::Panel* panel, float x, float y, bool immediate, float strength, bool spring);
+  /// The widget's width from its height and its image's aspect ratio; nothing without an image.
+  static void SetSpriteWidthByAspect(ui::Sprite* sprite);
+  static void SetTextureWidthByAspect(ui::Texture* texture);
+
+  // ---- Tweens and sequences ----------------------------------------------------------------
+
+  /// Appends to `seq` a step as long as `uitwn`'s total duration that plays `uitwn` forward from
+  /// its beginning when the step starts; answers `seq`. A missing tween appends nothing.
+  static std::shared_ptr<tween::Sequence> WaitForUITween(std::shared_ptr<tween::Sequence> seq, ui::Tweener* uitwn);
+  /// A library tween of `time` seconds that runs `a` when it starts (alone, or appended to a sequence).
+  static std::shared_ptr<tween::Tween> ActionTween(std::function<void()> a, float time);
+  /// Holds `seq` and starts it two frames later, once the objects it animates have started.
+  static void StartSequenceSafely(const std::shared_ptr<tween::Sequence>& seq);
+  /// A new sequence, started safely (StartSequenceSafely).
+  static std::shared_ptr<tween::Sequence> ImmediateSequence();
 
   // ---- Scene objects -----------------------------------------------------------------------
 

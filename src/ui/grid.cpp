@@ -10,7 +10,7 @@
 namespace ui {
 namespace {
 
-// Halves go to the even neighbour, as the layout of the original toolkit rounds.
+// Halves go to the even neighbour, so a child exactly between two cells takes a fixed one.
 float SnapTo(float value, float step) {
   if (step <= 0.0f) return value;
   return std::nearbyint(value / step) * step;
@@ -18,48 +18,8 @@ float SnapTo(float value, float step) {
 
 }  // namespace
 
-void SortChildren(std::vector<engine::Transform*>& list, Sorting sorting, const Grid::Compare& compare) {
-  switch (sorting) {
-    case Sorting::None: return;
-    case Sorting::Alphabetic:
-      std::stable_sort(list.begin(), list.end(),
-                       [](const engine::Transform* a, const engine::Transform* b) { return a->Object().Name() < b->Object().Name(); });
-      return;
-    case Sorting::Horizontal:
-      std::stable_sort(list.begin(), list.end(), [](const engine::Transform* a, const engine::Transform* b) {
-        return a->LocalPosition().x < b->LocalPosition().x;
-      });
-      return;
-    case Sorting::Vertical:
-      std::stable_sort(list.begin(), list.end(), [](const engine::Transform* a, const engine::Transform* b) {
-        return a->LocalPosition().y > b->LocalPosition().y;
-      });
-      return;
-    case Sorting::Custom:
-      if (compare) std::stable_sort(list.begin(), list.end(), compare);
-      return;
-  }
-}
-
-std::vector<engine::Transform*> Grid::GetChildList() const {
-  std::vector<engine::Transform*> list;
-  for (engine::Transform* child : GetTransform().Children()) {
-    if (!child->Object().IsAlive()) continue;
-    if (hideInactive_ && !child->Object().ActiveSelf()) continue;
-    list.push_back(child);
-  }
-  SortChildren(list, sorting_, customSort_);
-  return list;
-}
-
-void Grid::Update() {
-  if (!repositionNow_) return;
-  repositionNow_ = false;
-  Reposition();
-}
-
 void Grid::Reposition() {
-  repositionNow_ = false;
+  ClearPending();
   const std::vector<engine::Transform*> list = GetChildList();
   std::vector<glm::vec3> slots;
   slots.reserve(list.size());
@@ -94,7 +54,7 @@ void Grid::Reposition() {
     for (glm::vec3& s : slots) s -= glm::vec3(fx, fy, 0.0f);
   }
   for (std::size_t i = 0; i < list.size(); i++) list[i]->SetLocalPosition(slots[i]);
-  onReposition_.Execute();
+  OnReposition().Execute();
 }
 
 }  // namespace ui

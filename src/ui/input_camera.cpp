@@ -1,6 +1,7 @@
 #include "ui/input_camera.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <vector>
@@ -22,10 +23,17 @@ struct State {
   bool down = false;
   bool releasing = false;
   engine::Ref<engine::SceneObject> hovered;
+  std::uint64_t run = 0;
 };
 
+// A pointer held when an engine run ended must not reach into the next one.
 State& Shared() {
   static State state;
+  const std::uint64_t run = engine::Engine::RunId();
+  if (state.run != run) {
+    state = State{};
+    state.run = run;
+  }
   return state;
 }
 
@@ -85,7 +93,7 @@ void InputCamera::OnEnable() {
 }
 
 void InputCamera::OnDisable() {
-  engine::Engine::Get().OnFrameBegin().Remove(token_);
+  if (engine::Engine::Exists()) engine::Engine::Get().OnFrameBegin().Remove(token_);
   State& state = Shared();
   std::erase_if(state.cameras, [this](const engine::Ref<InputCamera>& r) { return !r || r.Get() == this; });
   if (state.cameras.empty()) {

@@ -133,6 +133,7 @@ void Localization::SetLoadFunction(LoadFunction load) {
   System::EnsureRun();
   state.load = std::move(load);
   state.loaded = false;
+  EnsureLoaded(state);
 }
 
 bool Localization::LoadCsv(std::string_view csv) {

@@ -14,14 +14,15 @@ namespace ui {
 /// The UI's translations: a comma-separated table whose header row names the languages
 /// ("KEY,english,french,..."; fields may be quoted, with "" for a quote, and "\n" stands for a
 /// line break) and whose rows give a key and its text per language. The table is read from the
-/// load function, asked for the path "Localization", the first time it is needed. The current
+/// load function, asked for the path "Localization", as soon as one is given. The current
 /// language is kept in the key-value store under "Language" and restored by itself; without
 /// one, the table's first language is used. Main thread only; state lasts one engine run.
 class Localization {
  public:
   using LoadFunction = std::function<std::optional<std::vector<std::uint8_t>>(const std::string& path)>;
 
-  /// Where the table comes from; the table is read again on its next use.
+  /// Where the table comes from; reads the table from it now, so labels that showed their keys
+  /// before it came are refreshed (OnLocalize).
   static void SetLoadFunction(LoadFunction load);
   /// Reads `csv` as the table now. A malformed table (an open quote, no header, no language)
   /// is a logged error that keeps the table as it was; answers success.

@@ -53,15 +53,13 @@ void Sprite::Fill(FillContext& context) const {
   const float vTop = static_cast<float>(data->y) / texH;
   const float vBottom = static_cast<float>(data->y + data->height) / texH;
 
-  const std::array<glm::vec3, 4> c = LocalCorners();
+  const std::optional<glm::vec4> rect = DrawnRect();
+  if (!rect) return;
   const glm::vec4 region = DrawRegion();
-  const float w = c[2].x - c[0].x;
-  const float h = c[2].y - c[0].y;
-  const float x0 = c[0].x + w * region.x;
-  const float x1 = c[0].x + w * region.z;
-  const float y0 = c[0].y + h * region.y;
-  const float y1 = c[0].y + h * region.w;
-  if (x1 <= x0 || y1 <= y0) return;
+  const float x0 = rect->x;
+  const float y0 = rect->y;
+  const float x1 = rect->z;
+  const float y1 = rect->w;
 
   if (type_ == SpriteType::Simple || !data->HasBorder()) {
     const float ua = u0 + (u1 - u0) * region.x;

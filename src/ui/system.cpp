@@ -170,8 +170,8 @@ void System::CheckScreen() {
 
 void System::Build(engine::DrawList& list) {
   State& state = Shared();
-  // Widgets that sit under no panel get one on their root object, as they would on creation in
-  // the original toolkit. Done before the pass, as it changes what the links resolve to.
+  // Widgets that sit under no panel get one on their root object, so every widget draws in a
+  // panel. Done before the pass, as it changes what the links resolve to.
   for (std::size_t i = 0; i < state.widgets.size(); i++) {
     Widget* w = state.widgets[i];
     if (w->OwningPanel() == nullptr) {

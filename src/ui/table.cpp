@@ -7,32 +7,15 @@
 
 namespace ui {
 
-std::vector<engine::Transform*> Table::GetChildList() const {
-  std::vector<engine::Transform*> list;
-  for (engine::Transform* child : GetTransform().Children()) {
-    if (!child->Object().IsAlive()) continue;
-    if (hideInactive_ && !child->Object().ActiveSelf()) continue;
-    list.push_back(child);
-  }
-  SortChildren(list, sorting_, customSort_);
-  return list;
-}
-
-void Table::Update() {
-  if (!repositionNow_) return;
-  repositionNow_ = false;
-  Reposition();
-}
-
 void Table::Reposition() {
-  repositionNow_ = false;
+  ClearPending();
   const std::vector<engine::Transform*> list = GetChildList();
   const std::size_t cols = columns_ > 0 ? static_cast<std::size_t>(columns_) : std::max<std::size_t>(1, list.size());
   const std::size_t rows = list.empty() ? 0 : (list.size() + cols - 1) / cols;
   std::vector<Bounds> bounds;
   bounds.reserve(list.size());
   for (engine::Transform* child : list) {
-    bounds.push_back(UiMath::CalculateRelativeWidgetBounds(*child, *child, !hideInactive_));
+    bounds.push_back(UiMath::CalculateRelativeWidgetBounds(*child, *child, !HideInactive()));
   }
   std::vector<float> widths(cols, 0.0f);
   std::vector<float> heights(rows, 0.0f);
@@ -57,7 +40,7 @@ void Table::Reposition() {
     const float step = heights[r] + padding_.y * 2.0f;
     y += direction_ == TableDirection::Down ? -step : step;
   }
-  onReposition_.Execute();
+  OnReposition().Execute();
 }
 
 }  // namespace ui

@@ -20,17 +20,11 @@ void TweenAlpha::SetValue(float alpha) {
   if (Element* e = Target()) e->SetAlpha(alpha);
 }
 
-void TweenAlpha::OnUpdate(float factor, bool /*isFinished*/) { SetValue(from + (to - from) * factor); }
-
 TweenAlpha* TweenAlpha::Begin(engine::SceneObject& object, float duration, float alpha) {
-  TweenAlpha* t = BeginOn<TweenAlpha>(object, duration);
-  t->from = t->Value();
-  t->to = alpha;
-  if (duration <= 0.0f) {
-    t->Sample(1.0f, true);
-    t->SetEnabled(false);
-  }
-  return t;
+  return BeginOn<TweenAlpha>(object, duration, [&](TweenAlpha& t) {
+    t.from = t.Value();
+    t.to = alpha;
+  });
 }
 
 }  // namespace ui

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/tweener.h"
+#include "ui/value_tweener.h"
 
 namespace ui {
 
@@ -8,25 +8,16 @@ class Element;
 
 /// Fades the widget or panel on its object from `from` to `to` (a widget first, when the object
 /// has both). Without either it changes nothing.
-class TweenAlpha : public Tweener {
+class TweenAlpha : public ValueTweener<float> {
  public:
-  float from = 1.0f;
-  float to = 1.0f;
+  TweenAlpha() : ValueTweener(1.0f, 1.0f) {}
 
   /// The alpha now (1 without a target).
-  float Value() const;
-  void SetValue(float alpha);
+  float Value() const override;
+  void SetValue(float alpha) override;
 
   /// Fades `object` from its alpha now to `alpha` over `duration`; 0 or less jumps there.
   static TweenAlpha* Begin(engine::SceneObject& object, float duration, float alpha);
-
-  void SetStartToCurrentValue() override { from = Value(); }
-  void SetEndToCurrentValue() override { to = Value(); }
-  void SetCurrentValueToStart() override { SetValue(from); }
-  void SetCurrentValueToEnd() override { SetValue(to); }
-
- protected:
-  void OnUpdate(float factor, bool isFinished) override;
 
  private:
   Element* Target() const;

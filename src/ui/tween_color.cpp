@@ -60,19 +60,15 @@ TweenColor* TweenColor::Begin(engine::SceneObject& object, float duration, engin
 
 TweenColor* TweenColor::Begin(engine::SceneObject& object, float duration, engine::Color color, engine::Color blend,
                               float gamma, bool useColor, bool useBlend, bool useGamma) {
-  TweenColor* t = BeginOn<TweenColor>(object, duration);
-  t->tweenColor = useColor;
-  t->tweenBlend = useBlend;
-  t->tweenGamma = useGamma;
-  t->SetStartToCurrentValue();
-  t->to = color;
-  t->blendTo = blend;
-  t->gammaTo = gamma;
-  if (duration <= 0.0f) {
-    t->Sample(1.0f, true);
-    t->SetEnabled(false);
-  }
-  return t;
+  return BeginOn<TweenColor>(object, duration, [&](TweenColor& t) {
+    t.tweenColor = useColor;
+    t.tweenBlend = useBlend;
+    t.tweenGamma = useGamma;
+    t.SetStartToCurrentValue();
+    t.to = color;
+    t.blendTo = blend;
+    t.gammaTo = gamma;
+  });
 }
 
 }  // namespace ui

@@ -18,19 +18,13 @@ void TweenPosition::SetValue(glm::vec3 value) {
   }
 }
 
-void TweenPosition::OnUpdate(float factor, bool /*isFinished*/) { SetValue(glm::mix(from, to, factor)); }
-
 TweenPosition* TweenPosition::Begin(engine::SceneObject& object, float duration, glm::vec3 position,
                                     bool worldSpace) {
-  TweenPosition* t = BeginOn<TweenPosition>(object, duration);
-  t->worldSpace = worldSpace;
-  t->from = t->Value();
-  t->to = position;
-  if (duration <= 0.0f) {
-    t->Sample(1.0f, true);
-    t->SetEnabled(false);
-  }
-  return t;
+  return BeginOn<TweenPosition>(object, duration, [&](TweenPosition& t) {
+    t.worldSpace = worldSpace;
+    t.from = t.Value();
+    t.to = position;
+  });
 }
 
 }  // namespace ui

@@ -22,14 +22,10 @@ void TweenRotation::OnUpdate(float factor, bool /*isFinished*/) {
 }
 
 TweenRotation* TweenRotation::Begin(engine::SceneObject& object, float duration, glm::vec3 euler) {
-  TweenRotation* t = BeginOn<TweenRotation>(object, duration);
-  t->from = t->Value();
-  t->to = euler;
-  if (duration <= 0.0f) {
-    t->Sample(1.0f, true);
-    t->SetEnabled(false);
-  }
-  return t;
+  return BeginOn<TweenRotation>(object, duration, [&](TweenRotation& t) {
+    t.from = t.Value();
+    t.to = euler;
+  });
 }
 
 }  // namespace ui

@@ -2,28 +2,23 @@
 
 #include <glm/vec3.hpp>
 
-#include "ui/tweener.h"
+#include "ui/value_tweener.h"
 
 namespace ui {
 
 /// Turns its object from the Euler angles `from` to `to` (degrees, local). The angles are
 /// interpolated, so 0 to 360 is a full turn; with `quaternionLerp` the shortest way is taken.
-class TweenRotation : public Tweener {
+class TweenRotation : public ValueTweener<glm::vec3> {
  public:
-  glm::vec3 from{0.0f};
-  glm::vec3 to{0.0f};
+  TweenRotation() : ValueTweener(glm::vec3(0.0f), glm::vec3(0.0f)) {}
+
   bool quaternionLerp = false;
 
-  glm::vec3 Value() const;
-  void SetValue(glm::vec3 euler);
+  glm::vec3 Value() const override;
+  void SetValue(glm::vec3 euler) override;
 
   /// Turns `object` from its angles now to `euler` over `duration`; 0 or less jumps there.
   static TweenRotation* Begin(engine::SceneObject& object, float duration, glm::vec3 euler);
-
-  void SetStartToCurrentValue() override { from = Value(); }
-  void SetEndToCurrentValue() override { to = Value(); }
-  void SetCurrentValueToStart() override { SetValue(from); }
-  void SetCurrentValueToEnd() override { SetValue(to); }
 
  protected:
   void OnUpdate(float factor, bool isFinished) override;

@@ -2,29 +2,20 @@
 
 #include <glm/vec3.hpp>
 
-#include "ui/tweener.h"
+#include "ui/value_tweener.h"
 
 namespace ui {
 
 /// Scales its object from `from` to `to` (local scale).
-class TweenScale : public Tweener {
+class TweenScale : public ValueTweener<glm::vec3> {
  public:
-  glm::vec3 from{1.0f};
-  glm::vec3 to{1.0f};
+  TweenScale() : ValueTweener(glm::vec3(1.0f), glm::vec3(1.0f)) {}
 
-  glm::vec3 Value() const;
-  void SetValue(glm::vec3 value);
+  glm::vec3 Value() const override;
+  void SetValue(glm::vec3 value) override;
 
   /// Scales `object` from its scale now to `scale` over `duration`; 0 or less jumps there.
   static TweenScale* Begin(engine::SceneObject& object, float duration, glm::vec3 scale);
-
-  void SetStartToCurrentValue() override { from = Value(); }
-  void SetEndToCurrentValue() override { to = Value(); }
-  void SetCurrentValueToStart() override { SetValue(from); }
-  void SetCurrentValueToEnd() override { SetValue(to); }
-
- protected:
-  void OnUpdate(float factor, bool isFinished) override;
 };
 
 }  // namespace ui

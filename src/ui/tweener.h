@@ -20,8 +20,8 @@ enum class TweenMethod { Linear, EaseIn, EaseOut, EaseInOut, BounceIn, BounceOut
 /// 1 (forward) or 0 (backward) on the engine's scaled time, or on unscaled time when it ignores
 /// the time scale. A Once tween that reaches its end shows it as finished, disables itself and
 /// runs its on-finished callbacks (Current() names it meanwhile). Disabling it stops it; its
-/// next play waits its delay anew. A tween plays forward as soon as it is enabled, as in the
-/// original toolkit, so scene code disables the ones that wait to be played.
+/// next play waits its delay anew. A tween plays forward as soon as it is enabled (scene data
+/// places tweens that run at once), so scene code disables the ones that wait to be played.
 class Tweener : public engine::Component {
  public:
   /// The tween whose on-finished callbacks run now, or none.
@@ -93,6 +93,18 @@ class Tweener : public engine::Component {
     T* tween = object.GetComponent<T>();
     if (tween == nullptr) tween = object.AddComponent<T>();
     tween->Restart(duration);
+    return tween;
+  }
+  /// BeginOn, then `setup(tween)` sets from and to; a duration of 0 or less then shows the end
+  /// at once, as finished, and disables the tween.
+  template <typename T, typename Setup>
+  static T* BeginOn(engine::SceneObject& object, float duration, Setup&& setup) {
+    T* tween = BeginOn<T>(object, duration);
+    setup(*tween);
+    if (duration <= 0.0f) {
+      tween->Sample(1.0f, true);
+      tween->SetEnabled(false);
+    }
     return tween;
   }
 

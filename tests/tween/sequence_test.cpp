@@ -105,4 +105,22 @@ TEST(Sequence, ACallbackMayKillItsOwnSequence) {
   EXPECT_TRUE(rec.events.empty());
 }
 
+TEST(Sequence, ASequenceInsideASequenceRunsOnTheOuterTimelineAfterTheOuterDelay) {
+  World world;
+  Recorder rec;
+  auto inner = std::make_shared<tween::Sequence>();
+  inner->AppendInterval(0.25f).AppendCallback(rec.Mark("inner"));
+  auto outer = Tweens::NewSequence();
+  outer->AppendCallback(rec.Mark("outer")).Append(inner).AppendCallback(rec.Mark("done"));
+  outer->SetDelay(0.5f);
+  EXPECT_FLOAT_EQ(outer->Duration(), 0.25f);
+  const std::int64_t start = engine::Time::FrameCount() + 1;
+  world.RunFor(1.5);
+  ASSERT_EQ(rec.events.size(), 3u);
+  EXPECT_EQ(rec.events[0], std::make_pair(std::string("outer"), start + 30));
+  EXPECT_EQ(rec.events[1], std::make_pair(std::string("inner"), start + 45));
+  EXPECT_EQ(rec.events[2], std::make_pair(std::string("done"), start + 45));
+  EXPECT_TRUE(inner->IsComplete());
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/draw_list.h"
+#include "engine/ref.h"
 #include "engine/testing/world.h"
 #include "ui/atlas.h"
 #include "ui/system.h"
@@ -96,9 +97,11 @@ TEST_F(TrailTest, ADetachedTrailStaysBehindAndRemovesItselfOnceFaded) {
   ball->GetTransform().SetPosition({500, 500, 0});
   world_.Step(5);
   EXPECT_EQ(object_->GetTransform().Position(), left);
-  EXPECT_TRUE(object_->IsAlive());
+  // Through a Ref: the object is freed once it removed itself.
+  const engine::Ref<engine::SceneObject> trailObject(object_);
+  EXPECT_TRUE(trailObject);
   world_.Step(20);
-  EXPECT_FALSE(object_->IsAlive());
+  EXPECT_FALSE(trailObject);
 }
 
 }  // namespace

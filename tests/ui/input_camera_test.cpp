@@ -1,0 +1,139 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/testing/world.h"
+#include "ui/input_camera.h"
+#include "ui/panel.h"
+#include "ui/pointer_handler.h"
+#include "ui_test_support.h"
+
+namespace {
+
+using engine::testing::World;
+using uitest::Make;
+using uitest::Quad;
+
+std::vector<std::string> events;
+
+/// Writes what it hears, with its object's name and whether a touch was current.
+class Recorder : public engine::Component, public ui::PointerHandler {
+ public:
+  void OnPress(bool pressed) override { Note(pressed ? "press" : "release"); }
+  void OnClick() override { Note("click"); }
+  void OnDragOver() override { Note("over"); }
+  void OnDragOut() override { Note("out"); }
+  void OnDrag(glm::vec2 /*delta*/) override { Note("drag"); }
+
+ private:
+  void Note(const std::string& what) {
+    events.push_back(Name() + ":" + what + (ui::InputCamera::CurrentTouch() ? "" : "(no touch)"));
+  }
+};
+
+ui::Texture* Target(const std::string& name, engine::SceneObject* parent, glm::vec3 position, int depth = 0) {
+  ui::Texture* t = Quad(name, parent, position, {100, 100}, depth);
+  t->SetHitTarget(true);
+  t->Object().AddComponent<Recorder>();
+  return t;
+}
+
+class InputCameraTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    events.clear();
+    Make("camera")->AddComponent<ui::InputCamera>();
+    world.Step();
+  }
+  World world;
+};
+
+TEST_F(InputCameraTest, TheTopMostTargetInDrawOrderIsHit) {
+  engine::SceneObject* low = Make("low");
+  low->AddComponent<ui::Panel>()->SetDepth(0);
+  engine::SceneObject* high = Make("high");
+  high->AddComponent<ui::Panel>()->SetDepth(1);
+  ui::Texture* a = Target("a", low, {0, 0, 0}, 10);  // x -50..50: deeper widget, lower panel
+  ui::Texture* b = Target("b", high, {60, 0, 0}, 0);  // x 10..110
+  ui::Texture* c = Target("c", high, {120, 0, 0}, 1);  // x 70..170
+  Quad("decor", high, {0, 0, 0}, {500, 500}, 50);     // not a hit target: never hit
+
+  EXPECT_EQ(ui::InputCamera::Raycast({-30, 0}), a);
+  EXPECT_EQ(ui::InputCamera::Raycast({30, 0}), b);  // the panel's depth comes first
+  EXPECT_EQ(ui::InputCamera::Raycast({90, 0}), c);  // then the widget's
+  EXPECT_EQ(ui::InputCamera::Raycast({400, 0}), nullptr);
+  c->SetEnabled(false);
+  EXPECT_EQ(ui::InputCamera::Raycast({90, 0}), b);
+  b->Object().SetActive(false);
+  EXPECT_EQ(ui::InputCamera::Raycast({30, 0}), a);
+}
+
+TEST_F(InputCameraTest, ClippedAwayPartsOfATargetAreNotHit) {
+  engine::SceneObject* scroll = Make("scroll");
+  ui::Panel* panel = scroll->AddComponent<ui::Panel>();
+  panel->SetClipping(ui::Clipping::SoftClip);
+  panel->SetBaseClipRegion({0, 0, 100, 100});
+  ui::Texture* t = Target("t", scroll, {40, 0, 0});  // spans x -10..90; the clip ends at 50
+  EXPECT_EQ(ui::InputCamera::Raycast({30, 0}), t);
+  EXPECT_EQ(ui::InputCamera::Raycast({70, 0}), nullptr);
+}
+
+TEST_F(InputCameraTest, ATapPressesReleasesAndClicksInOneFrame) {
+  Target("button", nullptr, {0, 0, 0});
+  world.Tap(uitest::Screen({10, 10}));
+  world.Step();
+  EXPECT_EQ(events, (std::vector<std::string>{"button:press", "button:release", "button:click"}));
+  EXPECT_EQ(ui::InputCamera::CurrentTouch(), nullptr);
+  events.clear();
+  world.Tap(uitest::Screen({300, 300}));  // on nothing
+  world.Step();
+  EXPECT_TRUE(events.empty());
+}
+
+TEST_F(InputCameraTest, DraggingOffAndBackSendsOutAndOverAndAReleaseElsewhereDoesNotClick) {
+  Target("a", nullptr, {0, 0, 0});
+  Target("b", nullptr, {200, 0, 0});
+  uitest::Down(world, {0, 0});
+  world.Step();
+  const ui::Touch* touch = ui::InputCamera::CurrentTouch();
+  ASSERT_NE(touch, nullptr);
+  EXPECT_EQ(touch->pressed.Get()->Name(), "a");
+  uitest::Move(world, {200, 0});
+  world.Step();
+  EXPECT_EQ(ui::InputCamera::CurrentTouch()->current.Get()->Name(), "b");
+  uitest::Move(world, {10, 0});
+  world.Step();
+  uitest::Up(world, {200, 0});
+  world.Step();
+  EXPECT_EQ(events, (std::vector<std::string>{"a:press", "a:drag", "a:out", "b:over", "a:drag", "b:out", "a:over",
+                                              "a:drag", "a:out", "b:over", "a:release"}));
+  EXPECT_EQ(ui::InputCamera::CurrentTouch(), nullptr);
+}
+
+TEST_F(InputCameraTest, AHandlerThatDestroysItsObjectEndsTheGestureQuietly) {
+  ui::Texture* t = Target("gone", nullptr, {0, 0, 0});
+  class Destroyer : public engine::Component, public ui::PointerHandler {
+   public:
+    void OnPress(bool pressed) override {
+      if (pressed) engine::DestroyNow(&Object());
+    }
+  };
+  t->Object().AddComponent<Destroyer>();
+  world.Tap(uitest::Screen({0, 0}));
+  world.Step(2);
+  // The recorder added before the destroyer heard the press; nothing after.
+  EXPECT_EQ(events, std::vector<std::string>{"gone:press"});
+  EXPECT_EQ(world.Logs().CountContaining("failed"), 0u);
+}
+
+TEST_F(InputCameraTest, WithoutAnEnabledCameraNothingIsSent) {
+  Target("button", nullptr, {0, 0, 0});
+  ui::InputCamera::Current()->SetEnabled(false);
+  EXPECT_EQ(ui::InputCamera::Current(), nullptr);
+  world.Tap(uitest::Screen({0, 0}));
+  world.Step();
+  EXPECT_TRUE(events.empty());
+}
+
+}  // namespace
