@@ -1,6 +1,7 @@
 #include "engine/prefs.h"
 
 #include "engine/log.h"
+#include "engine/storage.h"
 
 #include <sqlite3.h>
 
@@ -20,7 +21,6 @@ namespace {
 
 // Long enough to ride out another process of the game committing, short enough not to stall a frame badly.
 constexpr int kBusyTimeoutMs = 1000;
-constexpr std::size_t kMaxLoggedKey = 80;
 
 constexpr const char* kSql[] = {
     "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
@@ -35,38 +35,10 @@ bool IsCorruption(int code) {
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-// Keys are outside input: keep log lines on one line and of bounded length.
-std::string Quoted(std::string_view key) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out = "'";
-  for (std::size_t i = 0; i < key.size() && i < kMaxLoggedKey; ++i) {
-    const auto c = static_cast<unsigned char>(key[i]);
-    if (c < 0x20 || c == 0x7f) {
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 0xf];
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  if (key.size() > kMaxLoggedKey) out += "...";
-  out += "'";
-  return out;
-}
-
 // An empty string_view may carry a null pointer, which SQLite would bind as NULL rather than "".
 int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
   const char* data = text.data() != nullptr ? text.data() : "";
   return sqlite3_bind_text64(statement, index, data, text.size(), SQLITE_STATIC, SQLITE_UTF8);
-}
-
-std::string UtcStamp() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char buffer[32];
-  const std::size_t length = std::strftime(buffer, sizeof buffer, "%Y%m%dT%H%M%SZ", &utc);
-  return std::string(buffer, length);
 }
 
 bool PathTaken(const std::string& path) {
@@ -279,7 +251,7 @@ bool PrefsStore::MoveAside(std::string_view reason) {
 template <typename Bind>
 void PrefsStore::Write(Op op, std::string_view key, std::string_view action, Bind bind) {
   auto fail = [&](std::string_view why) {
-    const std::string what = op == kDeleteAll ? std::string(action) : std::string(action) + " " + Quoted(key);
+    const std::string what = op == kDeleteAll ? std::string(action) : std::string(action) + " " + QuotedForLog(key);
     Log::Error("Prefs: could not " + what + ": " + std::string(why));
   };
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -323,7 +295,7 @@ void PrefsStore::Read(Op op, std::string_view key, OnRow onRow) {
     if (rc == SQLITE_DONE) return;
     message = sqlite3_errmsg(db_);
   }
-  Log::Error("Prefs: could not read " + Quoted(key) + ": " + message);
+  Log::Error("Prefs: could not read " + QuotedForLog(key) + ": " + message);
   if (IsCorruption(rc) && !MoveAside(message)) openFailed_ = true;
 }
 
@@ -344,7 +316,7 @@ int PrefsStore::GetInt(std::string_view key, int defaultValue) {
 void PrefsStore::SetFloat(std::string_view key, float value) {
   // SQLite turns NaN into NULL, which would silently read back as the default.
   if (std::isnan(value)) {
-    Log::Error("Prefs: could not set " + Quoted(key) + ": NaN cannot be stored");
+    Log::Error("Prefs: could not set " + QuotedForLog(key) + ": NaN cannot be stored");
     return;
   }
   // float -> double is exact, and so is the way back, so the value round-trips bit for bit.

@@ -11,6 +11,7 @@
 
 #include "engine/application.h"
 #include "engine/log.h"
+#include "engine/storage.h"
 #include "engine/ref.h"
 #include "engine/scene_object.h"
 
@@ -92,15 +93,6 @@ bool ReadList(const Json& doc, const char* key, std::vector<LocalNotification>& 
   return true;
 }
 
-std::string UtcStamp() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char buffer[32];
-  std::strftime(buffer, sizeof buffer, "%Y%m%dT%H%M%SZ", &utc);
-  return buffer;
-}
-
 }  // namespace
 
 fs::path LocalNotifications::File() { return engine::Application::DataPath() / kFileName; }
@@ -146,7 +138,7 @@ void LocalNotifications::Load() {
   if (!ok) {
     in.close();
     // Keep the unreadable file for a person to look at; never overwrite it.
-    const fs::path aside = file.string() + ".corrupt-" + UtcStamp();
+    const fs::path aside = file.string() + ".corrupt-" + engine::UtcStamp();
     fs::rename(file, aside, ec);
     saveBlocked_ = static_cast<bool>(ec);
     engine::Log::Error("LocalNotifications: " + file.string() + " is unreadable; moved to " + aside.string() +

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/storage.h"
 #include "engine/prefs.h"
 #include "platform/base64.h"
 
@@ -39,7 +40,6 @@ constexpr const char* kTempMarker = ".tmp-";
 constexpr std::size_t kMaxName = 4096;
 // Hex doubles a name; longer names are hashed so the file name stays under the usual 255 bytes.
 constexpr std::size_t kMaxHexName = 100;
-constexpr std::size_t kMaxLoggedName = 80;
 constexpr std::size_t kMaxEntryBytes = std::size_t{256} << 20;
 // Fixed by the salt record's version: changing it needs a new version, or old stores stop reading.
 constexpr int kKeyIterations = 100000;
@@ -71,34 +71,7 @@ const char* KindName(std::uint8_t kind) {
   return "an unknown kind";
 }
 
-// Entry names come from outside (URLs among them): log lines stay one line and bounded.
-std::string Quoted(std::string_view name) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out = "'";
-  for (std::size_t i = 0; i < name.size() && i < kMaxLoggedName; ++i) {
-    const auto c = static_cast<unsigned char>(name[i]);
-    if (c < 0x20 || c == 0x7f) {
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 0xf];
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  if (name.size() > kMaxLoggedName) out += "...";
-  return out + "'";
-}
-
 std::string ErrnoText() { return std::strerror(errno); }
-
-std::string UtcStamp() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char buffer[32];
-  const std::size_t length = std::strftime(buffer, sizeof buffer, "%Y%m%dT%H%M%SZ", &utc);
-  return std::string(buffer, length);
-}
 
 std::span<const std::uint8_t> AsBytes(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
@@ -144,7 +117,7 @@ bool CheckName(std::string_view name, const char* action) {
     return false;
   }
   if (name.size() > kMaxName) {
-    engine::Log::Error(std::string("SaveStore: cannot ") + action + " " + Quoted(name) + ": the name is longer than " +
+    engine::Log::Error(std::string("SaveStore: cannot ") + action + " " + engine::QuotedForLog(name) + ": the name is longer than " +
                        std::to_string(kMaxName) + " bytes");
     return false;
   }
@@ -234,7 +207,7 @@ class PrefsBackend : public Backend {
       reason = "the salt is not a text and cannot be copied aside";
       return false;
     }
-    const std::string aside = key + ".corrupt-" + UtcStamp();
+    const std::string aside = key + ".corrupt-" + engine::UtcStamp();
     std::string target = aside;
     for (int n = 2; engine::Prefs::HasKey(target); ++n) target = aside + "-" + std::to_string(n);
     if (!WriteKey(target, raw.bytes, reason)) return false;
@@ -266,11 +239,9 @@ class PrefsBackend : public Backend {
 };
 
 void SyncFolder(const fs::path& folder) {
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  if (fsync(fd) != 0)
+  if (!engine::SyncFolder(folder)) {
     engine::Log::Warning("SaveStore: could not flush the folder '" + folder.string() + "': " + ErrnoText());
-  close(fd);
+  }
 }
 
 class FileBackend : public Backend {
@@ -323,7 +294,7 @@ class FileBackend : public Backend {
 
   bool MoveSaltAside(std::string& reason) override {
     const fs::path salt = folder_ / kSaltFile;
-    const std::string aside = salt.string() + ".corrupt-" + UtcStamp();
+    const std::string aside = salt.string() + ".corrupt-" + engine::UtcStamp();
     std::string target = aside;
     for (int n = 2; link(salt.c_str(), target.c_str()) != 0; ++n) {
       if (errno == ENOENT) return true;
@@ -700,7 +671,7 @@ SaveRead<Bytes> Open(Backend& backend, Kind kind, std::string_view name, const S
 bool Write(Kind kind, std::string_view name, std::span<const std::uint8_t> data, const SaveConfig& config) {
   if (!CheckName(name, "save")) return false;
   auto fail = [&](const std::string& reason) {
-    engine::Log::Error("SaveStore: could not save " + Quoted(name) + ": " + reason);
+    engine::Log::Error("SaveStore: could not save " + engine::QuotedForLog(name) + ": " + reason);
     return false;
   };
   if (config.encrypt && config.password.empty()) return fail("encryption is on but no password is set");
@@ -734,7 +705,7 @@ SaveRead<Bytes> Read(Kind kind, std::string_view name, const SaveConfig& config)
     result = Open(*backend, kind, name, config);
   }
   if (result.status == SaveStatus::Unavailable) {
-    engine::Log::Error("SaveStore: could not load " + Quoted(name) + ": " + result.reason);
+    engine::Log::Error("SaveStore: could not load " + engine::QuotedForLog(name) + ": " + result.reason);
   }
   return result;
 }
@@ -755,7 +726,7 @@ bool SaveStore::SaveText(std::string_view name, std::string_view text, const Sav
 bool SaveStore::SaveTexture(std::string_view name, std::span<const std::uint8_t> png, const SaveConfig& config) {
   if (png.size() < sizeof kPngSignature ||
       !std::equal(std::begin(kPngSignature), std::end(kPngSignature), png.begin())) {
-    engine::Log::Error("SaveStore: could not save " + Quoted(name) + ": the bytes are not a PNG image");
+    engine::Log::Error("SaveStore: could not save " + engine::QuotedForLog(name) + ": the bytes are not a PNG image");
     return false;
   }
   return Write(Kind::Texture, name, png, config);
@@ -778,12 +749,12 @@ std::optional<std::string> SaveStore::MoveAside(std::string_view name, const Sav
   if (!CheckName(name, "move aside")) return std::nullopt;
   std::string reason;
   auto fail = [&]() -> std::optional<std::string> {
-    engine::Log::Error("SaveStore: could not move " + Quoted(name) + " aside: " + reason);
+    engine::Log::Error("SaveStore: could not move " + engine::QuotedForLog(name) + " aside: " + reason);
     return std::nullopt;
   };
   std::unique_ptr<Backend> backend = BackendFor(config, reason);
   if (!backend) return fail();
-  const std::string base = std::string(name) + ".corrupt-" + UtcStamp();
+  const std::string base = std::string(name) + ".corrupt-" + engine::UtcStamp();
   for (int n = 1; n <= 1000; ++n) {
     const std::string target = n == 1 ? base : base + "-" + std::to_string(n);
     if (backend->Exists(target)) continue;
@@ -807,7 +778,7 @@ std::optional<std::string> SaveStore::StoredBytes(std::string_view name, const S
   if (!backend) return std::nullopt;
   Raw raw = backend->ReadStored(name);
   if (raw.status == SaveStatus::Unavailable)
-    engine::Log::Error("SaveStore: could not read " + Quoted(name) + ": " + raw.reason);
+    engine::Log::Error("SaveStore: could not read " + engine::QuotedForLog(name) + ": " + raw.reason);
   if (raw.status != SaveStatus::Ok) return std::nullopt;
   return std::move(raw.bytes);
 }

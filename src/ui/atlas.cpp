@@ -142,4 +142,19 @@ void Atlas::OnReleaseDynamicMaterial() {
   MarkAsChanged();
 }
 
+std::optional<SpriteDraw> SpriteToDraw(const std::shared_ptr<Atlas>& atlas, const std::string& spriteName) {
+  if (!atlas || spriteName.empty()) return std::nullopt;
+  const SpriteData* data = atlas->GetSprite(spriteName);
+  if (data == nullptr) {
+    atlas->WarnMissing(spriteName);
+    return std::nullopt;
+  }
+  std::shared_ptr<const engine::Image> image = atlas->Texture();
+  if (!image || image->width <= 0 || image->height <= 0) return std::nullopt;
+  const float w = static_cast<float>(image->width);
+  const float h = static_cast<float>(image->height);
+  return SpriteDraw{image, {static_cast<float>(data->x) / w, static_cast<float>(data->y) / h,
+                            static_cast<float>(data->x + data->width) / w, static_cast<float>(data->y + data->height) / h}};
+}
+
 }  // namespace ui

@@ -3,10 +3,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <glm/vec4.hpp>
 
 #include "engine/draw_list.h"
 #include "engine/event.h"
@@ -108,5 +111,16 @@ class Atlas : public std::enable_shared_from_this<Atlas> {
   std::uint64_t version_ = 1;
   std::set<std::string, std::less<>> warned_;
 };
+
+/// What a widget needs to draw one sprite: the atlas's texture and the sprite's uv rectangle
+/// (u0, v0, u1, v1 in 0..1, v down).
+struct SpriteDraw {
+  std::shared_ptr<const engine::Image> image;
+  glm::vec4 uv{0.0f};
+};
+
+/// None when there is no atlas or name, the sprite is missing (warned once) or the texture is
+/// not there yet.
+std::optional<SpriteDraw> SpriteToDraw(const std::shared_ptr<Atlas>& atlas, const std::string& spriteName);
 
 }  // namespace ui

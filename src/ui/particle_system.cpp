@@ -111,18 +111,11 @@ void ParticleSystem::Advance(float dt) {
 }
 
 void ParticleSystem::Fill(FillContext& context) const {
-  if (particles_.empty() || !atlas || spriteName.empty()) return;
-  const SpriteData* data = atlas->GetSprite(spriteName);
-  if (data == nullptr) {
-    atlas->WarnMissing(spriteName);
-    return;
-  }
-  std::shared_ptr<const engine::Image> image = atlas->Texture();
-  if (!image || image->width <= 0 || image->height <= 0) return;
-  const float texW = static_cast<float>(image->width);
-  const float texH = static_cast<float>(image->height);
-  const glm::vec4 uv{static_cast<float>(data->x) / texW, static_cast<float>(data->y) / texH,
-                     static_cast<float>(data->x + data->width) / texW, static_cast<float>(data->y + data->height) / texH};
+  if (particles_.empty()) return;
+  const std::optional<SpriteDraw> sprite = SpriteToDraw(atlas, spriteName);
+  if (!sprite) return;
+  const std::shared_ptr<const engine::Image>& image = sprite->image;
+  const glm::vec4 uv = sprite->uv;
   FillContext each = context;
   for (const Particle& p : particles_) {
     const float t = std::clamp(p.age / p.life, 0.0f, 1.0f);

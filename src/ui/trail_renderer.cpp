@@ -62,18 +62,11 @@ void TrailRenderer::AfterUpdate() {
 }
 
 void TrailRenderer::Fill(FillContext& context) const {
-  if (points_.empty() || !atlas || spriteName.empty() || time <= 0.0f) return;
-  const SpriteData* data = atlas->GetSprite(spriteName);
-  if (data == nullptr) {
-    atlas->WarnMissing(spriteName);
-    return;
-  }
-  std::shared_ptr<const engine::Image> image = atlas->Texture();
-  if (!image || image->width <= 0 || image->height <= 0) return;
-  const float texW = static_cast<float>(image->width);
-  const float texH = static_cast<float>(image->height);
-  const glm::vec4 uv{static_cast<float>(data->x) / texW, static_cast<float>(data->y) / texH,
-                     static_cast<float>(data->x + data->width) / texW, static_cast<float>(data->y + data->height) / texH};
+  if (points_.empty() || time <= 0.0f) return;
+  const std::optional<SpriteDraw> sprite = SpriteToDraw(atlas, spriteName);
+  if (!sprite) return;
+  const std::shared_ptr<const engine::Image>& image = sprite->image;
+  const glm::vec4 uv = sprite->uv;
 
   // From the tail to the object, so newer parts lie over older ones; while emitting, the strip
   // reaches where the object is now.
