@@ -218,6 +218,8 @@ int main(int argc, char** argv) {
   // Headless runs stay without a device, so they are reproducible; the mixer advances anyway.
   engine::AudioDevice audioDevice;
   if (window != nullptr) audioDevice.Open();
+  std::puts("Slugger is not playable yet: this is the UI demo.");
+  std::fflush(stdout);
   // Headless, a request is done when made: a run then repeats from its seed.
   engine::WebRequest::SetSynchronous(window == nullptr);
   const std::string scene = RegisterScenes();
