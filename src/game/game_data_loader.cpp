@@ -1,0 +1,305 @@
+#include "game/game_data_loader.h"
+
+#include "engine/log.h"
+#include "engine/resources.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+namespace {
+
+using Json = nlohmann::json;
+
+// "where" + "key[i]": the path of an element, as errors name it.
+std::string indexed(const std::string& where, const char* key, std::size_t i) {
+  return where + key + "[" + std::to_string(i) + "]";
+}
+
+// One reading of one document: keeps the first fault, so the log gets a single clear error.
+class Reading {
+ public:
+  explicit Reading(std::string_view origin) : origin_(origin) {}
+
+  bool failed() const { return !fault_.empty(); }
+  /// Keeps `rule` unless a fault was found before.
+  void fail(std::string rule) {
+    if (fault_.empty()) fault_ = std::move(rule);
+  }
+  /// Logs the fault and answers none, or answers `value`.
+  template <typename T>
+  std::optional<T> result(T value) const {
+    if (!failed()) return value;
+    engine::Log::Error("Game data \"" + origin_ + "\": " + fault_);
+    return std::nullopt;
+  }
+
+  /// The parsed document, which must be an object; null after a fault.
+  Json parse(std::string_view text) {
+    Json document = Json::parse(text, nullptr, false);
+    if (document.is_discarded()) {
+      fail("it is not valid JSON");
+      return nullptr;
+    }
+    if (!document.is_object()) {
+      fail("it must be a JSON object");
+      return nullptr;
+    }
+    return document;
+  }
+
+  /// `object[key]` when it has `type`; none when missing, and none with a fault otherwise.
+  const Json* member(const Json& object, const char* key, const std::string& where, Json::value_t type,
+                     const char* typeName) {
+    const auto it = object.find(key);
+    if (it == object.end()) return nullptr;
+    const bool matches = type == Json::value_t::number_float ? it->is_number() : it->type() == type;
+    if (!matches) {
+      fail(where + key + " must be " + typeName);
+      return nullptr;
+    }
+    return &*it;
+  }
+
+  void number(const Json& object, const char* key, const std::string& where, float& out) {
+    const Json* value = member(object, key, where, Json::value_t::number_float, "a number");
+    if (value == nullptr) return;
+    if (std::optional<float> f = toFloat(*value)) {
+      out = *f;
+    } else {
+      fail(where + key + " is too large for a float");
+    }
+  }
+
+  void integer(const Json& object, const char* key, const std::string& where, int& out) {
+    const auto it = object.find(key);
+    if (it == object.end()) return;
+    if (!isInt(*it)) {
+      fail(where + key + " must be a whole number that fits 32 bits");
+      return;
+    }
+    out = it->get<int>();
+  }
+
+  void text(const Json& object, const char* key, const std::string& where, std::string& out) {
+    if (const Json* value = member(object, key, where, Json::value_t::string, "a text")) {
+      out = value->get<std::string>();
+    }
+  }
+
+  /// Calls `read(element, path + ".")` for each element of the array `object[key]`, which must all
+  /// be objects; a missing array reads as empty. Stops at the first fault.
+  template <typename Read>
+  void objects(const Json& object, const char* key, const std::string& where, Read read) {
+    const Json* list = member(object, key, where, Json::value_t::array, "an array");
+    for (std::size_t i = 0; list != nullptr && i < list->size() && !failed(); i++) {
+      const std::string at = indexed(where, key, i);
+      if (!(*list)[i].is_object()) {
+        fail(at + " must be an object");
+        return;
+      }
+      read((*list)[i], at + ".");
+    }
+  }
+
+  /// A JSON number as a float; none when it lies outside the float range.
+  static std::optional<float> toFloat(const Json& value) {
+    const auto d = value.get<double>();
+    if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) return std::nullopt;
+    return static_cast<float>(d);
+  }
+
+  static bool isInt(const Json& value) {
+    if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= std::numeric_limits<int>::max();
+    if (!value.is_number_integer()) return false;
+    const auto v = value.get<std::int64_t>();
+    return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+  }
+
+ private:
+  std::string origin_;
+  std::string fault_;
+};
+
+// Fills `out` from the Wave object `object`; `where` is its path followed by a dot, or empty.
+void readWaveObject(Reading& reading, const Json& object, const std::string& where, Wave& out) {
+  const Json* ball = reading.member(object, "ballBlueprint", where, Json::value_t::object, "an object");
+  if (ball == nullptr) return;
+  reading.objects(*ball, "dynamicsBlueprints", where + "ballBlueprint.", [&](const Json& entry, const std::string& at) {
+    DynamicsBlueprint& blueprint = out.ballBlueprint.dynamicsBlueprints.emplace_back();
+    int moveType = static_cast<int>(blueprint.moveType);
+    reading.integer(entry, "moveType", at, moveType);
+    // A value outside the seven move types is kept: the ball factory reports and skips it.
+    blueprint.moveType = static_cast<BallMoveType>(moveType);
+    reading.objects(entry, "attributes", at, [&](const Json& attributeJson, const std::string& attributeAt) {
+      DynamicsAttribute& attribute = blueprint.attributes.emplace_back();
+      reading.text(attributeJson, "key", attributeAt, attribute.key);
+      reading.number(attributeJson, "value", attributeAt, attribute.value);
+    });
+  });
+}
+
+void readKinds(Reading& reading, const Json& list, const std::string& where, std::vector<CombinedBallDynamics>& out) {
+  for (std::size_t i = 0; i < list.size(); i++) {
+    const Json& kind = list[i];
+    const std::string at = indexed(where, "combinedBallDynamics", i);
+    if (kind.is_string()) {
+      if (auto named = combinedBallDynamicsFromName(kind.get<std::string>())) {
+        out.push_back(*named);
+        continue;
+      }
+    } else if (Reading::isInt(kind) && isCombinedBallDynamics(kind.get<int>())) {
+      out.push_back(static_cast<CombinedBallDynamics>(kind.get<int>()));
+      continue;
+    }
+    reading.fail(at + " is not a kind of pitch: " + kind.dump());
+    return;
+  }
+}
+
+void readSettings(Reading& reading, const Json& document, StagesGeneratorSettings& out) {
+  reading.objects(document, "stagesBlueprint", "", [&](const Json& entry, const std::string& at) {
+    StagesBlueprint& blueprint = out.stagesBlueprint.emplace_back();
+    reading.integer(entry, "startStage", at, blueprint.startStage);
+    reading.integer(entry, "endStage", at, blueprint.endStage);
+    if (const Json* kinds = reading.member(entry, "combinedBallDynamics", at, Json::value_t::array, "an array")) {
+      readKinds(reading, *kinds, at, blueprint.combinedBallDynamics);
+    }
+  });
+  reading.objects(document, "bossProfiles", "", [&](const Json& entry, const std::string& at) {
+    reading.text(entry, "name", at, out.bossProfiles.emplace_back().name);
+  });
+  reading.integer(document, "bossPowerOffset", "", out.bossPowerOffset);
+  reading.integer(document, "minBossHP", "", out.minBossHP);
+  reading.integer(document, "maxBossHP", "", out.maxBossHP);
+  reading.integer(document, "numSubStagesPerStage", "", out.numSubStagesPerStage);
+  for (const PitchTemplateSlot& slot : StagesGeneratorSettings::pitchTemplates()) {
+    if (reading.failed()) return;
+    const Json* wave = reading.member(document, slot.name, "", Json::value_t::object, "an object");
+    // Twelve templates make the twelve pitch kinds; one left out would be an empty pitch.
+    if (wave == nullptr) {
+      reading.fail(std::string("the pitch template \"") + slot.name + "\" is missing");
+      return;
+    }
+    readWaveObject(reading, *wave, std::string(slot.name) + ".", out.*slot.wave);
+  }
+}
+
+void readPoint(Reading& reading, const Json& document, const char* name, glm::vec3& out) {
+  const auto it = document.find(name);
+  if (it == document.end()) {
+    reading.fail(std::string("the point \"") + name + "\" is missing");
+    return;
+  }
+  const bool shaped = it->is_array() && (it->size() == 2 || it->size() == 3) &&
+                      std::all_of(it->begin(), it->end(),
+                                  [](const Json& v) { return v.is_number() && Reading::toFloat(v).has_value(); });
+  if (!shaped) {
+    reading.fail(std::string(name) + " must be [x, y] or [x, y, z]");
+    return;
+  }
+  for (std::size_t i = 0; i < it->size(); i++) out[static_cast<int>(i)] = *Reading::toFloat((*it)[i]);
+}
+
+// Parses `text` as a JSON object and lets `fill` read it into a new T; none after any fault.
+template <typename T, typename Fill>
+std::optional<T> readDocument(std::string_view text, std::string_view origin, Fill fill) {
+  Reading reading(origin);
+  T value;
+  const Json document = reading.parse(text);
+  if (!reading.failed()) fill(reading, document, value);
+  return reading.result(std::move(value));
+}
+
+std::optional<std::string> loadResource(std::string_view path) {
+  std::optional<std::string> text = engine::Resources::LoadText(path);
+  if (!text) engine::Log::Error("Game data \"" + std::string(path) + "\": the resource is missing");
+  return text;
+}
+
+}  // namespace
+
+std::optional<Wave> readWave(std::string_view text, std::string_view origin) {
+  return readDocument<Wave>(text, origin, [](Reading& reading, const Json& document, Wave& wave) {
+    readWaveObject(reading, document, "", wave);
+    const auto& blueprints = wave.ballBlueprint.dynamicsBlueprints;
+    for (std::size_t i = 0; i < blueprints.size() && !reading.failed(); i++) {
+      if (auto fault = blueprintFault(blueprints[i])) {
+        reading.fail(indexed("ballBlueprint.", "dynamicsBlueprints", i) + " " + *fault);
+      }
+    }
+  });
+}
+
+std::optional<BatProfile> readBatProfile(std::string_view text, std::string_view origin) {
+  return readDocument<BatProfile>(text, origin, [](Reading& reading, const Json& document, BatProfile& profile) {
+    reading.objects(document, "batHitAreas", "", [&](const Json& entry, const std::string& at) {
+      BatHitArea& area = profile.batHitAreas.emplace_back();
+      reading.integer(entry, "order", at, area.order);
+      reading.number(entry, "radius", at, area.radius);
+      reading.number(entry, "scoreMultiplier", at, area.scoreMultiplier);
+      reading.integer(entry, "coins", at, area.coins);
+      reading.text(entry, "tag", at, area.tag);
+      reading.number(entry, "damage", at, area.damage);
+    });
+    const auto& areas = profile.batHitAreas;
+    if (reading.failed()) return;
+    // The late-hit rule reads the second-smallest area.
+    if (areas.size() < 2) {
+      reading.fail("a bat profile needs at least two hit areas in batHitAreas, it has " + std::to_string(areas.size()));
+      return;
+    }
+    for (std::size_t i = 1; i < areas.size(); i++) {
+      // The hit evaluation takes the first area from the inside that holds the ball.
+      if (!(areas[i].radius < areas[i - 1].radius)) {
+        reading.fail("the radius must shrink from the outermost hit area inwards, but " +
+                     indexed("", "batHitAreas", i) + " is not smaller than " + indexed("", "batHitAreas", i - 1));
+        return;
+      }
+    }
+  });
+}
+
+std::optional<CourtLayout> readCourtLayout(std::string_view text, std::string_view origin) {
+  return readDocument<CourtLayout>(text, origin, [](Reading& reading, const Json& document, CourtLayout& layout) {
+    for (const CourtPoint& point : CourtLayout::points()) {
+      if (!reading.failed()) readPoint(reading, document, point.name, layout.*point.position);
+    }
+    if (reading.failed()) return;
+    // Sideways positions and the portal divide by these widths.
+    if (!(layout.pt_right.x > layout.pt_left.x)) {
+      reading.fail("pt_right must lie right of pt_left");
+    } else if (!(layout.pt_visualRight.x > layout.pt_visualLeft.x)) {
+      reading.fail("pt_visualRight must lie right of pt_visualLeft");
+    }
+  });
+}
+
+std::optional<StagesGeneratorSettings> readStagesGeneratorSettings(std::string_view text, std::string_view origin) {
+  return readDocument<StagesGeneratorSettings>(
+      text, origin, [](Reading& reading, const Json& document, StagesGeneratorSettings& settings) {
+        readSettings(reading, document, settings);
+        if (reading.failed()) return;
+        if (std::optional<std::string> rule = settings.brokenRule()) reading.fail(*rule);
+      });
+}
+
+std::optional<BatProfile> loadBatProfile(std::string_view batId) {
+  const std::string path = kBatProfilesFolder + std::string(batId);
+  const std::optional<std::string> text = loadResource(path);
+  return text ? readBatProfile(*text, path) : std::nullopt;
+}
+
+std::optional<CourtLayout> loadCourtLayout(std::string_view resourcePath) {
+  const std::optional<std::string> text = loadResource(resourcePath);
+  return text ? readCourtLayout(*text, resourcePath) : std::nullopt;
+}
+
+std::optional<StagesGeneratorSettings> loadStagesGeneratorSettings(std::string_view resourcePath) {
+  const std::optional<std::string> text = loadResource(resourcePath);
+  return text ? readStagesGeneratorSettings(*text, resourcePath) : std::nullopt;
+}
