@@ -146,6 +146,7 @@ std::string RegisterScenes() {
 
 int RunHeadless(const Options& options, engine::Engine& engine) {
   const bool shot = !options.screenshot.empty();
+  engine.SetDrawing(shot);
   bool written = false;
   // The draw list is cleared every frame even when nothing looks at it.
   engine.SetRenderer([&] {

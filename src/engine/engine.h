@@ -73,6 +73,10 @@ class Engine {
 
   /// Called after AfterUpdate each frame; the window draws here.
   void SetRenderer(std::function<void()> renderer) { renderer_ = std::move(renderer); }
+  /// Whether anything looks at the frame's draw list (on when created). A headless run that takes
+  /// no screenshot turns it off, and the UI then leaves the list empty instead of filling it.
+  void SetDrawing(bool drawing) { drawing_ = drawing; }
+  bool Drawing() const { return drawing_; }
 
   /// Engine systems (tweens, UI input, audio) hook into the frame here, in the order they added.
   /// Raised after input is sampled and before any OnStart or Update, with the unscaled delta.
@@ -155,6 +159,7 @@ class Engine {
 
   EngineConfig config_;
   std::uint64_t runId_ = 0;
+  bool drawing_ = true;
   TimeState time_;
   InputState input_;
   ApplicationState app_;

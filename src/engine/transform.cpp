@@ -62,8 +62,18 @@ glm::mat4 Transform::LocalMatrix() const {
   return glm::scale(m, localScale_);
 }
 
-glm::mat4 Transform::LocalToWorld() const {
-  return parent_ ? parent_->LocalToWorld() * LocalMatrix() : LocalMatrix();
+const glm::mat4& Transform::LocalToWorld() const {
+  if (worldStale_) {
+    world_ = parent_ ? parent_->LocalToWorld() * LocalMatrix() : LocalMatrix();
+    worldStale_ = false;
+  }
+  return world_;
+}
+
+void Transform::Changed() {
+  if (worldStale_) return;
+  worldStale_ = true;
+  for (Transform* child : children_) child->Changed();
 }
 
 glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
@@ -80,12 +90,14 @@ glm::vec3 Transform::Position() const { return parent_ ? parent_->TransformPoint
 
 void Transform::SetPosition(const glm::vec3& world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  Changed();
 }
 
 glm::quat Transform::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
 
 void Transform::SetRotation(const glm::quat& world) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * world : world);
+  Changed();
 }
 
 glm::vec3 Transform::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
@@ -107,6 +119,7 @@ void Transform::DetachFromParent() {
   if (!parent_) return;
   std::erase(parent_->children_, this);
   parent_ = nullptr;
+  Changed();
 }
 
 bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -126,6 +139,7 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     SetRotation(rotation);
     localScale_ = parent_ ? SafeDivide(scale, parent_->LossyScale()) : scale;
   }
+  Changed();
   object_->RefreshActive();
   return true;
 }

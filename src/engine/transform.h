@@ -27,13 +27,25 @@ class Transform {
   SceneObject& Object() const { return *object_; }
 
   glm::vec3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+  void SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    Changed();
+  }
   glm::quat LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+  void SetLocalRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+    Changed();
+  }
   glm::vec3 LocalEulerAngles() const { return ToEuler(localRotation_); }
-  void SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = FromEuler(degrees); }
+  void SetLocalEulerAngles(const glm::vec3& degrees) {
+    localRotation_ = FromEuler(degrees);
+    Changed();
+  }
   glm::vec3 LocalScale() const { return localScale_; }
-  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    Changed();
+  }
 
   glm::vec3 Position() const;
   void SetPosition(const glm::vec3& world);
@@ -45,7 +57,8 @@ class Transform {
   glm::vec3 LossyScale() const;
 
   glm::mat4 LocalMatrix() const;
-  glm::mat4 LocalToWorld() const;
+  /// Kept until this transform or one above it changes.
+  const glm::mat4& LocalToWorld() const;
   glm::mat4 WorldToLocal() const;
   glm::vec3 TransformPoint(const glm::vec3& local) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
@@ -77,6 +90,9 @@ class Transform {
   friend class SceneObject;
   friend class Engine;
   void DetachFromParent();
+  // Marks the world matrix of this transform and all below it for recomputing. A stale
+  // transform has only stale transforms below it, so the walk stops at the first stale one.
+  void Changed();
 
   SceneObject* object_;
   Transform* parent_ = nullptr;
@@ -84,6 +100,8 @@ class Transform {
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  mutable glm::mat4 world_{1.0f};
+  mutable bool worldStale_ = true;
 };
 
 }  // namespace engine

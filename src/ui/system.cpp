@@ -242,6 +242,7 @@ Widget* System::HitTest(glm::vec2 worldPoint) {
 }
 
 void System::FillFrame() {
+  if (!engine::Engine::Get().Drawing()) return;
   State& state = Shared();
   engine::DrawList& frame = engine::DrawList::Frame();
   std::size_t mine = 0;

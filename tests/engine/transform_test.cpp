@@ -35,6 +35,29 @@ TEST_F(TransformTest, WorldValuesComposeThroughParents) {
   ExpectNear(parent.InverseTransformPoint(child.Position()), child.LocalPosition());
 }
 
+// World matrices are kept between changes: every change above must still reach the grandchild.
+TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAbove) {
+  engine::Transform& grandchild = engine::CreateObject("grandchild")->GetTransform();
+  child.SetParent(&parent, false);
+  grandchild.SetParent(&child, false);
+  grandchild.SetLocalPosition({1, 0, 0});
+  ExpectNear(grandchild.Position(), {1, 0, 0});
+  parent.SetLocalPosition({10, 0, 0});
+  ExpectNear(grandchild.Position(), {11, 0, 0});
+  child.SetLocalEulerAngles({0, 0, 90});
+  ExpectNear(grandchild.Position(), {10, 1, 0});
+  parent.SetLocalScale({2, 2, 2});
+  ExpectNear(grandchild.Position(), {10, 2, 0});
+  child.SetPosition({0, 0, 0});
+  ExpectNear(grandchild.Position(), {0, 2, 0});
+  engine::Transform& other = engine::CreateObject("other")->GetTransform();
+  other.SetLocalPosition({-5, 0, 0});
+  child.SetParent(&other, false);
+  ExpectNear(grandchild.Position(), {-5 - 5, 1, 0});  // child's local (-5, 0, 0) was kept
+  child.SetParent(nullptr, false);
+  ExpectNear(grandchild.Position(), {-5, 1, 0});
+}
+
 TEST_F(TransformTest, SetParentKeepsWorldOrLocalValues) {
   parent.SetLocalPosition({5, 5, 0});
   parent.SetLocalScale({2, 2, 1});

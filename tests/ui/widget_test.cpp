@@ -206,4 +206,17 @@ TEST(Drawing, EachFrameRebuildsTheUiFirstWithoutPilingUpAndKeepsWhatOthersAdded)
   EXPECT_EQ(frame.Size(), 1u);
 }
 
+TEST(Drawing, NothingIsFilledWhileNobodyLooks) {
+  World world;
+  engine::DrawList& frame = engine::DrawList::Frame();
+  frame.Clear();
+  Quad("w", nullptr, {}, {10, 10});
+  world.GetEngine().SetDrawing(false);
+  world.Step(2);
+  EXPECT_EQ(frame.Size(), 0u);
+  world.GetEngine().SetDrawing(true);
+  world.Step();
+  EXPECT_EQ(frame.Size(), 1u);
+}
+
 }  // namespace
