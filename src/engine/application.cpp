@@ -1,5 +1,7 @@
 #include "engine/application.h"
 
+#include "engine/log.h"
+
 #include <cstdlib>
 
 #include "engine/engine.h"
@@ -22,6 +24,24 @@ bool Application::FullScreen() { return Engine::Get().AppFacts().fullScreen; }
 void Application::RequestFullScreen(bool on) { Engine::Get().AppFacts().fullScreen = on; }
 bool Application::IsFocused() { return Engine::Get().AppFacts().focused; }
 bool Application::IsPaused() { return Engine::Get().AppFacts().paused; }
+
+bool Application::CaptureScreenshot(const std::string& fileName) {
+  const std::filesystem::path name(fileName);
+  if (fileName.empty() || name.has_parent_path() || name.filename() != name || fileName == "." || fileName == "..") {
+    Log::Error("Application: a screenshot needs a plain file name, not \"" + fileName + "\"");
+    return false;
+  }
+  Engine::Get().AppFacts().screenshotRequest = DataPath() / name;
+  return true;
+}
+
+std::optional<std::filesystem::path> Application::TakeScreenshotRequest() {
+  std::filesystem::path& request = Engine::Get().AppFacts().screenshotRequest;
+  if (request.empty()) return std::nullopt;
+  std::filesystem::path taken = std::move(request);
+  request.clear();
+  return taken;
+}
 
 std::filesystem::path Application::DefaultDataPath() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "slugger";

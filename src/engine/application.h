@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -36,6 +37,12 @@ class Application {
   static bool IsFocused();
   static bool IsPaused();
 
+  /// Asks for a PNG of the next frame drawn, as `fileName` in the data folder (a plain file name:
+  /// anything with a folder in it is refused with an error). The window or the headless loop
+  /// writes it.
+  static bool CaptureScreenshot(const std::string& fileName);
+  /// For the loop that draws: the file asked for, once; none when nothing was asked.
+  static std::optional<std::filesystem::path> TakeScreenshotRequest();
   /// The default data folder: $XDG_DATA_HOME/slugger, else ~/.local/share/slugger.
   static std::filesystem::path DefaultDataPath();
 };
@@ -53,6 +60,7 @@ struct ApplicationState {
   bool fullScreen = false;
   bool focused = true;
   bool paused = false;
+  std::filesystem::path screenshotRequest;
 };
 
 }  // namespace engine

@@ -76,7 +76,7 @@ class Engine {
   /// Whether anything looks at the frame's draw list (on when created). A headless run that takes
   /// no screenshot turns it off, and the UI then leaves the list empty instead of filling it.
   void SetDrawing(bool drawing) { drawing_ = drawing; }
-  bool Drawing() const { return drawing_; }
+  bool Drawing() const { return drawing_ || !app_.screenshotRequest.empty(); }
 
   /// Engine systems (tweens, UI input, audio) hook into the frame here, in the order they added.
   /// Raised after input is sampled and before any OnStart or Update, with the unscaled delta.

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/application.h"
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/testing/world.h"
 #include "engine/transform.h"
 #include "screens/auto_rotate.h"
 #include "screens/auto_rotate2.h"
+#include "screens/cap_screen.h"
 #include "screens/disable_grid_item_if_non_overlap.h"
 #include "screens/dont_destory_obj.h"
 #include "screens/enable_offed_obj.h"
@@ -168,6 +171,23 @@ TEST(EnableOffedObj, ShowsTheHiddenObjectsUnderItsRootsAndHidesThemBack) {
   EXPECT_TRUE(shown->ActiveSelf());
   tool->clearUp();
   EXPECT_TRUE(tool->go_disabledObject.empty());
+}
+
+TEST(CapScreen, TheSpaceKeyAsksForAScreenshotInTheDataFolder) {
+  World world;
+  engine::CreateObject("tool")->AddComponent<CapScreen>();
+  world.GetEngine().SetDrawing(false);
+  world.Step();
+  EXPECT_FALSE(engine::Application::TakeScreenshotRequest().has_value());
+  world.PressKey(engine::Key::Space);
+  world.Step();
+  EXPECT_TRUE(world.Logged("cap Screen"));
+  EXPECT_TRUE(world.GetEngine().Drawing());  // the asked-for frame is drawn even headless
+  EXPECT_EQ(engine::Application::TakeScreenshotRequest(), engine::Application::DataPath() / "Screenshot.png");
+  EXPECT_FALSE(engine::Application::TakeScreenshotRequest().has_value());  // once
+  EXPECT_FALSE(engine::Application::CaptureScreenshot("../up.png"));
+  EXPECT_FALSE(engine::Application::CaptureScreenshot("shots/a.png"));
+  EXPECT_EQ(world.Logs().CountContaining("a screenshot needs a plain file name"), 2u);
 }
 
 }  // namespace

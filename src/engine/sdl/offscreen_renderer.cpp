@@ -75,6 +75,16 @@ bool RenderToPng(const DrawList& list, int width, int height, const std::filesys
   return offscreen.SavePng(file);
 }
 
+bool WriteScreenshot(const DrawList& list, int width, int height, const std::filesystem::path& file) {
+  const bool written = RenderToPng(list, width, height, file);
+  if (written) {
+    Log::Info("Screenshot: wrote " + file.string());
+  } else {
+    Log::Error("Screenshot: cannot write " + file.string());
+  }
+  return written;
+}
+
 bool WriteFileAtomically(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);

@@ -109,6 +109,10 @@ std::int64_t Window::Run(Engine& engine, const WindowRun& run, bool* screenshotW
   engine.SetRenderer([&] {
     DrawList& list = DrawList::Frame();
     drawer_->Draw(list);
+    if (const auto request = Application::TakeScreenshotRequest()) {
+      const glm::ivec2 size = PixelSize();
+      WriteScreenshot(list, size.x, size.y, *request);
+    }
     if (shotPending && engine.TimeFacts().unscaledElapsed >= run.screenshotAt) {
       shotPending = false;
       const glm::ivec2 size = PixelSize();
