@@ -177,6 +177,7 @@ int RunHeadless(const Options& options, engine::Engine& engine) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto programStart = std::chrono::steady_clock::now();
   Options options;
   if (const int parsed = ParseArguments(argc, argv, options); parsed != 0) return parsed == 1 ? 0 : 2;
 
@@ -221,7 +222,6 @@ int main(int argc, char** argv) {
   ads.SetWindowed(window != nullptr);
   // Headless runs stay without a device, so they are reproducible; the mixer advances anyway.
   engine::AudioDevice audioDevice;
-  if (window != nullptr) audioDevice.Open();
   std::puts("Slugger is not playable yet: this is the UI demo.");
   std::fflush(stdout);
   // Headless, a request is done when made: a run then repeats from its seed.
@@ -236,6 +236,8 @@ int main(int argc, char** argv) {
   engine::sdl::WindowRun run;
   run.seconds = options.seconds > 0 ? options.seconds : 0.0;
   run.frames = options.frames;
+  run.programStart = programStart;
+  run.afterFirstFrame = [&audioDevice] { audioDevice.Open(); };
   run.screenshot = options.screenshot;
   run.screenshotAt = options.at;
   bool written = false;

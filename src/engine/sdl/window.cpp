@@ -106,6 +106,7 @@ std::int64_t Window::Run(Engine& engine, const WindowRun& run, bool* screenshotW
   UpdateScreen(engine);
 
   bool shotPending = !run.screenshot.empty();
+  bool firstShown = false;
   engine.SetRenderer([&] {
     DrawList& list = DrawList::Frame();
     drawer_->Draw(list);
@@ -121,6 +122,12 @@ std::int64_t Window::Run(Engine& engine, const WindowRun& run, bool* screenshotW
       Application::Quit();
     }
     SDL_RenderPresent(renderer_);
+    if (!firstShown) {
+      firstShown = true;
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - run.programStart).count();
+      Log::Info("Window: first frame shown " + std::to_string(ms) + " ms after start");
+      if (run.afterFirstFrame) run.afterFirstFrame();
+    }
     list.Clear();
   });
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +33,11 @@ struct WindowRun {
   double seconds = 0.0;
   /// Frames before the run ends; below 0 no limit.
   std::int64_t frames = -1;
+  /// When the program started: the first frame shown is logged as so many milliseconds after it.
+  std::chrono::steady_clock::time_point programStart = std::chrono::steady_clock::now();
+  /// Runs once the first frame is on screen: slow start-up work (opening the audio device) that
+  /// need not keep the player looking at an empty window.
+  std::function<void()> afterFirstFrame;
   /// Where to write a PNG of the frame drawn once `screenshotAt` seconds have passed; the run
   /// ends after it. Empty: no screenshot.
   std::filesystem::path screenshot;
