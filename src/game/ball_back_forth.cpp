@@ -1,0 +1,16 @@
+#include "game/ball_back_forth.h"
+
+#include <cmath>
+
+#include "game/ball_controller.h"
+
+void Ball_BackForth::init(BallController* ballController, const std::vector<DynamicsAttribute>& attri) {
+  BallDynamics::init(ballController, attri);
+  drawSway(magnitude, peaks, sign);
+}
+
+void Ball_BackForth::update(float /*deltaTime*/) {
+  BallController* ball = _ballController.Get();
+  if (ball == nullptr) return;
+  ball->y_offset = std::sin(ball->y * static_cast<float>(peaks) * kPi) * magnitude;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "engine/component.h"
+#include "game/game_records.h"
+
+class BallController;
+
+/// Builds pitched balls from their blueprints.
+class BallFactory : public engine::Component {
+ public:
+  /// Template name of the ball (an object carrying a BallController).
+  std::string p_ballController;
+
+  /// A new ball with one motion per blueprint entry, in order, showing the sprite `ID`. None,
+  /// logged, when the template gives no ball.
+  BallController* getBall(const BallBlueprint& ballBlueprint, const std::string& ID);
+  /// As getBall, on the given court (the factory otherwise reads the gameplay controller's).
+  BallController* getBall(const BallBlueprint& ballBlueprint, const std::string& ID, const Court& court);
+};

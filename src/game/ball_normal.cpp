@@ -1,0 +1,11 @@
+#include "game/ball_normal.h"
+
+#include <cmath>
+
+#include "game/ball_controller.h"
+
+void Ball_Normal::init(BallController* ballController, const std::vector<DynamicsAttribute>& attri) {
+  BallDynamics::init(ballController, attri);
+  speed_y = randomBetween("speed_y");
+  ballController->speed_y = speed_y;
+}

@@ -1,0 +1,10 @@
+#include "game/ball_x_portal.h"
+
+#include <cmath>
+
+#include "game/ball_controller.h"
+
+void Ball_XPortal::init(BallController* ballController, const std::vector<DynamicsAttribute>& attri) {
+  BallDynamics::init(ballController, attri);
+  ballController->xPortal = true;
+}

@@ -1,0 +1,700 @@
+#include "game/game_controller.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "ads/ad_mediation_controller.h"
+#include "audio/app_audio_controller.h"
+#include "engine/application.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/time.h"
+#include "foundation/xml_io.h"
+#include "game/ball_controller.h"
+#include "game/ball_factory.h"
+#include "game/bat_controller.h"
+#include "game/stages_generator.h"
+#include "progression/game_save.h"
+#include "progression/random_item.h"
+#include "progression/random_item_system.h"
+#include "progression/shop_item.h"
+#include "screens/day_two_view_controller.h"
+#include "screens/game_view_controller.h"
+#include "screens/get_coin_controller.h"
+#include "services/notification_controller.h"
+
+namespace {
+
+constexpr float kTutorialHoldY = 0.99f;
+constexpr float kPastBatY = 1.2f;
+constexpr int kVideoCoins = 35;
+constexpr int kBossKillCoins = 5;
+
+struct Reminder {
+  int second;
+  const char* text;
+};
+constexpr Reminder kReminders[] = {
+    {86400, "FREE powerful bat! Limited time only!"},
+    {108000, "Free weapon drawing, try your luck!"},
+    {129600, "One-time FREE bat, grab it now!"},
+    {151200, "Draw a free weapon now before it is gone!"},
+};
+
+AdMediationController* mediation() { return AdMediationController::GetInstance(); }
+
+bool videoAvailable() {
+  AdMediationController* amc = mediation();
+  return amc != nullptr && amc->isIncentivizedAdAvailable("");
+}
+
+}  // namespace
+
+// ---- Start-up --------------------------------------------------------------------------------
+
+void GameController::OnCreate() {
+  if (Instance) {
+    engine::Log::Error("Should only have 1 GameController.");
+    return;
+  }
+  Instance = this;
+  registered_ = true;
+  engine::Application::RequestFullScreen(true);
+  engine::Application::SetTargetFrameRate(60);
+  init();
+  changeState(GameState::TitleScreen);
+  AppAudioController::playBGM("bgm");
+}
+
+void GameController::init() {
+  if (StagesGenerator* generator = stageGenerator.Get()) {
+    _stages = generator->generateStages();
+  } else {
+    engine::Log::Error("GameController: no stage generator");
+  }
+  GameData& data = GameSave::CurrentGameData();
+  setStage(isDebuggingStage() ? debug_stage : data.stage, true);
+  setCoins(data.coins);
+  setBat(data.selectedBat);
+  _startoverStage = _stage;
+  _continueLeft = numContinue;
+}
+
+void GameController::OnStart() {
+  if (!registered_) return;
+  setInitialNotifications();
+  if (AdMediationController* amc = mediation()) {
+    amc->loadIncentivizedAd(0.0f, true);
+    amc->loadInterstitial(0.0f, true);
+  }
+}
+
+void GameController::OnEnable() {
+  if (!registered_) return;
+  finishedRandomToken_ = RandomItemSystem::OnFinishedRandomItem.Add([this](RandomItem* item) { onFinishedRandomItem(item); });
+  finishedGetNewToken_ = RandomItemSystem::OnFinishedGetNewItem.Add([this](RandomItem* item) { onFinishedGetNewItem(item); });
+  auto listen = [this](engine::Event<>& event, void (GameController::*handler)()) {
+    adTokens_.emplace_back(&event, event.Add([this, handler] { (this->*handler)(); }));
+  };
+  listen(AdMediationController::OnIncentivizedAdCompleted, &GameController::onIncentivizedAdCompleted);
+  listen(AdMediationController::OnIncentivizedAdClosed, &GameController::onIncentivizedAdClosed);
+  listen(AdMediationController::OnIncentivizedAdFailedLoading, &GameController::onIncentivizedAdFailed);
+  listen(AdMediationController::OnIncentivizedAdFailedShowing, &GameController::onIncentivizedAdFailed);
+  listen(AdMediationController::OnInterstitialShowed, &GameController::onInterstitialOutcome);
+  listen(AdMediationController::OnInterstitialFailedLoading, &GameController::onInterstitialOutcome);
+  listen(AdMediationController::OnInterstitialFailedShowing, &GameController::onInterstitialOutcome);
+}
+
+void GameController::OnDisable() {
+  RandomItemSystem::OnFinishedRandomItem.Remove(finishedRandomToken_);
+  RandomItemSystem::OnFinishedGetNewItem.Remove(finishedGetNewToken_);
+  for (auto& [event, token] : adTokens_) event->Remove(token);
+  adTokens_.clear();
+}
+
+// ---- Accessors -------------------------------------------------------------------------------
+
+engine::Transform* GameController::ball() const {
+  BallController* b = _ball.Get();
+  return b ? &b->GetTransform() : nullptr;
+}
+
+const Stage* GameController::currentStage() const {
+  if (_stages.empty()) return nullptr;
+  return &_stages[static_cast<std::size_t>(std::clamp(_stage, 0, static_cast<int>(_stages.size()) - 1))];
+}
+
+std::string GameController::stageName() const { return "STAGE " + std::to_string(_stage + 1); }
+
+glm::vec3 GameController::ballPosition() const {
+  BallController* b = _ball.Get();
+  return b ? b->GetTransform().Position() : glm::vec3(0.0f);
+}
+
+// ---- Requests --------------------------------------------------------------------------------
+
+bool GameController::requestStartGame() {
+  if (state != GameState::TitleScreen && state != GameState::Gameover) return false;
+  if (_stages.empty()) {
+    // Authored data that generated nothing was reported at start-up; a run could not pitch.
+    engine::Log::Error("GameController: no stages to play");
+    return false;
+  }
+  startGame();
+  return true;
+}
+
+bool GameController::requestTitleScreen() {
+  if (state != GameState::ShopBat && state != GameState::Gameover) return false;
+  changeState(GameState::TitleScreen);
+  return true;
+}
+
+bool GameController::requestBatShop() {
+  if (state != GameState::TitleScreen) return false;
+  changeState(GameState::ShopBat);
+  return true;
+}
+
+bool GameController::requestContinue() {
+  if (state != GameState::AskForContinue) return false;
+  _continueLeft--;
+  if (engine::Application::IsDevMode()) {
+    engine::Log::Info("Editor mode. Continue directly");
+    StartRoutine(nextWave(1.0f, true));
+    return true;
+  }
+  if (videoAvailable()) {
+    mediation()->showIncentivizedAd("");
+  } else {
+    engine::Log::Error("Should not show continue btn if no ad is ready");
+  }
+  return false;
+}
+
+bool GameController::enterGameOver() {
+  if (state != GameState::AskForContinue) return false;
+  changeState(GameState::Gameover);
+  return true;
+}
+
+bool GameController::requestWatchVideoForCoins() {
+  if (engine::Application::IsDevMode()) {
+    engine::Log::Info("Editor mode, earn coins directly");
+    onWatchVideoForCoins();
+    return true;
+  }
+  if (AdMediationController* amc = mediation()) amc->showIncentivizedAd("");
+  return false;
+}
+
+// ---- Flow ------------------------------------------------------------------------------------
+
+void GameController::changeState(GameState to) {
+  engine::Log::Info("Change State To: " + enumName(to));
+  const GameState prev = state;
+  if (prev != to) settlePendingScreens(prev);
+  state = to;
+  GameViewController* view = gameViewController.Get();
+  switch (to) {
+    case GameState::TitleScreen:
+      if (prev == GameState::Gameover) {
+        setScore(0, true, true);
+        if (isBossWave() && view) view->disableBoss(stageName());
+        if (view) view->startGame(false);
+      } else if (BatController* b = batController.Get()) {
+        b->demo();
+      }
+      if (view) {
+        view->enableTitleScreen(true);
+        view->updateStageProgress(0.0f, false);
+        if (view->canFreeUnlock()) {
+          if (DayTwoViewController* dayTwo = dayTwoViewController.Get()) dayTwo->openDialog(true);
+        }
+      }
+      break;
+    case GameState::ThrowPhase:
+      readyLaunchBall();
+      break;
+    case GameState::BallInFlight:
+      launchBall();
+      break;
+    case GameState::EvaluationPhase:
+      if (_stage == 0 && _wave == 0) {
+        if (BallController* b = _ball.Get()) b->pause = false;
+        if (view) view->enableTutorial(false);
+      }
+      if (BatController* b = batController.Get()) b->strike();
+      evaluateBat();
+      break;
+    case GameState::AskForContinue:
+      askForContinueRoutine_ = StartRoutine(askForContinueRoutine());
+      break;
+    case GameState::Gameover:
+      gameOverRoutine_ = StartRoutine(gameOverRoutine());
+      break;
+    case GameState::FinishStage:
+      if (view) view->enableFinishStage();
+      break;
+    case GameState::Transition:
+    case GameState::ShopBat:
+      break;
+  }
+}
+
+void GameController::Update() {
+  if (!registered_) return;
+  // The window turns the space bar into a press of the primary pointer.
+  if (engine::Input::PrimaryPressedThisFrame() && state == GameState::BallInFlight) {
+    changeState(GameState::EvaluationPhase);
+  }
+  if (state != GameState::BallInFlight) return;
+  BallController* b = _ball.Get();
+  if (b == nullptr) return;
+
+  if (_stage == 0 && _wave == 0 && b->y > 1.0f) {
+    // The first pitch waits just before the sweet spot until the player taps.
+    b->y = kTutorialHoldY;
+    b->x = 0.0f;
+    b->updateTransform(engine::Time::DeltaTime());
+    b->pause = true;
+    if (GameViewController* view = gameViewController.Get()) view->enableTutorial(true);
+  }
+  if (!(b->y > kPastBatY)) return;
+
+  if (GameViewController* view = gameViewController.Get()) view->enableFeverMode(false);
+  const bool reachedContinue = _stage > _startoverStage || _wave >= 2;
+  if (reachedContinue && _continueLeft >= 1 && videoAvailable()) {
+    changeState(GameState::AskForContinue);
+  } else {
+    changeState(GameState::Gameover);
+  }
+}
+
+void GameController::readyLaunchBall() {
+  _currentWave = genCurrentWave();
+  const bool boss = isBossWave();
+  std::string sprite = "c0";
+  if (boss) {
+    if (Stage* s = getStage(_stage)) sprite = s->boss.ID;
+  }
+  BallFactory* factory = ballFactory.Get();
+  _ball = factory ? factory->getBall(_currentWave.ballBlueprint, sprite) : nullptr;
+  BallController* b = _ball.Get();
+  if (b == nullptr) {
+    engine::Log::Error("GameController: no ball for the pitch");
+    return;
+  }
+  engine::Transform& t = b->GetTransform();
+  t.SetParent(court.pt_ball.Get(), false);
+  t.SetLocalPosition(glm::vec3(0.0f));
+  t.SetLocalScale(glm::vec3(1.0f));
+  b->readyLaunch(boss && _bossFirstTrial);
+}
+
+void GameController::launchBall() {
+  if (BallController* b = _ball.Get()) b->launch();
+}
+
+Wave GameController::genCurrentWave() {
+  const Stage* s = currentStage();
+  if (s == nullptr) return {};
+  const WaveSet& set = isBossWave() ? s->bossWaveSet : s->waveSet;
+  if (set.waves.empty()) {
+    engine::Log::Error("GameController: the wave set \"" + set.tag + "\" has no pitch templates");
+    return {};
+  }
+  const int index = engine::Random::Range(0, static_cast<int>(set.waves.size()));
+  return set.waves[static_cast<std::size_t>(index)];
+}
+
+Stage* GameController::getStage(int stage) {
+  if (_stages.empty()) return nullptr;
+  Stage& s = _stages[static_cast<std::size_t>(std::clamp(stage, 0, static_cast<int>(_stages.size()) - 1))];
+  if (StagesGenerator* generator = stageGenerator.Get()) s.boss = generator->getBossCharacter(stage);
+  return &s;
+}
+
+bool GameController::isBossWave() const {
+  const Stage* s = currentStage();
+  return s != nullptr && s->bossWaveSet.startWave <= _wave && _wave <= s->bossWaveSet.endWave;
+}
+
+bool GameController::isDebuggingStage() const { return engine::Application::IsDevMode() && debug_stage != -1; }
+
+void GameController::setStage(int to, bool updateUI) {
+  _stage = to;
+  if (!isDebuggingStage()) {
+    GameData& data = GameSave::CurrentGameData();
+    data.stage = to;
+    GameSave::SaveGameData();
+    if (_stage != data.lastStageLogged) {
+      data.lastStageLogged = _stage;
+      GameSave::SaveGameData();
+    }
+  }
+  if (updateUI) {
+    if (GameViewController* view = gameViewController.Get()) view->setStageName(stageName());
+  }
+}
+
+void GameController::startGame() {
+  settlePendingScreens(state);
+  GameViewController* view = gameViewController.Get();
+  if (isBossWave() && view) view->disableBoss(stageName());
+  _wave = -1;
+  if (view) {
+    view->setStageName(stageName());
+    view->updateScore(_score, false, false);
+    if (state != GameState::Gameover) view->startGame(true);
+  }
+  StartRoutine(nextWave(0.7f, false));
+}
+
+engine::Routine GameController::nextWave(float delay, bool fromContinue) {
+  changeState(GameState::Transition);
+  if (delay > 0.0f) co_await engine::Wait{delay};
+  _bossFirstTrial = false;
+  bool finishStage = false;
+  GameViewController* view = gameViewController.Get();
+  if (!isBossWave()) {
+    if (!fromContinue) {
+      const Stage* s = currentStage();
+      _wave = engine::Application::IsDevMode() && debug_boss && s ? s->bossWaveSet.startWave : _wave + 1;
+    }
+    if (Stage* s = getStage(_stage)) {
+      const int normalPitches = s->waveSet.endWave - s->waveSet.startWave + 1;
+      if (view && normalPitches > 0) {
+        view->updateStageProgress(static_cast<float>(_wave) / static_cast<float>(normalPitches), false);
+      }
+      if (!fromContinue && isBossWave()) {
+        _bossPoints = s->bossWaveSet.pointsToComplete;
+        _bossFirstTrial = true;
+        if (view) view->enableBoss(s->boss.name);
+      }
+    }
+  } else if (_bossPoints <= 0.0f) {
+    _wave = 0;
+    setStage(_stage + 1, false);
+    if (view) view->disableBoss(stageName());
+    finishStage = true;
+  }
+
+  engine::Ref<BallController> previous = _ball;
+  changeState(finishStage ? GameState::FinishStage : GameState::ThrowPhase);
+
+  if (isBossWave() && _bossFirstTrial) {
+    co_await engine::Wait{2.0};
+    if (BatController* b = batController.Get()) b->demo();
+    co_await engine::Wait{1.5};
+  } else if (state == GameState::FinishStage) {
+    co_await engine::Wait{1.5};
+  } else {
+    co_await engine::FrameEnd{};
+  }
+
+  if (BallController* p = previous.Get()) p->end();
+  if (finishStage) {
+    if (GameViewController* v = gameViewController.Get()) v->startGame(false);
+    changeState(GameState::TitleScreen);
+  } else {
+    changeState(GameState::BallInFlight);
+  }
+}
+
+engine::Routine GameController::askForContinueRoutine() {
+  if (BallController* b = _ball.Get()) b->end();
+  setHomerunCount(0);
+  co_await engine::Wait{0.5};
+  if (GameViewController* view = gameViewController.Get()) view->enableAskForContinue(true);
+  askForContinueRoutine_ = {};
+}
+
+engine::Routine GameController::gameOverRoutine() {
+  _startoverStage = _stage;
+  _continueLeft = numContinue;
+  if (BallController* b = _ball.Get()) b->end();
+  setHomerunCount(0);
+  co_await engine::Wait{0.5};
+  if (GameViewController* view = gameViewController.Get()) view->enableGameOverScreen(true);
+  _score = 0;
+  gameOverRoutine_ = {};
+}
+
+void GameController::settlePendingScreens(GameState leaving) {
+  if (leaving == GameState::AskForContinue && askForContinueRoutine_) {
+    StopRoutine(askForContinueRoutine_);
+    askForContinueRoutine_ = {};
+  }
+  if (leaving == GameState::Gameover && gameOverRoutine_) {
+    StopRoutine(gameOverRoutine_);
+    gameOverRoutine_ = {};
+    _score = 0;
+  }
+}
+
+void GameController::continueGame() { StartRoutine(nextWave(1.0f, true)); }
+
+void GameController::debug_resetStage() { setStage(0, false); }
+
+void GameController::debug_unownBats() {
+  GameData& data = GameSave::CurrentGameData();
+  data.bats = {"b0"};
+  data.selectedBat = "b0";
+  GameSave::SaveGameData();
+}
+
+void GameController::setInitialNotifications() {
+  engine::Log::Info("setInitialNotifications");
+  if (GameSave::CurrentGameData().dirty) return;
+  NotificationController* notifications = NotificationController::Instance();
+  if (notifications == nullptr) {
+    // Without the service the reminders cannot be scheduled; the next start tries again.
+    engine::Log::Error("GameController: no NotificationController, the return reminders are not scheduled");
+    return;
+  }
+  notifications->cancelAllNotifications();
+  for (const Reminder& r : kReminders) notifications->setNotification(r.second, "", r.text, std::nullopt, 0);
+  GameSave::SetDirty();
+  GameSave::SaveGameData();
+}
+
+// ---- Swing and hit evaluation ----------------------------------------------------------------
+
+void GameController::bat() {
+  if (state == GameState::BallInFlight) {
+    changeState(GameState::EvaluationPhase);
+  } else {
+    engine::Log::Error("Ball is not in flight");
+  }
+}
+
+void GameController::evaluateBat() {
+  BallController* b = _ball.Get();
+  BatController* batC = batController.Get();
+  const BatHitArea* area = nullptr;
+  float p = 0.0f;
+  float d = 0.0f;
+  const std::vector<BatHitArea>* areas = batC ? &batC->batProfile.batHitAreas : nullptr;
+  if (b != nullptr && areas != nullptr && !areas->empty()) {
+    const std::vector<BatHitArea>& a = *areas;
+    const int n = static_cast<int>(a.size());
+    p = b->y + b->y_offset;
+    d = 1.0f - p;
+    if (d > a[0].getRadius()) {
+      area = nullptr;
+    } else if (d >= 0.0f) {
+      for (int i = n - 1; i >= 0; --i) {
+        if (d <= a[static_cast<std::size_t>(i)].getRadius()) {
+          area = &a[static_cast<std::size_t>(i)];
+          break;
+        }
+      }
+    } else if (n >= 2 && d >= -a[static_cast<std::size_t>(n - 2)].getRadius()) {
+      // A late ball counts in the second-smallest area, mirrored about the sweet spot.
+      area = &a[static_cast<std::size_t>(n - 2)];
+      d = -d;
+      p = 2.0f - p;
+    }
+  }
+  engine::Log::Info("!!! Hit Area: " + (area ? area->tag : std::string("null")) + " (" + xml::FloatText(p, true) + ")");
+  if (area == nullptr) {
+    // A whiff: the ball keeps flying and the player may swing again.
+    state = GameState::BallInFlight;
+    return;
+  }
+  const BatHitArea hitArea = *area;  // the bat may change while the effects run
+  const float outer = (*areas)[0].getRadius();
+  GameViewController* view = gameViewController.Get();
+  const glm::vec3 position = ballPosition();
+  switch (hitArea.order) {
+    case 1:
+      setHomerunCount(0);
+      if (view) view->startStrikeEffect(position, StrikeEffectSize::Small);
+      break;
+    case 2:
+    case 3:
+      setHomerunCount(0);
+      if (view) {
+        view->playBatStatus(hitArea, 0);
+        view->startStrikeEffect(position, hitArea.order == 2 ? StrikeEffectSize::Small : StrikeEffectSize::Medium);
+        view->startCriticalStrikeEffect(position);
+      }
+      break;
+    case 4:
+      setHomerunCount(homerunCounts + 1);
+      if (view) {
+        view->playBatStatus(hitArea, homerunCounts);
+        view->startStrikeEffect(position, StrikeEffectSize::Big);
+        view->startCriticalStrikeEffect(position);
+        view->startStrikeShake();
+      }
+      break;
+    case 5:
+      setHomerunCount(homerunCounts + 1);
+      if (view) {
+        view->playBatStatus(hitArea, 0);
+        view->startStrikeEffect(position, StrikeEffectSize::Huge);
+        view->startCriticalStrikeEffect(position);
+        view->startStrikeSparkleEffct(position);
+        view->startStrikeShake();
+      }
+      break;
+    default:
+      break;
+  }
+
+  const float perfect = static_cast<float>(baseScore) * hitArea.scoreMultiplier;
+  setScore(_score + homerunCounts * 10 + static_cast<int>(std::trunc(p * perfect)), true, false);
+  addCoins(hitArea.coins);
+  if (isBossWave()) reduceBossPoint(hitArea.damage, hitArea.order);
+  if (BallController* struck = _ball.Get(); struck && batC) struck->hit(*batC, 1.0f - d / outer, hitArea.order > 3);
+  StartRoutine(nextWave(0.0f, false));
+}
+
+void GameController::setHomerunCount(int to) {
+  const int prev = homerunCounts;
+  homerunCounts = to;
+  if (to == 3) {
+    enableFeverMode(true);
+  } else if (to == 0 && prev >= 3) {
+    enableFeverMode(false);
+  }
+}
+
+void GameController::enableFeverMode(bool b) {
+  if (GameViewController* view = gameViewController.Get()) view->enableFeverMode(b);
+}
+
+void GameController::setScore(int score, bool animate, bool skipUpdateGameoverScore) {
+  _score = score;
+  if (GameViewController* view = gameViewController.Get()) view->updateScore(score, animate, skipUpdateGameoverScore);
+  GameData& data = GameSave::CurrentGameData();
+  if (data.bestScore < _score) {
+    data.bestScore = _score;
+    GameSave::SaveGameData();
+  }
+}
+
+void GameController::addScore(int score) { setScore(_score + score, true, false); }
+
+void GameController::setCoins(int c) {
+  if (c != coins) {
+    if (GameViewController* view = gameViewController.Get()) view->updateCoins(c);
+  }
+  coins = c;
+  GameSave::CurrentGameData().coins = c;
+  GameSave::SaveGameData();
+}
+
+void GameController::addCoins(int c) {
+  GameViewController* view = gameViewController.Get();
+  if (state == GameState::EvaluationPhase && c >= 1 && _ball && view) view->startCoinGainEffect(c, ballPosition());
+  setCoins(static_cast<int>(std::max(0.0f, static_cast<float>(coins) + static_cast<float>(c))));
+  if (view) view->enableBatRandomUnlockBtn(isEnoughCoinsToUnlockItem(), false);
+}
+
+void GameController::reduceBossPoint(float pt, int hitOrder) {
+  engine::Log::Info("Boss PT: " + xml::FloatText(pt, true));
+  _bossPoints -= pt;
+  GameViewController* view = gameViewController.Get();
+  if (const Stage* s = currentStage(); s && view) {
+    const float total = s->bossWaveSet.pointsToComplete;
+    const float left = total != 0.0f ? std::clamp(_bossPoints / total, 0.0f, 1.0f) : 0.0f;
+    view->updateBossProgress(left, false);
+  }
+  if (view) view->enableBossDMG(pt, hitOrder);
+  if (_bossPoints <= 0.0f) {
+    AppAudioController::playSFX("killBoss");
+    addCoins(kBossKillCoins);
+  }
+}
+
+// ---- Bats ------------------------------------------------------------------------------------
+
+void GameController::setBat(const std::string& ID) {
+  engine::Log::Info("setBat " + ID);
+  GameSave::CurrentGameData().selectedBat = ID;
+  GameSave::SaveGameData();
+  BatController* b = batController.Get();
+  if (b == nullptr) {
+    engine::Log::Error("GameController: no bat controller");
+    return;
+  }
+  b->init(ID);
+  b->demo();
+  if (GameViewController* view = gameViewController.Get()) view->setStrikeArea(b->batProfile);
+}
+
+void GameController::setBat(ShopItem& item) {
+  currentSelectedBatItem = &item;
+  setBat(item.ID);
+}
+
+void GameController::setBatOwned(const std::string& ID) {
+  GameData& data = GameSave::CurrentGameData();
+  data.bats.push_back(ID);
+  GameSave::SaveGameData();
+}
+
+bool GameController::isEnoughCoinsToUnlockItem() const {
+  const GameController* registered = GetInstance();
+  return coins >= (registered ? registered->batPrice : batPrice);
+}
+
+void GameController::onFinishedRandomItem(RandomItem* item) {
+  ShopItem* shopItem = item ? item->shopItem.Get() : nullptr;
+  if (shopItem == nullptr) {
+    engine::Log::Error("GameController: the drawn item has no shop slot");
+    return;
+  }
+  setBat(*shopItem);
+  if (GameViewController* view = gameViewController.Get()) view->setDMGLabels();
+}
+
+void GameController::onFinishedGetNewItem(RandomItem* item) {
+  ShopItem* shopItem = item ? item->shopItem.Get() : nullptr;
+  if (shopItem == nullptr) {
+    engine::Log::Error("GameController: the drawn item has no shop slot");
+    return;
+  }
+  setBatOwned(shopItem->ID);
+}
+
+// ---- Ad outcomes -----------------------------------------------------------------------------
+
+void GameController::onIncentivizedAdClosed() {
+  if (AdMediationController* amc = mediation()) amc->loadIncentivizedAd(0.0f, true);
+  switch (state) {
+    case GameState::ShopBat:
+    case GameState::Gameover:
+      onWatchVideoForCoins();
+      break;
+    case GameState::AskForContinue:
+      StartRoutine(nextWave(1.0f, true));
+      if (GameViewController* view = gameViewController.Get()) view->enableAskForContinue(false);
+      break;
+    default:
+      break;
+  }
+}
+
+void GameController::onIncentivizedAdFailed() {
+  if (AdMediationController* amc = mediation()) amc->loadIncentivizedAd(0.0f, true);
+}
+
+void GameController::onInterstitialOutcome() {
+  if (AdMediationController* amc = mediation()) amc->loadInterstitial(0.0f, true);
+}
+
+void GameController::onWatchVideoForCoins() {
+  addCoins(kVideoCoins);
+  if (GetCoinController* popUp = GetCoinController::GetInstance()) {
+    popUp->showGetCoinsEff(kVideoCoins, 3.0f);
+  } else {
+    engine::Log::Error("GameController: no GetCoinController to show the coins");
+  }
+  if (GameViewController* view = gameViewController.Get()) view->enableBatRandomUnlockBtn(isEnoughCoinsToUnlockItem(), false);
+}

@@ -1,0 +1,171 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/component.h"
+#include "engine/event.h"
+#include "engine/ref.h"
+#include "engine/routine.h"
+#include "engine/transform.h"
+#include "game/game_enums.h"
+#include "game/game_records.h"
+
+class BallController;
+class BallFactory;
+class BatController;
+class DayTwoViewController;
+class GameViewController;
+class RandomItem;
+class ShopItem;
+class StagesGenerator;
+
+/// The gameplay controller: the game's state machine, the current stage and pitch, the run's
+/// score and coins, the continue offer and the game over. Every frame it turns a tap into a
+/// swing and notices a ball that got past the bat; a routine sequences the pitches. Progress is
+/// saved at once after every change. Main thread only.
+///
+/// Index: settings; run state; requests; flow; hit evaluation and scoring; bats; ad handlers.
+class GameController : public engine::Component {
+ public:
+  // ---- Settings (scene data) -----------------------------------------------------------------
+  engine::Ref<StagesGenerator> stageGenerator;
+  engine::Ref<GameViewController> gameViewController;
+  Court court;
+  engine::Ref<BallFactory> ballFactory;
+  engine::Ref<BatController> batController;
+  engine::Ref<DayTwoViewController> dayTwoViewController;
+  /// Not read by the controller.
+  engine::Ref<engine::Transform> cameraT;
+  /// The score of a hit before multipliers.
+  int baseScore = 100;
+  /// Continues offered per run.
+  int numContinue = 2;
+  /// Coins per bat draw.
+  int batPrice = 170;
+  /// In dev mode, a stage to start at other than -1; stage changes are then not saved.
+  int debug_stage = -1;
+  /// In dev mode, the next pitch of a run jumps straight to the boss wave.
+  bool debug_boss = false;
+
+  // ---- Run state (read by other classes; written by the controller) ---------------------------
+  GameState state = GameState::TitleScreen;
+  /// The player's coins, mirroring the save.
+  int coins = 0;
+  /// The current streak of homerun-or-better hits.
+  int homerunCounts = 0;
+  /// The shop slot of the selected bat.
+  engine::Ref<ShopItem> currentSelectedBatItem;
+
+  /// The registered controller.
+  static inline engine::Ref<GameController> Instance;
+  /// The registered controller, or none.
+  static GameController* GetInstance() { return Instance.Get(); }
+  /// The current ball's transform, or none.
+  engine::Transform* ball() const;
+  BallController* currentBall() const { return _ball.Get(); }
+
+  int stage() const { return _stage; }
+  int wave() const { return _wave; }
+  int startoverStage() const { return _startoverStage; }
+  float bossPoints() const { return _bossPoints; }
+  int continueLeft() const { return _continueLeft; }
+  const std::vector<Stage>& stages() const { return _stages; }
+  const Wave& currentWave() const { return _currentWave; }
+
+  // ---- Requests from the screens: true when granted; a refusal changes nothing ----------------
+  bool requestStartGame();
+  bool requestTitleScreen();
+  bool requestBatShop();
+  /// True only when the continue is immediate (dev mode); otherwise a video is shown.
+  bool requestContinue();
+  bool enterGameOver();
+  /// True only when the reward is immediate (dev mode); otherwise a video is shown.
+  bool requestWatchVideoForCoins();
+
+  // ---- Flow -----------------------------------------------------------------------------------
+  /// Logs "Change State To: <name>", sets the state and runs its entry action.
+  void changeState(GameState to);
+  void startGame();
+  /// The pitch-sequencing routine; started, never awaited.
+  engine::Routine nextWave(float delay, bool fromContinue);
+  void readyLaunchBall();
+  void launchBall();
+  /// A random template of the current wave set (the boss's in the boss wave).
+  Wave genCurrentWave();
+  /// The generated stage `stage` (clamped to the generated ones) with the boss of the real
+  /// stage number; none without stages.
+  Stage* getStage(int stage);
+  bool isBossWave() const;
+  void setStage(int to, bool updateUI);
+  bool isDebuggingStage() const;
+  void continueGame();
+  void debug_resetStage();
+  void debug_unownBats();
+  void setInitialNotifications();
+
+  // ---- Swing, scoring, coins, streak, boss ----------------------------------------------------
+  /// The tap as an operation: a swing while the ball is in flight.
+  void bat();
+  void evaluateBat();
+  void setHomerunCount(int to);
+  void enableFeverMode(bool b);
+  void setScore(int score, bool animate, bool skipUpdateGameoverScore);
+  void addScore(int score);
+  int getScore() const { return _score; }
+  void setCoins(int c);
+  void addCoins(int c);
+  void reduceBossPoint(float pt, int hitOrder);
+
+  // ---- Bats -----------------------------------------------------------------------------------
+  void setBat(const std::string& ID);
+  void setBat(ShopItem& item);
+  void setBatOwned(const std::string& ID);
+  bool isEnoughCoinsToUnlockItem() const;
+  void onFinishedRandomItem(RandomItem* item);
+  void onFinishedGetNewItem(RandomItem* item);
+
+  // ---- Ad outcomes ----------------------------------------------------------------------------
+  void onIncentivizedAdClosed();
+  void onIncentivizedAdCompleted() {}
+  void onIncentivizedAdFailed();
+  void onInterstitialOutcome();
+  void onWatchVideoForCoins();
+
+ protected:
+  void OnCreate() override;
+  void OnStart() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+ private:
+  void init();
+  engine::Routine askForContinueRoutine();
+  engine::Routine gameOverRoutine();
+  /// Leaving Gameover or AskForContinue before its routine has shown its screen stops the
+  /// routine, so its screen never opens over the next state; the game over still resets the score.
+  void settlePendingScreens(GameState leaving);
+  const Stage* currentStage() const;
+  std::string stageName() const;
+  glm::vec3 ballPosition() const;
+
+  std::vector<Stage> _stages;
+  int _score = 0;
+  int _stage = 0;
+  int _startoverStage = 0;
+  int _wave = -1;
+  float _bossPoints = 0.0f;
+  Wave _currentWave;
+  bool _bossFirstTrial = false;
+  int _continueLeft = 0;
+  engine::Ref<BallController> _ball;
+  bool registered_ = false;
+  engine::RoutineHandle askForContinueRoutine_;
+  engine::RoutineHandle gameOverRoutine_;
+  std::vector<std::pair<engine::Event<>*, engine::EventToken>> adTokens_;
+  engine::EventToken finishedRandomToken_;
+  engine::EventToken finishedGetNewToken_;
+};

@@ -1,0 +1,1 @@
+#include "progression/random_item_system.h"

@@ -1,0 +1,1 @@
+#include "progression/shop_item.h"

@@ -1,0 +1,1 @@
+#include "screens/day_two_view_controller.h"

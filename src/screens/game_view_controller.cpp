@@ -1,0 +1,1 @@
+#include "screens/game_view_controller.h"

@@ -1,0 +1,1 @@
+#include "screens/get_coin_controller.h"

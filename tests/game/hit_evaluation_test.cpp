@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "game/ball_controller.h"
+#include "game/bat_controller.h"
+#include "game/game_controller.h"
+#include "progression/game_save.h"
+#include "foundation/xml_io.h"
+#include "game_rig.h"
+
+namespace {
+
+using game_testing::atStage;
+using game_testing::GameRig;
+
+struct HitCase {
+  const char* name;
+  float p;
+  std::optional<int> order;  // none: a whiff
+  int score;
+  float accuracy;
+};
+
+// The bat "b0": radii 0.3, 0.2, 0.12, 0.06, 0.02 (effective 0.45, 0.3, 0.18, 0.09, 0.03),
+// multipliers 1, 1, 1.5, 2, 3, base score 100, no streak before the swing.
+TEST(HitEvaluation, TheDistanceFromTheSweetSpotPicksTheArea) {
+  const HitCase cases[] = {
+      {"order 4 before the spot", 15.0f / 16.0f, 4, 187 + 10, 1.0f - (1.0f / 16.0f) / 0.45f},
+      {"order 5", 63.0f / 64.0f, 5, 295 + 10, 1.0f - (1.0f / 64.0f) / 0.45f},
+      {"late: order 4 mirrored", 17.0f / 16.0f, 4, 187 + 10, 1.0f - (1.0f / 16.0f) / 0.45f},
+      {"late never reaches order 5", 65.0f / 64.0f, 4, 196 + 10, 1.0f - (1.0f / 64.0f) / 0.45f},
+      {"too late", 9.0f / 8.0f, std::nullopt, 0, 0.0f},
+      {"too early", 0.5f, std::nullopt, 0, 0.0f},
+      {"outermost", 0.6f, 1, 60, 1.0f - 0.4f / 0.45f},
+      {"exactly on the sweet spot", 1.0f, 5, 300 + 10, 1.0f},
+  };
+  for (const HitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameRig rig(atStage(1));
+    rig.startRun();
+    BallController* ball = rig.ball();
+    rig.swingAt(c.p);
+    EXPECT_TRUE(rig.world.Logged("Change State To: EvaluationPhase"));
+    if (!c.order) {
+      EXPECT_TRUE(rig.world.Logged("!!! Hit Area: null (" + xml::FloatText(c.p, true) + ")"));
+      EXPECT_EQ(rig.game->state, GameState::BallInFlight);
+      EXPECT_EQ(rig.world.LogCount("Change State To: BallInFlight"), 1u) << "a whiff has no entry action";
+      EXPECT_EQ(ball->flightStatus, FlightType::Input) << "the ball keeps flying";
+      EXPECT_EQ(rig.game->getScore(), 0);
+      continue;
+    }
+    const BatHitArea& area = rig.bat->batProfile.batHitAreas[static_cast<std::size_t>(*c.order - 1)];
+    const float shown = c.p > 1.0f ? 2.0f - c.p : c.p;
+    EXPECT_TRUE(rig.world.Logged("!!! Hit Area: " + area.tag + " (" + xml::FloatText(shown, true) + ")"));
+    EXPECT_EQ(rig.game->getScore(), c.score);
+    EXPECT_EQ(ball->flightStatus, FlightType::Output);
+    EXPECT_NEAR(ball->speed_y, c.accuracy * -5.0f, 1e-5f);
+    EXPECT_NEAR(std::fabs(ball->speed_x), (1.0f - c.accuracy) * 5.0f, 1e-5f);
+    EXPECT_EQ(rig.game->coins, area.coins);
+    EXPECT_EQ(rig.view->coinFountains, 1);
+    EXPECT_EQ(rig.game->wave(), 1) << "the next pitch is sequenced at once";
+  }
+}
+
+// Effective radii that floats hold exactly, so a distance equal to a radius is tested as such.
+TEST(HitEvaluation, ADistanceEqualToAnAreasRadiusCountsAsInside) {
+  BatProfile exact;
+  const float radii[] = {0.25f, 0.125f, 0.0625f, 0.03125f, 0.015625f};
+  for (int i = 0; i < 5; i++) exact.batHitAreas.push_back({i + 1, radii[i], 1.0f, 1, "A" + std::to_string(i + 1), 1.0f});
+  for (int i = 0; i < 5; i++) {
+    const float edge = radii[i] * 1.5f;
+    for (bool late : {false, true}) {
+      SCOPED_TRACE("area " + std::to_string(i + 1) + (late ? " late" : ""));
+      GameRig rig(atStage(1));
+      rig.bat->batProfile = exact;
+      rig.startRun();
+      rig.swingAt(late ? 1.0f + edge : 1.0f - edge);
+      // Late balls count in the second-smallest area when within its radius, else nowhere.
+      std::string expected = "null";
+      if (!late) expected = "A" + std::to_string(i + 1);
+      if (late && i >= 3) expected = "A4";
+      EXPECT_EQ(rig.world.Logs().CountContaining("!!! Hit Area: " + expected + " ("), 1u);
+    }
+  }
+}
+
+TEST(HitEvaluation, TheHomerunStreakTurnsFeverOnAtTheThirdAndAWeakHitEndsIt) {
+  GameRig rig(atStage(1));
+  rig.game->requestStartGame();
+  int score = 0;
+  for (int streak = 1; streak <= 3; streak++) {
+    rig.hitNext(15.0f / 16.0f);
+    score += 187 + 10 * streak;
+    EXPECT_EQ(rig.game->homerunCounts, streak);
+    EXPECT_EQ(rig.view->lastBatStatusCount, streak);
+    EXPECT_EQ(rig.view->lastStrikeSize, 800);
+    EXPECT_EQ(rig.view->fever, streak == 3);
+  }
+  EXPECT_EQ(rig.game->getScore(), score);
+  EXPECT_EQ(rig.view->shakes, 3);
+  rig.hitNext(1.0f - 0.25f);  // order 2: NICE, no streak bonus
+  EXPECT_EQ(rig.game->homerunCounts, 0);
+  EXPECT_FALSE(rig.view->fever);
+  EXPECT_EQ(rig.view->lastBatStatus, "NICE");
+  EXPECT_EQ(rig.view->lastStrikeSize, 400);
+  EXPECT_EQ(rig.game->getScore(), score + 75);
+  EXPECT_EQ(GameSave::CurrentGameData().bestScore, score + 75);
+
+  rig.hitNext(63.0f / 64.0f);  // order 5: sparkle, streak 1
+  EXPECT_EQ(rig.view->sparkleEffects, 1);
+  EXPECT_EQ(rig.view->lastStrikeSize, 1000);
+  EXPECT_EQ(rig.view->criticalEffects, 5);
+}
+
+TEST(HitEvaluation, CoinsNeverGoBelowZeroAndAreSavedAtOnce) {
+  GameRig rig(atStage(1));
+  rig.game->setCoins(100);
+  rig.game->addCoins(-170);
+  EXPECT_EQ(rig.game->coins, 0);
+  EXPECT_EQ(GameSave::CurrentGameData().coins, 0);
+  EXPECT_FALSE(rig.view->randomUnlockEnabled);
+  rig.game->addCoins(170);
+  EXPECT_TRUE(rig.view->randomUnlockEnabled);
+  EXPECT_EQ(rig.view->l_coins, 170);
+}
+
+}  // namespace
