@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,7 +23,11 @@
 #include "engine/sdl/text.h"
 #include "engine/sdl/window.h"
 #include "platform/sim_ad_networks.h"
+#include "app/autoplay_bot.h"
+#include "app/play_summary.h"
+#include "game/game_controller.h"
 #include "scenes/demo_scene.h"
+#include "scenes/game_scene.h"
 #include "scenes/ui_demo_scene.h"
 
 namespace {
@@ -30,9 +35,9 @@ namespace {
 constexpr const char* kUsage =
     "usage: slugger [--seconds S | --frames N] [--seed N] [--fast] [--headless] [--size WxH]\n"
     "               [--data-dir DIR] [--dev] [--log FILE] [--clock-offset-hours H]\n"
-    "               [--ads-profile FILE]\n"
+    "               [--ads-profile FILE] [--bot off|perfect|good|sloppy] [--scene NAME]\n"
     "               [--screenshot FILE [--at SECONDS]] [--help]\n"
-    "  --seconds S        stop after S seconds (default: until the window closes; 5 headless)\n"
+    "  --seconds S        stop after S seconds (default: until the window closes; 60 headless)\n"
     "  --frames N         stop after N frames\n"
     "  --seed N           seed of the random generator (default 1)\n"
     "  --data-dir DIR     where settings and saves live (default $XDG_DATA_HOME/slugger,\n"
@@ -41,6 +46,9 @@ constexpr const char* kUsage =
     "  --log FILE         also write the log to FILE\n"
     "  --clock-offset-hours H  move the device clock by H hours\n"
     "  --ads-profile FILE how the simulated ad networks behave (default resources/sim/ads.json)\n"
+    "  --bot SKILL        let the bot play: off, perfect, good or sloppy (default: off in the\n"
+    "                     window, perfect headless)\n"
+    "  --scene NAME       start in another scene (\"ui_demo\": the UI toolkit's demo)\n"
     "  --fast             headless: do not wait for the wall clock\n"
     "  --headless         run without a window even when a display is present\n"
     "  --size WxH         window (or headless screen) size in pixels (default 540x960)\n"
@@ -55,6 +63,8 @@ struct Options {
   bool dev = false;
   std::filesystem::path logFile;
   std::filesystem::path adsProfile;
+  std::optional<BotSkill> bot;
+  std::string scene = "boot";
   double clockOffsetHours = 0.0;
   unsigned long long seed = 1;
   bool fast = false;
@@ -103,6 +113,12 @@ int ParseArguments(int argc, char** argv, Options& options) {
       i++;
     } else if (arg == "--frames" && hasValue && ParseNumber(value, options.frames) && options.frames >= 0) {
       i++;
+    } else if (arg == "--bot" && hasValue && ParseBotSkill(value)) {
+      options.bot = ParseBotSkill(value);
+      i++;
+    } else if (arg == "--scene" && hasValue && !value.empty() && value.front() != '-') {
+      options.scene = std::string(value);
+      i++;
     } else if (arg == "--dev") {
       options.dev = true;
     } else if ((arg == "--data-dir" || arg == "--log" || arg == "--ads-profile") && hasValue && !value.empty() &&
@@ -137,14 +153,13 @@ int ParseArguments(int argc, char** argv, Options& options) {
   return 0;
 }
 
-// The scene `slugger` shows until the game exists: the UI toolkit's demo.
-std::string RegisterScenes() {
+void RegisterScenes() {
   scenes::RegisterDemoScene();
   scenes::RegisterUiDemoScene();
-  return "ui_demo";
+  scenes::RegisterGameScenes();
 }
 
-int RunHeadless(const Options& options, engine::Engine& engine) {
+int RunHeadless(const Options& options, engine::Engine& engine, const PlayCounter& counter) {
   const bool shot = !options.screenshot.empty();
   engine.SetDrawing(shot);
   bool written = false;
@@ -162,7 +177,7 @@ int RunHeadless(const Options& options, engine::Engine& engine) {
     list.Clear();
   });
   engine::HeadlessRun run;
-  const double seconds = shot ? options.at + 1.0 : (options.seconds >= 0 ? options.seconds : 5.0);
+  const double seconds = shot ? options.at + 1.0 : (options.seconds >= 0 ? options.seconds : 60.0);
   run.frames = !shot && options.frames >= 0 ? options.frames
                                             : static_cast<std::int64_t>(seconds * 60.0 + 0.5) + (shot ? 1 : 0);
   run.paceToWallClock = !options.fast && !shot;
@@ -170,7 +185,11 @@ int RunHeadless(const Options& options, engine::Engine& engine) {
   engine.SetRenderer(nullptr);
   if (shot && !written) return 1;
   if (shot) std::printf("Screenshot written to %s.\n", options.screenshot.string().c_str());
-  std::printf("Headless run finished after %lld frames.\n", static_cast<long long>(frames));
+  if (GameController::GetInstance() != nullptr) {
+    std::printf("%s\n", PlaySummaryJson(counter.Counts(), frames, engine.TimeFacts().unscaledElapsed).c_str());
+  } else {
+    std::printf("Headless run finished after %lld frames.\n", static_cast<long long>(frames));
+  }
   return 0;
 }
 
@@ -222,16 +241,24 @@ int main(int argc, char** argv) {
   ads.SetWindowed(window != nullptr);
   // Headless runs stay without a device, so they are reproducible; the mixer advances anyway.
   engine::AudioDevice audioDevice;
-  std::puts("Slugger is not playable yet: this is the UI demo.");
-  std::fflush(stdout);
+  // Headless, the console keeps to warnings and errors (--log has everything), so the run's
+  // summary stands out.
+  if (window == nullptr) engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
   // Headless, a request is done when made: a run then repeats from its seed.
   engine::WebRequest::SetSynchronous(window == nullptr);
-  const std::string scene = RegisterScenes();
+  RegisterScenes();
+  const std::string& scene = options.scene;
+  const auto counter = std::make_shared<PlayCounter>();
+  engine::Log::AddSink(counter);
+  // The bot is a player kept across scene loads; off, it only watches.
+  engine::SceneObject* botObject = engine::CreateObject("AutoplayBot");
+  engine::KeepAcrossScenes(botObject);
+  botObject->AddComponent<AutoplayBot>()->skill = options.bot.value_or(window == nullptr ? BotSkill::Perfect : BotSkill::Off);
   if (!engine.LoadSceneNow(scene)) {
     engine::Log::Error("slugger: no scene \"" + scene + "\"");
     return 1;
   }
-  if (window == nullptr) return RunHeadless(options, engine);
+  if (window == nullptr) return RunHeadless(options, engine, *counter);
 
   engine::sdl::WindowRun run;
   run.seconds = options.seconds > 0 ? options.seconds : 0.0;

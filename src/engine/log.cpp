@@ -11,6 +11,7 @@ struct LogState {
   std::vector<std::shared_ptr<LogSink>> sinks;
   std::shared_ptr<ConsoleSink> console = std::make_shared<ConsoleSink>();
   bool consoleOn = true;
+  LogLevel consoleLeast = LogLevel::Info;
 };
 
 LogState& State() {
@@ -41,7 +42,7 @@ const char* LevelName(LogLevel level) {
 void Log::Write(LogLevel level, std::string_view text) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
-  if (s.consoleOn) s.console->Write(level, text);
+  if (s.consoleOn && level >= s.consoleLeast) s.console->Write(level, text);
   for (const auto& sink : s.sinks) sink->Write(level, text);
 }
 
@@ -61,6 +62,12 @@ void Log::SetConsole(bool on) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   s.consoleOn = on;
+}
+
+void Log::SetConsoleLevel(LogLevel least) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.consoleLeast = least;
 }
 
 bool Log::ConsoleOn() {

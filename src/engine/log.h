@@ -33,6 +33,8 @@ class Log {
   static void RemoveSink(const std::shared_ptr<LogSink>& sink);
   /// Console output (stderr); tests switch it off to keep their output quiet.
   static void SetConsole(bool on);
+  /// The console shows lines of `least` and above (every line when created); other sinks get all.
+  static void SetConsoleLevel(LogLevel least);
   static bool ConsoleOn();
 };
 

@@ -15,6 +15,7 @@
 #include "engine/scene_manager.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
+#include "scenes/scene_art.h"
 #include "screens/rotate_by.h"
 #include "ui/atlas.h"
 #include "ui/button.h"
@@ -34,65 +35,7 @@
 namespace scenes {
 namespace {
 
-// The palette of the game's look.
-constexpr engine::Color kNavy{0.078f, 0.106f, 0.227f, 1.0f};
-constexpr engine::Color kField{0.180f, 0.545f, 0.341f, 1.0f};
-constexpr engine::Color kDirt{0.788f, 0.627f, 0.416f, 1.0f};
-constexpr engine::Color kChalk{0.957f, 0.945f, 0.910f, 1.0f};
-constexpr engine::Color kGold{1.0f, 0.784f, 0.239f, 1.0f};
-constexpr engine::Color kSky{0.310f, 0.765f, 0.969f, 1.0f};
-
-std::shared_ptr<ui::Atlas> GameAtlas() {
-  auto atlas = ui::Atlas::Create("game");
-  const std::filesystem::path folder = engine::Application::StreamingAssetsPath() / "atlas";
-  std::ifstream table(folder / "game_atlas.json");
-  const std::string json((std::istreambuf_iterator<char>(table)), std::istreambuf_iterator<char>());
-  if (json.empty() || !atlas->LoadSpriteTable(json, "game_atlas.json")) {
-    engine::Log::Error("UI demo: no sprite table at " + (folder / "game_atlas.json").string());
-  }
-  atlas->b_loadTextureDynamic = true;
-  atlas->s_loadTextureDynamicPath = "atlas/game_atlas.png";
-  atlas->s_loadMaterialDynamicPath = "materials/game";
-  return atlas;
-}
-
-engine::SceneObject* Make(const std::string& name, engine::SceneObject* parent, glm::vec2 at) {
-  engine::SceneObject* o = engine::CreateObject(name, parent != nullptr ? &parent->GetTransform() : nullptr);
-  o->GetTransform().SetLocalPosition({at.x, at.y, 0.0f});
-  return o;
-}
-
-ui::Sprite* AddSprite(engine::SceneObject* o, const std::shared_ptr<ui::Atlas>& atlas, const std::string& name,
-                      glm::vec2 size, int depth, engine::Color color = {1, 1, 1, 1}) {
-  auto* s = o->AddComponent<ui::Sprite>();
-  s->SetAtlas(atlas);
-  s->SetSpriteName(name);
-  if (const ui::SpriteData* data = atlas->GetSprite(name); data != nullptr && data->HasBorder()) {
-    s->SetType(ui::SpriteType::Sliced);
-  }
-  s->SetSize(size.x, size.y);
-  s->SetDepth(depth);
-  s->SetColor(color);
-  return s;
-}
-
-ui::Sprite* Sprite(const std::string& objectName, engine::SceneObject* parent, glm::vec2 at,
-                   const std::shared_ptr<ui::Atlas>& atlas, const std::string& name, glm::vec2 size, int depth,
-                   engine::Color color = {1, 1, 1, 1}) {
-  return AddSprite(Make(objectName, parent, at), atlas, name, size, depth, color);
-}
-
-ui::Label* Text(const std::string& objectName, engine::SceneObject* parent, glm::vec2 at, const std::string& text,
-                float size, bool bold, engine::Color color, int depth) {
-  auto* label = Make(objectName, parent, at)->AddComponent<ui::Label>();
-  label->SetText(text);
-  label->SetFontSize(size);
-  label->SetBold(bold);
-  label->SetColor(color);
-  label->SetDepth(depth);
-  label->SetEffect(ui::LabelEffect::Shadow, {0.0f, 0.0f, 0.0f, 0.45f}, {4.0f, -4.0f});
-  return label;
-}
+using namespace art;  // NOLINT(google-build-using-namespace): the scene builders read as a list
 
 // Counts coins up on each click of the coin button and fills the progress bar over and over.
 class DemoDirector : public engine::Component {
@@ -119,21 +62,6 @@ class DemoDirector : public engine::Component {
     }
   }
 };
-
-void BuildField(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>& atlas) {
-  Sprite("sky", root, {0, 0}, atlas, "sky", {1080, 1920}, 0);
-  for (int i = 0; i < 5; i++) {
-    Sprite("light", root, {-400.0f + 200.0f * static_cast<float>(i), 800.0f}, atlas, "light", {180, 180}, 1,
-           {1.0f, 0.93f, 0.75f, 0.9f});
-  }
-  Sprite("field", root, {0, -620}, atlas, "white", {1080, 700}, 1, kField);
-  Sprite("path", root, {0, -560}, atlas, "white", {200, 820}, 2, kDirt);
-  Sprite("mound", root, {0, 200}, atlas, "white", {260, 60}, 2, kDirt);
-  Sprite("plate", root, {0, -620}, atlas, "home_plate", {140, 100}, 3);
-  for (const char* ring : {"ring_thin", "ring_thick"}) {
-    Sprite(ring, root, {0, -560}, atlas, ring, {260, 260}, 3, {kGold.r, kGold.g, kGold.b, 0.35f});
-  }
-}
 
 void BuildBall(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>& atlas) {
   engine::SceneObject* ball = Make("ball", root, {0, 220});

@@ -1,0 +1,214 @@
+#include "scenes/game_scene.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ads/ad_mediation_controller.h"
+#include "atlas/ui_atlas_streaming_texture_loader.h"
+#include "audio/app_audio_controller.h"
+#include "audio/audio_templates.h"
+#include "engine/animation_curve.h"
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/scene.h"
+#include "engine/scene_manager.h"
+#include "engine/transform.h"
+#include "game/ball_controller.h"
+#include "game/ball_factory.h"
+#include "game/ball_trail.h"
+#include "game/bat_controller.h"
+#include "game/court_layout.h"
+#include "game/game_controller.h"
+#include "game/game_data_loader.h"
+#include "game/stages_generator.h"
+#include "scenes/scene_art.h"
+#include "screens/day_two_view_controller.h"
+#include "screens/game_view_controller.h"
+#include "screens/get_coin_controller.h"
+#include "screens/initialization.h"
+#include "services/notification_controller.h"
+#include "services/platform_settings.h"
+#include "services/slugger_platform.h"
+#include "ui/input_camera.h"
+#include "ui/particle_system.h"
+#include "ui/root.h"
+#include "ui/trail_renderer.h"
+#include "ui/tween_alpha.h"
+#include "ui/tween_color.h"
+#include "ui/tween_position.h"
+#include "ui/tween_rotation.h"
+#include "ui/tween_scale.h"
+#include "ui_animation/ui_tweener_animation.h"
+
+namespace scenes {
+namespace {
+
+using namespace art;  // NOLINT(google-build-using-namespace): the scene builders read as a list
+
+constexpr const char* kBallTemplate = "prefab/ball";
+constexpr const char* kTrailTemplate = "prefab/ballTrail";
+// The bat at rest leans back over the batter's shoulder; a swing sweeps it across the plate.
+constexpr float kBatRestDegrees = 55.0f;
+constexpr float kBatSwingDegrees = -115.0f;
+
+// Out and back within one run of a tween: 0 -> 1 at `peak`, back to 0 at the end.
+engine::AnimationCurve OutAndBack(float peak) {
+  engine::AnimationCurve curve;
+  curve.AddKey(0.0f, 0.0f);
+  curve.AddKey(peak, 1.0f);
+  curve.AddKey(1.0f, 0.0f);
+  return curve;
+}
+
+// Adds a tween to a named animation, waiting there until the animation plays it.
+template <typename T>
+T* AddTween(UITweenerAnimation& animation, UITweenerCollection& collection, engine::SceneObject& object,
+            float duration) {
+  T* tween = animation.d_AddTweenByNewComponent<T>(collection, object);
+  tween->SetDuration(duration);
+  tween->SetEnabled(false);
+  return tween;
+}
+
+UITweenerCollection& NewAnimation(UITweenerAnimation& animation, const std::string& name, int group) {
+  return animation.d_New(name, group);
+}
+
+void RegisterBallTemplates(const std::shared_ptr<ui::Atlas>& atlas) {
+  engine::Resources::RegisterTemplate(kTrailTemplate, [atlas](engine::Transform* parent) {
+    engine::SceneObject* object = engine::CreateObject("trail", parent);
+    auto* trail = object->AddComponent<ui::TrailRenderer>();
+    trail->atlas = atlas;
+    trail->spriteName = "trail";
+    trail->time = 0.16f;
+    trail->startWidth = 70.0f;
+    trail->SetDepth(8);
+    trail->autodestruct = true;
+    trail->colorGradient.SetKeys({{kChalk, 0.0f}, {kGold, 1.0f}}, {{0.75f, 0.0f}, {0.0f, 1.0f}});
+    object->AddComponent<BallTrail>()->trail = trail;
+    return object;
+  });
+  engine::Resources::RegisterTemplate(kBallTemplate, [atlas](engine::Transform* parent) {
+    engine::SceneObject* object = engine::CreateObject("ball", parent);
+    auto* ball = object->AddComponent<BallController>();
+    ball->p_trail = kTrailTemplate;
+    auto* animation = object->AddComponent<UITweenerAnimation>();
+    ball->animation = animation;
+    engine::SceneObject* spriteObject = Make("sprite", object, {0, 0});
+    ball->sprite = AddSprite(spriteObject, atlas, "c0", {96, 96}, 9);
+    if (engine::SceneObject* trail = engine::Resources::Instantiate(kTrailTemplate, &object->GetTransform())) {
+      ball->trails.emplace_back(trail->GetComponent<BallTrail>());
+    }
+    // "launch": the ball pops up in the pitcher's hand; "highlight": a boss's first ball glows
+    // coral; "hit": the struck ball fades as it flies off.
+    auto* pop = AddTween<ui::TweenScale>(*animation, NewAnimation(*animation, "launch", 1), *spriteObject, 0.3f);
+    pop->from = {0.2f, 0.2f, 1.0f};
+    pop->to = {1.0f, 1.0f, 1.0f};
+    pop->SetMethod(ui::TweenMethod::BounceOut);
+    auto* glow = AddTween<ui::TweenColor>(*animation, NewAnimation(*animation, "highlight", 2), *spriteObject, 0.8f);
+    glow->from = {1, 1, 1, 1};
+    glow->to = kCoral;
+    glow->SetCurve(OutAndBack(0.5f));
+    auto* fade = AddTween<ui::TweenAlpha>(*animation, NewAnimation(*animation, "hit", 3), *spriteObject, 0.9f);
+    fade->from = 1.0f;
+    fade->to = 0.0f;
+    fade->SetDelay(0.5f);
+    return object;
+  });
+  // A burst of stars on a critical hit, in each bat's colours.
+  const engine::Color colours[] = {kChalk, kCoral, kGold, kSky, kGold, kCoral, kSky, kLime, kCoral};
+  for (int i = 0; i < 9; i++) {
+    const engine::Color colour = colours[i];
+    engine::Resources::RegisterTemplate("batEffects/b" + std::to_string(i), [atlas, colour, i](engine::Transform* parent) {
+      engine::SceneObject* object = engine::CreateObject("hit effect", parent);
+      auto* burst = object->AddComponent<ui::ParticleSystem>();
+      burst->atlas = atlas;
+      burst->spriteName = i >= 6 ? "star" : "sparkle";
+      burst->loop = false;
+      burst->duration = 0.6f;
+      burst->rateOverTime = 0.0f;
+      burst->burst = 14 + i * 2;
+      burst->lifetime = 0.6f;
+      burst->speedMin = 250.0f;
+      burst->speedMax = 650.0f;
+      burst->startSize = 60.0f;
+      burst->endSize = 0.0f;
+      burst->startColor = colour;
+      burst->endColor = {colour.r, colour.g, colour.b, 0.0f};
+      burst->SetDepth(10);
+      return object;
+    });
+  }
+}
+
+BatController* BuildBat(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>& atlas, const CourtLayout& layout) {
+  engine::SceneObject* bat = Make("bat", root, {layout.pt_bat_game.x, layout.pt_bat_game.y});
+  bat->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, kBatRestDegrees});
+  auto* controller = bat->AddComponent<BatController>();
+  ui::Sprite* sprite = Sprite("bat sprite", bat, {0, -40}, atlas, "b0", {80, 380}, 7);
+  sprite->SetPivot(ui::Pivot::Bottom);
+  controller->sprite = sprite;
+  auto* animation = bat->AddComponent<UITweenerAnimation>();
+  controller->t_bat = animation;
+  controller->animator = animation;
+  auto* swing = AddTween<ui::TweenRotation>(*animation, NewAnimation(*animation, "swing", 1), *bat, 0.32f);
+  swing->from = {0.0f, 0.0f, kBatRestDegrees};
+  swing->to = {0.0f, 0.0f, kBatSwingDegrees};
+  swing->SetCurve(OutAndBack(0.3f));
+  auto* waggle = AddTween<ui::TweenRotation>(*animation, NewAnimation(*animation, "demo", 2), *bat, 0.9f);
+  waggle->from = {0.0f, 0.0f, kBatRestDegrees};
+  waggle->to = {0.0f, 0.0f, kBatRestDegrees - 25.0f};
+  waggle->SetCurve(OutAndBack(0.5f));
+  auto* step = AddTween<ui::TweenPosition>(*animation, NewAnimation(*animation, "readyStart", 3), *bat, 0.3f);
+  step->from = {layout.pt_bat.x, layout.pt_bat.y, 0.0f};
+  step->to = {layout.pt_bat_game.x, layout.pt_bat_game.y, 0.0f};
+  return controller;
+}
+
+void BuildGame(engine::Scene&) {
+  engine::CreateObject("atlas loader")->AddComponent<UIAtlasStreamingTextureLoader>();
+  ConfigureSluggerPlatformSettings(*engine::CreateObject("PlatformSettings")->AddComponent<PlatformSettings>());
+  engine::CreateObject("AdMediationController")->AddComponent<AdMediationController>();
+  engine::CreateObject("NotificationController")->AddComponent<NotificationController>();
+  audio::RegisterAudioTemplates();
+  engine::Resources::Instantiate(AppAudioController::kTemplatePath);
+
+  engine::SceneObject* root = engine::CreateObject("ui root");
+  root->AddComponent<ui::Root>();
+  root->AddComponent<ui::InputCamera>();
+  engine::SceneObject* stage = Make("stage", root, {0, 0});
+  const std::shared_ptr<ui::Atlas> atlas = GameAtlas();
+  BuildField(stage, atlas);
+
+  const std::optional<CourtLayout> layout = loadCourtLayout();
+  if (!layout) {
+    engine::Log::Error("Game scene: no court, so no game");
+    return;
+  }
+  RegisterBallTemplates(atlas);
+  auto* generator = engine::CreateObject("StagesGenerator")->AddComponent<StagesGenerator>();
+  if (!generator->loadSettings(kStagesGeneratorPath)) return;
+  auto* factory = engine::CreateObject("BallFactory")->AddComponent<BallFactory>();
+  factory->p_ballController = kBallTemplate;
+
+  auto* game = engine::CreateObject("GameController")->AddComponent<GameController>();
+  game->stageGenerator = generator;
+  game->court = layout->build(&stage->GetTransform());
+  game->ballFactory = factory;
+  game->batController = BuildBat(stage, atlas, *layout);
+  game->gameViewController = engine::CreateObject("GameViewController")->AddComponent<GameViewController>();
+  game->dayTwoViewController = engine::CreateObject("DayTwoViewController")->AddComponent<DayTwoViewController>();
+  engine::CreateObject("GetCoinController")->AddComponent<GetCoinController>();
+}
+
+}  // namespace
+
+void RegisterGameScenes() {
+  engine::SceneManager::Register("boot", [](engine::Scene&) {
+    engine::CreateObject("Initialization")->AddComponent<Initialization>();
+  });
+  engine::SceneManager::Register("game", BuildGame);
+}
+
+}  // namespace scenes

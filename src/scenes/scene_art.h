@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "engine/draw_list.h"
+#include "engine/scene_object.h"
+#include "ui/atlas.h"
+#include "ui/label.h"
+#include "ui/sprite.h"
+
+// What the authored scenes share: the palette, the game's atlas and small builders of objects.
+namespace scenes::art {
+
+inline constexpr engine::Color kNavy{0.078f, 0.106f, 0.227f, 1.0f};
+inline constexpr engine::Color kField{0.180f, 0.545f, 0.341f, 1.0f};
+inline constexpr engine::Color kDirt{0.788f, 0.627f, 0.416f, 1.0f};
+inline constexpr engine::Color kChalk{0.957f, 0.945f, 0.910f, 1.0f};
+inline constexpr engine::Color kGold{1.0f, 0.784f, 0.239f, 1.0f};
+inline constexpr engine::Color kSky{0.310f, 0.765f, 0.969f, 1.0f};
+inline constexpr engine::Color kCoral{1.0f, 0.420f, 0.357f, 1.0f};
+inline constexpr engine::Color kLime{0.647f, 0.902f, 0.353f, 1.0f};
+
+/// The game's atlas: its sprite table now, its texture streamed in when a sprite first needs it
+/// (a UIAtlasStreamingTextureLoader must be in the scene).
+std::shared_ptr<ui::Atlas> GameAtlas();
+
+/// A new object at a local position under `parent` (none: at the top).
+engine::SceneObject* Make(const std::string& name, engine::SceneObject* parent, glm::vec2 at);
+
+/// A sprite of the atlas on `o` (sliced when the sprite has borders).
+ui::Sprite* AddSprite(engine::SceneObject* o, const std::shared_ptr<ui::Atlas>& atlas, const std::string& name,
+                      glm::vec2 size, int depth, engine::Color color = {1, 1, 1, 1});
+
+/// A new object with a sprite.
+ui::Sprite* Sprite(const std::string& objectName, engine::SceneObject* parent, glm::vec2 at,
+                   const std::shared_ptr<ui::Atlas>& atlas, const std::string& name, glm::vec2 size, int depth,
+                   engine::Color color = {1, 1, 1, 1});
+
+/// A new object with a label, with the game's soft shadow.
+ui::Label* Text(const std::string& objectName, engine::SceneObject* parent, glm::vec2 at, const std::string& text,
+                float size, bool bold, engine::Color color, int depth);
+
+/// The night field: sky, lights, grass, the dirt path, the mound and home plate.
+void BuildField(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>& atlas);
+
+}  // namespace scenes::art

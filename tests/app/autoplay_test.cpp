@@ -1,0 +1,96 @@
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/autoplay_bot.h"
+#include "app/play_summary.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/net/web_request.h"
+#include "engine/scene_object.h"
+#include "engine/testing/temp_folder.h"
+#include "engine/testing/world.h"
+#include "game/game_controller.h"
+#include "progression/game_save.h"
+#include "scenes/game_scene.h"
+
+namespace {
+
+using engine::testing::World;
+
+// The game scene played by the bot, headless, as `slugger --headless --bot <skill>` plays it.
+class BotRun {
+ public:
+  BotRun(BotSkill skill, const std::filesystem::path& data, std::uint64_t seed = 1)
+      : world_(Options(data, seed)), counter_(std::make_shared<PlayCounter>()) {
+    engine::WebRequest::SetSynchronous(true);
+    engine::Log::AddSink(counter_);
+    scenes::RegisterGameScenes();
+    engine::SceneObject* bot = engine::CreateObject("AutoplayBot");
+    engine::KeepAcrossScenes(bot);
+    bot->AddComponent<AutoplayBot>()->skill = skill;
+    EXPECT_TRUE(world_.LoadScene("game"));
+  }
+  ~BotRun() {
+    engine::Log::RemoveSink(counter_);
+    engine::WebRequest::SetSynchronous(false);
+  }
+
+  void Play(double seconds) { world_.RunFor(seconds); }
+  const PlayCounts& Counts() const { return counter_->Counts(); }
+  World& GetWorld() { return world_; }
+
+ private:
+  static World::Options Options(const std::filesystem::path& data, std::uint64_t seed) {
+    World::Options options;
+    options.dataPath = data;
+    options.seed = seed;
+    return options;
+  }
+  World world_;
+  std::shared_ptr<PlayCounter> counter_;
+};
+
+TEST(Autoplay, APerfectBotClearsTheFirstStageAndTheNextRunStartsThere) {
+  engine::testing::TempFolder data;
+  int stage = 0;
+  {
+    BotRun run(BotSkill::Perfect, data.Path());
+    run.Play(300.0);
+    ASSERT_NE(GameController::GetInstance(), nullptr);
+    stage = GameController::GetInstance()->stage();
+    EXPECT_GE(stage, 1);
+    EXPECT_EQ(GameSave::CurrentGameData().stage, stage);
+    EXPECT_GT(run.Counts().hits, 12);
+    EXPECT_EQ(run.Counts().misses, 0);
+    EXPECT_EQ(run.GetWorld().Logs().CountContaining("Should only have 1 GameController."), 0u);
+  }
+  BotRun again(BotSkill::Off, data.Path());
+  again.Play(0.5);
+  EXPECT_EQ(GameController::GetInstance()->stage(), stage);
+}
+
+TEST(Autoplay, TheSummaryHasEveryKeyAndASloppyBotMissesMore) {
+  engine::testing::TempFolder data;
+  BotRun run(BotSkill::Sloppy, data.Path(), 7);
+  run.Play(120.0);
+  const nlohmann::json summary = nlohmann::json::parse(PlaySummaryJson(run.Counts(), 7200, 120.0));
+  for (const char* key : {"frames", "seconds", "runs", "pitches", "hits", "whiffs", "misses", "continues", "stage",
+                          "best_score", "coins", "bats_owned", "state"}) {
+    EXPECT_TRUE(summary.contains(key)) << key;
+  }
+  EXPECT_GE(summary["runs"].get<int>(), 1);
+  EXPECT_GT(summary["pitches"].get<int>(), 0);
+  EXPECT_GT(summary["whiffs"].get<int>() + summary["misses"].get<int>(), 0);
+}
+
+TEST(Autoplay, SkillsParseByName) {
+  EXPECT_EQ(ParseBotSkill("perfect"), BotSkill::Perfect);
+  EXPECT_EQ(ParseBotSkill("off"), BotSkill::Off);
+  EXPECT_EQ(ParseBotSkill("sloppy"), BotSkill::Sloppy);
+  EXPECT_FALSE(ParseBotSkill("great").has_value());
+}
+
+}  // namespace
