@@ -1,0 +1,81 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/testing/temp_folder.h"
+
+namespace {
+
+struct Result {
+  int exitCode = -1;
+  std::string out;
+};
+
+// Runs the built program with `args` (no shell) and collects what it prints on stdout.
+Result RunSlugger(const std::vector<std::string>& args) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(pipeFds[1], STDOUT_FILENO);
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+    std::vector<char*> argv;
+    static std::string program = SLUGGER_BINARY;
+    argv.push_back(program.data());
+    std::vector<std::string> copies = args;
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  close(pipeFds[1]);
+  Result result;
+  std::array<char, 4096> buffer{};
+  ssize_t n = 0;
+  while ((n = read(pipeFds[0], buffer.data(), buffer.size())) > 0) result.out.append(buffer.data(), static_cast<std::size_t>(n));
+  close(pipeFds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+nlohmann::json LastLine(const std::string& out) {
+  const std::size_t end = out.find_last_not_of('\n');
+  const std::size_t start = out.rfind('\n', end);
+  return nlohmann::json::parse(out.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1));
+}
+
+TEST(CommandLine, AHeadlessPerfectBotClearsAStageAndTheNextRunStartsThere) {
+  engine::testing::TempFolder data;
+  const Result first = RunSlugger({"--headless", "--fast", "--bot", "perfect", "--seed", "1", "--seconds", "300", "--data-dir",
+                            data.Path().string()});
+  ASSERT_EQ(first.exitCode, 0) << first.out;
+  const nlohmann::json played = LastLine(first.out);
+  EXPECT_EQ(played["frames"], 18000);
+  EXPECT_GE(played["stage"].get<int>(), 1);
+  EXPECT_GT(played["hits"].get<int>(), 12);
+  const Result second = RunSlugger({"--headless", "--fast", "--bot", "off", "--frames", "30", "--data-dir", data.Path().string()});
+  ASSERT_EQ(second.exitCode, 0);
+  const nlohmann::json resumed = LastLine(second.out);
+  EXPECT_EQ(resumed["stage"], played["stage"]);
+  EXPECT_EQ(resumed["best_score"], played["best_score"]);
+  EXPECT_EQ(resumed["state"], "TitleScreen");
+}
+
+TEST(CommandLine, BadArgumentsExitWithTwo) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--bot", "great"}, {"--seconds", "-1"}, {"--frames", "10", "--seconds", "1"}, {"--nonsense"}, {"--seed"}}) {
+    EXPECT_EQ(RunSlugger(args).exitCode, 2) << args.front();
+  }
+  EXPECT_EQ(RunSlugger({"--help"}).exitCode, 0);
+}
+
+}  // namespace
