@@ -64,11 +64,14 @@ class DemoDirector : public engine::Component {
 };
 
 void BuildBall(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>& atlas) {
-  engine::SceneObject* ball = Make("ball", root, {0, 220});
+  for (const char* ring : {"ring_thin", "ring_thick"}) {
+    Sprite(ring, root, {0, -576}, atlas, ring, {260, 260}, 3, {kGold.r, kGold.g, kGold.b, 0.35f});
+  }
+  engine::SceneObject* ball = Make("ball", root, {0, 400});
   AddSprite(ball, atlas, "c0", {90, 90}, 6);
   ball->AddComponent<RotateBy>()->euler = {0.0f, 0.0f, -360.0f};
-  auto* fly = ui::TweenPosition::Begin(*ball, 1.4f, {60, -560, 0});
-  fly->from = {0, 220, 0};
+  auto* fly = ui::TweenPosition::Begin(*ball, 1.4f, {40, -576, 0});
+  fly->from = {0, 400, 0};
   fly->SetStyle(ui::TweenStyle::Loop);
   fly->SetMethod(ui::TweenMethod::EaseIn);
   auto* grow = ui::TweenScale::Begin(*ball, 1.4f, {1.5f, 1.5f, 1.0f});
