@@ -7,6 +7,7 @@
 #include "game/ball_controller.h"
 #include "game/game_controller.h"
 #include "game/game_enums.h"
+#include "screens/game_view_controller.h"
 
 namespace {
 
@@ -65,14 +66,28 @@ void AutoplayBot::Update() {
   GameController* game = GameController::GetInstance();
   if (skill == BotSkill::Off || game == nullptr) return;
   const double now = engine::Time::Elapsed();
+  // The bot presses the screens' buttons, so the screens change as they do for a player.
+  GameViewController* view = game->gameViewController.Get();
   switch (game->state) {
     case GameState::TitleScreen:
     case GameState::Gameover:
       if (waitUntil_ == 0.0) waitUntil_ = now + kScreenPause;
-      if (now >= waitUntil_ && game->requestStartGame()) waitUntil_ = 0.0;
+      if (now < waitUntil_) return;
+      waitUntil_ = 0.0;
+      if (view == nullptr) {
+        game->requestStartGame();
+      } else if (game->state == GameState::TitleScreen) {
+        view->onTapToStart();
+      } else {
+        view->onRestartTapped();
+      }
       return;
     case GameState::AskForContinue:
-      game->requestContinue();
+      if (view != nullptr) {
+        view->onContinueTapped();
+      } else {
+        game->requestContinue();
+      }
       return;
     case GameState::BallInFlight: break;
     default: return;

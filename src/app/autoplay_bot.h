@@ -39,7 +39,8 @@ class PlayCounter : public engine::LogSink {
 
 /// Plays the game: taps through the title screen, swings when the coming ball reaches its target
 /// (the sweet spot when perfect; good and sloppy miss it by a Gaussian timing error), takes every
-/// continue offered with a video, and starts again after a game over.
+/// continue offered with a video, and starts again after a game over. It presses the screens'
+/// buttons (the view's handlers), or asks the gameplay controller when there is no view.
 class AutoplayBot : public engine::Component {
  public:
   BotSkill skill = BotSkill::Perfect;

@@ -22,6 +22,7 @@
 #include "game/game_controller.h"
 #include "game/game_data_loader.h"
 #include "game/stages_generator.h"
+#include "scenes/game_screens.h"
 #include "scenes/scene_art.h"
 #include "screens/day_two_view_controller.h"
 #include "screens/game_view_controller.h"
@@ -197,7 +198,10 @@ void BuildGame(engine::Scene&) {
   game->court = layout->build(&stage->GetTransform());
   game->ballFactory = factory;
   game->batController = BuildBat(stage, atlas, *layout);
-  game->gameViewController = engine::CreateObject("GameViewController")->AddComponent<GameViewController>();
+  auto* view = engine::CreateObject("GameViewController")->AddComponent<GameViewController>();
+  view->uiRoot = root->GetComponent<ui::Root>();
+  BuildGameScreens(root, stage, atlas, *view);
+  game->gameViewController = view;
   game->dayTwoViewController = engine::CreateObject("DayTwoViewController")->AddComponent<DayTwoViewController>();
   engine::CreateObject("GetCoinController")->AddComponent<GetCoinController>();
 }

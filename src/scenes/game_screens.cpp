@@ -1,0 +1,373 @@
+#include "scenes/game_screens.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/animation_curve.h"
+#include "engine/resources.h"
+#include "engine/transform.h"
+#include "scenes/scene_art.h"
+#include "screens/game_view_controller.h"
+#include "ui/button.h"
+#include "ui/panel.h"
+#include "ui/progress_bar.h"
+#include "ui/tween_alpha.h"
+#include "ui/tween_position.h"
+#include "ui/tween_scale.h"
+#include "ui_animation/tween_shake.h"
+#include "ui_animation/tween_value.h"
+#include "ui_animation/ui_tweener_animation.h"
+
+namespace scenes {
+namespace {
+
+using namespace art;  // NOLINT(google-build-using-namespace): the scene builders read as a list
+
+constexpr const char* kCoinTemplate = "prefab/flyingCoin";
+// Where the HUD's coin counter sits: the flying coins end there.
+constexpr glm::vec2 kCoinCounter{300, 880};
+
+engine::AnimationCurve Pop() {
+  engine::AnimationCurve curve;
+  curve.AddKey(0.0f, 0.0f);
+  curve.AddKey(0.6f, 1.15f);
+  curve.AddKey(1.0f, 1.0f);
+  return curve;
+}
+
+template <typename T>
+T* AddTween(UITweenerAnimation& animation, const std::string& collection, engine::SceneObject& object, float duration,
+            float delay = 0.0f) {
+  UITweenerCollection* col = nullptr;
+  for (UITweenerCollection& c : animation.l_animations) {
+    if (c.s_name == collection) col = &c;
+  }
+  if (col == nullptr) col = &animation.d_New(collection, static_cast<int>(animation.l_animations.size()) + 1);
+  T* tween = animation.d_AddTweenByNewComponent<T>(*col, object);
+  tween->SetDuration(duration);
+  tween->SetDelay(delay);
+  tween->SetEnabled(false);
+  return tween;
+}
+
+// A pulse played when a HUD number changes.
+ui::Tweener* Pulse(engine::SceneObject& object) {
+  auto* pulse = object.AddComponent<ui::TweenScale>();
+  pulse->from = {1.25f, 1.25f, 1.0f};
+  pulse->to = {1.0f, 1.0f, 1.0f};
+  pulse->SetDuration(0.25f);
+  pulse->SetEnabled(false);
+  return pulse;
+}
+
+void Fade(UITweenerAnimation& animation, const std::string& collection, engine::SceneObject& object, float from,
+          float to, float duration, float delay = 0.0f) {
+  auto* fade = AddTween<ui::TweenAlpha>(animation, collection, object, duration, delay);
+  fade->from = from;
+  fade->to = to;
+}
+
+void PopIn(UITweenerAnimation& animation, const std::string& collection, engine::SceneObject& object, float duration) {
+  auto* pop = AddTween<ui::TweenScale>(animation, collection, object, duration);
+  pop->from = {0.4f, 0.4f, 1.0f};
+  pop->to = {1.0f, 1.0f, 1.0f};
+  pop->SetCurve(Pop());
+}
+
+// A tap handler of the view, held by a weak reference as every link between objects is.
+std::function<void()> Call(GameViewController& view, void (GameViewController::*handler)()) {
+  return [target = engine::Ref<GameViewController>(&view), handler] {
+    if (GameViewController* v = target.Get()) (v->*handler)();
+  };
+}
+
+ui::Button* Clickable(ui::Widget* widget) {
+  widget->SetHitTarget(true);
+  return widget->Object().AddComponent<ui::Button>();
+}
+
+// A button of the atlas with a label, calling `onClick`.
+engine::SceneObject* TextButton(const std::string& name, engine::SceneObject* parent, glm::vec2 at,
+                                const std::shared_ptr<ui::Atlas>& atlas, const std::string& sprite, glm::vec2 size,
+                                const std::string& text, int depth, std::function<void()> onClick) {
+  engine::SceneObject* button = Make(name, parent, at);
+  Clickable(AddSprite(button, atlas, sprite, size, depth))->OnClickList().Add(std::move(onClick));
+  Text(name + " label", button, {0, 6}, text, size.y * 0.42f, true, kNavy, depth + 1);
+  return button;
+}
+
+// A dimmed screen with a card on top, on a panel above everything of the game.
+engine::SceneObject* Dialog(const std::string& name, engine::SceneObject* root, const std::shared_ptr<ui::Atlas>& atlas,
+                            glm::vec2 cardSize, int depth) {
+  engine::SceneObject* dialog = Make(name, root, {0, 0});
+  dialog->AddComponent<ui::Panel>()->SetDepth(depth);
+  Sprite("dim", dialog, {0, 0}, atlas, "white", {1080, 2600}, 0, {0.0f, 0.0f, 0.05f, 0.6f})->SetHitTarget(true);
+  Sprite("shadow", dialog, {0, -30}, atlas, "panel_dark", cardSize + glm::vec2(24, 24), 1, {0, 0, 0, 0.35f});
+  Sprite("card", dialog, {0, 0}, atlas, "panel", cardSize, 2, kChalk);
+  return dialog;
+}
+
+void RegisterCoinTemplate(const std::shared_ptr<ui::Atlas>& atlas) {
+  engine::Resources::RegisterTemplate(kCoinTemplate, [atlas](engine::Transform* parent) {
+    engine::SceneObject* coin = engine::CreateObject("coin", parent);
+    AddSprite(coin, atlas, "coin", {72, 72}, 40);
+    auto* animation = coin->AddComponent<UITweenerAnimation>();
+    auto* fly = AddTween<ui::TweenPosition>(*animation, "getCoin", *coin, 0.55f, 0.15f);
+    fly->from = {0, 0, 0};
+    fly->to = {kCoinCounter.x, kCoinCounter.y, 0};
+    fly->SetMethod(ui::TweenMethod::EaseIn);
+    // Starts from wherever the coin was put, and is gone once it reaches the counter.
+    fly->OnFinished().Add([object = engine::Ref<engine::SceneObject>(coin)] {
+      if (engine::SceneObject* o = object.Get()) engine::Destroy(o);
+    });
+    auto* shrink = AddTween<ui::TweenScale>(*animation, "getCoin", *coin, 0.55f, 0.15f);
+    shrink->from = {1.2f, 1.2f, 1.0f};
+    shrink->to = {0.6f, 0.6f, 1.0f};
+    return coin;
+  });
+}
+
+void BuildHud(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>& atlas, GameViewController& view) {
+  engine::SceneObject* hud = Make("hud", root, {0, 0});
+  hud->AddComponent<ui::Panel>()->SetDepth(20);
+  view.l_stage = Text("stage name", hud, {-350, 880}, "STAGE 1", 52, true, kChalk, 2);
+  view.t_l_stage = Pulse(view.l_stage->Object());
+  view.l_score = Text("score", hud, {0, 880}, "0", 88, true, kChalk, 2);
+  view.t_score = Pulse(view.l_score->Object());
+  Sprite("coin icon", hud, kCoinCounter, atlas, "icon_coin", {60, 60}, 2);
+  view.l_coins = Text("coins", hud, kCoinCounter + glm::vec2(110, 0), "0", 56, true, kGold, 2);
+  view.t_coins = Pulse(view.l_coins->Object());
+
+  engine::SceneObject* stageBar = Make("stage progress", hud, {0, 800});
+  AddSprite(stageBar, atlas, "bar_bg", {900, 40}, 1);
+  ui::Sprite* stageFill = Sprite("fill", stageBar, {-446, 0}, atlas, "bar_fill", {892, 32}, 2, kSky);
+  stageFill->SetPivot(ui::Pivot::Left);
+  auto* stageProgress = stageBar->AddComponent<ui::ProgressBar>();
+  stageProgress->SetForeground(stageFill);
+  view.pb_stage = stageProgress;
+  auto* stageValue = stageBar->AddComponent<TweenValue>();
+  stageValue->SetDuration(0.4f);
+  stageValue->SetEnabled(false);
+  stageValue->onChange.Add([tween = engine::Ref<TweenValue>(stageValue), target = engine::Ref<GameViewController>(&view)] {
+    if (tween && target) target->onStageValueChanged(tween->value());
+  });
+  view.tv_stage = stageValue;
+  auto* stageFade = stageBar->AddComponent<ui::TweenAlpha>();
+  stageFade->from = 1.0f;
+  stageFade->to = 0.0f;
+  stageFade->SetDuration(0.25f);
+  stageFade->SetEnabled(false);
+  view.ta_stage = stageFade;
+
+  engine::SceneObject* bossBar = Make("boss progress", hud, {0, 800});
+  AddSprite(bossBar, atlas, "bar_bg", {900, 40}, 3);
+  ui::Sprite* bossFill = Sprite("fill", bossBar, {-446, 0}, atlas, "bar_fill", {892, 32}, 4, kCoral);
+  bossFill->SetPivot(ui::Pivot::Left);
+  auto* bossProgress = bossBar->AddComponent<ui::ProgressBar>();
+  bossProgress->SetForeground(bossFill);
+  view.pb_boss = bossProgress;
+  auto* bossValue = bossBar->AddComponent<TweenValue>();
+  bossValue->SetDuration(0.3f);
+  bossValue->SetEnabled(false);
+  bossValue->onChange.Add([tween = engine::Ref<TweenValue>(bossValue), target = engine::Ref<GameViewController>(&view)] {
+    if (tween && target) target->onBossValueChanged(tween->value());
+  });
+  view.tv_boss = bossValue;
+  auto* bossAppear = bossBar->AddComponent<UITweenerAnimation>();
+  PopIn(*bossAppear, "appear", *bossBar, 0.45f);
+  view.ani_pbBoss = bossAppear;
+  view.l_boss = Text("boss name", bossBar, {-440, -60}, "", 50, true, kCoral, 5);
+  view.l_boss->SetPivot(ui::Pivot::Left);
+  view.l_boss_dmg = Text("boss damage", bossBar, {440, -60}, "", 50, true, kChalk, 5);
+  view.l_boss_dmg->SetPivot(ui::Pivot::Right);
+  bossBar->SetActive(false);
+}
+
+void BuildHitFeedback(engine::SceneObject* root, engine::SceneObject* stage, const std::shared_ptr<ui::Atlas>& atlas,
+                      GameViewController& view) {
+  engine::SceneObject* effects = Make("hit feedback", root, {0, 0});
+  effects->AddComponent<ui::Panel>()->SetDepth(15);
+  view.t_gainCoin = &effects->GetTransform();
+  RegisterCoinTemplate(atlas);
+  view.uiTweenerAnimation_gainCoin = kCoinTemplate;
+
+  engine::SceneObject* flash = Make("strike flash", effects, {0, -576});
+  view.s_strike = AddSprite(flash, atlas, "flash", {600, 600}, 1, {1.0f, 0.97f, 0.85f, 1.0f});
+  auto* flashAnimation = flash->AddComponent<UITweenerAnimation>();
+  Fade(*flashAnimation, "start", *flash, 1.0f, 0.0f, 0.35f);
+  auto* grow = AddTween<ui::TweenScale>(*flashAnimation, "start", *flash, 0.35f);
+  grow->from = {0.5f, 0.5f, 1.0f};
+  grow->to = {1.2f, 1.2f, 1.0f};
+  view.ani_strike = flashAnimation;
+  flash->SetActive(false);
+
+  engine::SceneObject* white = Make("full white", effects, {0, 0});
+  AddSprite(white, atlas, "white", {1080, 2600}, 0, {1, 1, 1, 1});
+  auto* whiteFade = white->AddComponent<ui::TweenAlpha>();
+  whiteFade->from = 0.55f;
+  whiteFade->to = 0.0f;
+  whiteFade->SetDuration(0.18f);
+  whiteFade->SetEnabled(false);
+  view.t_fullWhite = whiteFade;
+  white->SetActive(false);
+
+  // The rating: the hit area's tag over its banner, and the streak under it.
+  engine::SceneObject* rating = Make("rating", effects, {0, 160});
+  auto* ratingAnimation = rating->AddComponent<UITweenerAnimation>();
+  const std::pair<const char*, const char*> banners[] = {
+      {"nice", "banner_nice"}, {"great", "banner_great"}, {"homerun", "banner_homerun"}, {"!!!", "banner_perfect"}};
+  engine::SceneObject* bannerObjects[4] = {};
+  for (int i = 0; i < 4; i++) {
+    bannerObjects[i] = Make(banners[i].second, rating, {0, -10});
+    const float grow = 1.0f + 0.12f * static_cast<float>(i);
+    AddSprite(bannerObjects[i], atlas, banners[i].second, {560 * grow, 168 * grow}, 1);
+    PopIn(*ratingAnimation, banners[i].first, *bannerObjects[i], 0.35f);
+    bannerObjects[i]->SetActive(false);
+  }
+  view.go_nice = bannerObjects[0];
+  view.go_great = bannerObjects[1];
+  view.go_homerun = bannerObjects[2];
+  view.go_perfect = bannerObjects[3];
+  view.l_bat = Text("rating text", rating, {0, 0}, "", 96, true, kChalk, 3);
+  view.l_bat_count = Text("streak", rating, {0, -130}, "", 64, true, kGold, 3);
+  PopIn(*ratingAnimation, "show", *rating, 0.3f);
+  auto* panel = rating->AddComponent<ui::Panel>();
+  panel->SetDepth(16);
+  Fade(*ratingAnimation, "show", *rating, 1.0f, 0.0f, 0.35f, 0.8f);
+  view.uiTweenAnimation_bat = ratingAnimation;
+  rating->SetActive(false);
+
+  // Fever: the screen tinted sky blue.
+  engine::SceneObject* fever = Make("fever", effects, {0, 0});
+  AddSprite(fever, atlas, "glow", {1500, 2800}, 0, {kSky.r, kSky.g, kSky.b, 1.0f});
+  auto* feverAnimation = fever->AddComponent<UITweenerAnimation>();
+  Fade(*feverAnimation, "fever", *fever, 0.0f, 0.35f, 0.4f);
+  view.uiTweenerAnimation_fever = feverAnimation;
+  fever->SetActive(false);
+
+  // The shake moves the whole field, as a camera shake would.
+  auto* shake = stage->AddComponent<TweenShake>();
+  shake->from = 18.0f;
+  shake->to = 0.0f;
+  shake->SetDuration(0.3f);
+  shake->SetEnabled(false);
+  view.camShaker = shake;
+}
+
+void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>& atlas, GameViewController& view) {
+  engine::SceneObject* menu = Make("menu", root, {0, 0});
+  auto* menuAnimation = menu->AddComponent<UITweenerAnimation>();
+  view.ani_menu = menuAnimation;
+
+  // Title: a tap anywhere starts, except on the shop button above it.
+  engine::SceneObject* title = Make("title", menu, {0, 0});
+  title->AddComponent<ui::Panel>()->SetDepth(18);
+  view.s_tapToStartScreen = AddSprite(Make("tap area", title, {0, 0}), atlas, "white", {1080, 2600}, 0, {1, 1, 1, 0.004f});
+  Clickable(view.s_tapToStartScreen.Get())->OnClickList().Add(Call(view, &GameViewController::onTapToStart));
+  engine::SceneObject* logo = Make("logo", title, {0, 600});
+  Text("name", logo, {0, 0}, "SLUGGER", 190, true, kGold, 3);
+  view.l_bestScore_titleScreen = Text("best", logo, {0, -140}, "BEST: 0", 64, true, kChalk, 3);
+  Fade(*menuAnimation, "menu_open", *title, 0.0f, 1.0f, 0.3f);
+  engine::SceneObject* tap = Make("tap to start", title, {0, -120});
+  Text("label", tap, {0, 0}, "tap to start", 80, true, kChalk, 3);
+  auto* pulse = tap->AddComponent<ui::TweenScale>();
+  pulse->from = {1.0f, 1.0f, 1.0f};
+  pulse->to = {1.08f, 1.08f, 1.0f};
+  pulse->SetDuration(0.6f);
+  pulse->SetStyle(ui::TweenStyle::PingPong);
+  view.tapToStart = tap;
+
+  engine::SceneObject* shopButton = Make("shop button", title, {410, -820});
+  Clickable(AddSprite(shopButton, atlas, "button_round", {150, 158}, 5))->OnClickList().Add(Call(view, &GameViewController::onShopTapped));
+  Sprite("icon", shopButton, {0, 6}, atlas, "icon_shop", {84, 84}, 6);
+  engine::SceneObject* glow = Make("shop highlight", shopButton, {0, 0});
+  AddSprite(glow, atlas, "ring_glow", {260, 260}, 4, kGold);
+  auto* glowPulse = glow->AddComponent<ui::TweenScale>();
+  glowPulse->from = {0.9f, 0.9f, 1.0f};
+  glowPulse->to = {1.15f, 1.15f, 1.0f};
+  glowPulse->SetDuration(0.5f);
+  glowPulse->SetStyle(ui::TweenStyle::PingPong);
+  glowPulse->SetEnabled(false);
+  view.dummyShopButton = glow;
+  view.t_dummy_shop_btn = glowPulse;
+  glow->SetActive(false);
+
+  // A run's start slides the shop button away; "game_start" backward brings it back.
+  auto* away = AddTween<ui::TweenPosition>(*menuAnimation, "game_start", *shopButton, 0.3f);
+  away->from = {410, -820, 0};
+  away->to = {410, -1200, 0};
+
+  engine::SceneObject* tutorial = Make("tutorial", root, {0, -330});
+  tutorial->AddComponent<ui::Panel>()->SetDepth(19);
+  Text("hint", tutorial, {0, 0}, "TAP NOW!", 96, true, kGold, 2);
+  Text("hint small", tutorial, {0, -100}, "swing when the ball reaches the plate", 46, false, kChalk, 2);
+  view.tutorial = tutorial;
+  tutorial->SetActive(false);
+
+  // The stage cleared.
+  engine::SceneObject* cleared = Make("stage cleared", root, {0, 160});
+  cleared->AddComponent<ui::Panel>()->SetDepth(21);
+  Sprite("banner", cleared, {0, 0}, atlas, "banner_homerun", {760, 228}, 1);
+  Text("label", cleared, {0, 8}, "STAGE CLEARED", 78, true, kNavy, 2);
+  PopIn(*menuAnimation, "finishStage", *cleared, 0.4f);
+  Fade(*menuAnimation, "finishStage", *cleared, 1.0f, 0.0f, 0.3f, 1.2f);
+  cleared->SetActive(false);
+
+  // Game over.
+  engine::SceneObject* gameOver = Dialog("game over", root, atlas, {860, 900}, 30);
+  Text("title", gameOver, {0, 300}, "GAME OVER", 100, true, kNavy, 3);
+  Text("score caption", gameOver, {0, 170}, "SCORE", 48, true, kNavy, 3);
+  view.l_score_gameover = Text("score", gameOver, {0, 80}, "0", 110, true, kCoral, 3);
+  TextButton("restart", gameOver, {0, -120}, atlas, "button", {460, 140}, "PLAY AGAIN", 3, Call(view, &GameViewController::onRestartTapped));
+  engine::SceneObject* coinsVideo = TextButton("video for coins", gameOver, {0, -300}, atlas, "button_sky", {460, 130},
+                                               "+35 COINS", 3, Call(view, &GameViewController::onGameOverVideoBtnTapped));
+  Sprite("play", coinsVideo, {-170, 6}, atlas, "icon_video", {64, 64}, 5);
+  view.gameOverVideoBtn = coinsVideo;
+  Fade(*menuAnimation, "gameover_open", *gameOver, 0.0f, 1.0f, 0.3f);
+  view.gameOverScreen = gameOver;
+  gameOver->SetActive(false);
+
+  // The continue offer.
+  engine::SceneObject* ask = Dialog("continue", root, atlas, {860, 760}, 31);
+  Text("title", ask, {0, 230}, "CONTINUE?", 96, true, kNavy, 3);
+  engine::SceneObject* go = TextButton("continue button", ask, {0, 20}, atlas, "button_lime", {520, 150}, "CONTINUE", 3,
+                                       Call(view, &GameViewController::onContinueTapped));
+  Sprite("play", go, {-190, 6}, atlas, "icon_video", {70, 70}, 5);
+  view.btn_askForContinue = go;
+  engine::SceneObject* no = Make("no thanks", ask, {0, -200});
+  Clickable(Text("label", no, {0, 0}, "no thanks", 54, true, kNavy, 3))->OnClickList().Add(Call(view, &GameViewController::onNoContinueTapped));
+  auto* askAnimation = ask->AddComponent<UITweenerAnimation>();
+  Fade(*askAnimation, "open", *ask, 0.0f, 1.0f, 0.25f);
+  view.ani_askForContinue = askAnimation;
+  ask->SetActive(false);
+
+  // The shop's screen: its slots and draw button come with the shop.
+  engine::SceneObject* shop = Make("bat shop", root, {0, 0});
+  shop->AddComponent<ui::Panel>()->SetDepth(25);
+  Sprite("card", shop, {0, 0}, atlas, "panel", {980, 1500}, 1, kChalk);
+  Text("title", shop, {0, 640}, "BAT SHOP", 88, true, kNavy, 2);
+  TextButton("back", shop, {0, -640}, atlas, "button_coral", {360, 130}, "BACK", 2, Call(view, &GameViewController::onShopBackTapped));
+  auto* slide = AddTween<ui::TweenPosition>(*menuAnimation, "batShop_open", *shop, 0.35f);
+  slide->from = {0, -2200, 0};
+  slide->to = {0, 0, 0};
+  slide->SetMethod(ui::TweenMethod::EaseOut);
+  slide->OnFinished().Add(Call(view, &GameViewController::onShopUITweenCompleted));
+  shop->GetTransform().SetLocalPosition({0, -2200, 0});
+  view.batShopScreen = shop;
+  shop->SetActive(false);
+  // No free-draw dialog of its own yet: the invitation of the reward buttons stands for it.
+  Fade(*menuAnimation, "freeDrawDialog", *shop, 1.0f, 1.0f, 0.01f);
+}
+
+}  // namespace
+
+void BuildGameScreens(engine::SceneObject* root, engine::SceneObject* stage, const std::shared_ptr<ui::Atlas>& atlas,
+                      GameViewController& view) {
+  BuildHud(root, atlas, view);
+  BuildHitFeedback(root, stage, atlas, view);
+  BuildTitleAndDialogs(root, atlas, view);
+}
+
+}  // namespace scenes
