@@ -13,6 +13,7 @@
 #include "engine/testing/temp_folder.h"
 #include "engine/testing/world.h"
 #include "game/game_controller.h"
+#include "game/game_enums.h"
 #include "progression/game_save.h"
 #include "scenes/game_scene.h"
 
@@ -84,6 +85,21 @@ TEST(Autoplay, TheSummaryHasEveryKeyAndASloppyBotMissesMore) {
   EXPECT_GE(summary["runs"].get<int>(), 1);
   EXPECT_GT(summary["pitches"].get<int>(), 0);
   EXPECT_GT(summary["whiffs"].get<int>() + summary["misses"].get<int>(), 0);
+}
+
+TEST(GameScene, ATapOnTheTitleStartsARunAndTapsSwing) {
+  engine::testing::TempFolder data;
+  BotRun run(BotSkill::Off, data.Path());
+  run.Play(1.0);
+  GameController* game = GameController::GetInstance();
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(game->state, GameState::TitleScreen);
+  run.GetWorld().Tap({540, 700});
+  run.Play(3.0);
+  EXPECT_EQ(game->state, GameState::BallInFlight);  // the first pitch waits at the bat
+  run.GetWorld().Tap({540, 400});
+  run.Play(0.1);
+  EXPECT_EQ(run.Counts().hits, 1);
 }
 
 TEST(Autoplay, SkillsParseByName) {
