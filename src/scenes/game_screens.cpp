@@ -221,8 +221,8 @@ void BuildHitFeedback(engine::SceneObject* root, engine::SceneObject* stage, con
   engine::SceneObject* bannerObjects[4] = {};
   for (int i = 0; i < 4; i++) {
     bannerObjects[i] = Make(banners[i].second, rating, {0, -10});
-    const float grow = 1.0f + 0.12f * static_cast<float>(i);
-    AddSprite(bannerObjects[i], atlas, banners[i].second, {560 * grow, 168 * grow}, 1);
+    const float size = 1.0f + 0.12f * static_cast<float>(i);
+    AddSprite(bannerObjects[i], atlas, banners[i].second, {560 * size, 168 * size}, 1);
     PopIn(*ratingAnimation, banners[i].first, *bannerObjects[i], 0.35f);
     bannerObjects[i]->SetActive(false);
   }
