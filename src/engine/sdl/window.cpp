@@ -140,7 +140,10 @@ std::int64_t Window::Run(Engine& engine, const WindowRun& run, bool* screenshotW
     while (SDL_PollEvent(&event) != 0) {
       switch (input_.Handle(event, engine.InputEvents())) {
         case InputMapper::Action::Quit: Application::Quit(); break;
-        case InputMapper::Action::ToggleFullScreen: Application::RequestFullScreen(!Application::FullScreen()); break;
+        case InputMapper::Action::ToggleFullScreen:
+          ApplyFullScreen(!fullScreen_);
+          UpdateScreen(engine);
+          break;
         case InputMapper::Action::Resized: UpdateScreen(engine); break;
         case InputMapper::Action::Pause: engine.SetPaused(true); break;
         case InputMapper::Action::Resume: engine.SetPaused(false); break;
@@ -150,10 +153,9 @@ std::int64_t Window::Run(Engine& engine, const WindowRun& run, bool* screenshotW
       }
     }
     if (engine.AppFacts().quitRequested) break;
-    if (Application::FullScreen() != fullScreen_) {
-      ApplyFullScreen(Application::FullScreen());
-      UpdateScreen(engine);
-    }
+    // The game asks for full screen as a phone's immersive mode; on the desktop the player
+    // chooses it with F11, so the window only reports what it is.
+    engine.AppFacts().fullScreen = fullScreen_;
 
     const double delta = std::clamp(std::chrono::duration<double>(frameStart - last).count(), 0.0, run.maxDelta);
     last = frameStart;
