@@ -698,3 +698,24 @@ void GameController::onWatchVideoForCoins() {
   }
   if (GameViewController* view = gameViewController.Get()) view->enableBatRandomUnlockBtn(isEnoughCoinsToUnlockItem(), false);
 }
+
+// ---- Bat shop queries ------------------------------------------------------------------------
+
+bool GameController::isBatOwned(const std::string& ID) const {
+  const std::vector<std::string>& bats = GameSave::CurrentGameData().bats;
+  return std::find(bats.begin(), bats.end(), ID) != bats.end();
+}
+
+bool GameController::ownAllBats() const {
+  for (int i = 0; i <= 8; i++) {
+    if (!isBatOwned("b" + std::to_string(i))) return false;
+  }
+  return true;
+}
+
+bool GameController::isUsingBat(const std::string& ID) const {
+  const BatController* b = batController.Get();
+  return b != nullptr && b->ID == ID;
+}
+
+bool GameController::buyBatRandom() { return true; }

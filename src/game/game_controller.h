@@ -124,6 +124,14 @@ class GameController : public engine::Component {
   void setBat(ShopItem& item);
   void setBatOwned(const std::string& ID);
   bool isEnoughCoinsToUnlockItem() const;
+  // Shop queries (bat shop section of game_controller.cpp).
+  bool isBatOwned(const std::string& ID) const;
+  /// Each of "b0" ... "b8" is owned.
+  bool ownAllBats() const;
+  /// The selected bat is `ID`.
+  bool isUsingBat(const std::string& ID) const;
+  /// Answers true; kept for scene bindings.
+  bool buyBatRandom();
   void onFinishedRandomItem(RandomItem* item);
   void onFinishedGetNewItem(RandomItem* item);
 

@@ -1,100 +1,206 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "engine/component.h"
+#include "engine/event.h"
+#include "engine/ref.h"
+#include "engine/routine.h"
+#include "engine/scene_object.h"
+#include "engine/transform.h"
 #include "game/game_enums.h"
 #include "game/game_records.h"
 
-/// The HUD and screens of the game scene, as far as the gameplay controller drives them. Each
-/// operation keeps what it was last told, so the screens built on it (and tests) can read the
-/// gameplay's requests.
+namespace ui {
+class Label;
+class ProgressBar;
+class Root;
+class Sprite;
+class Tweener;
+class Widget;
+}  // namespace ui
+
+class BallsDmgViewController;
+class GreedyVideoButton;
+class ShopItem;
+class StrikeAreaController;
+class StrikeHitEffController;
+class StrikeSparkleController;
+class TweenShake;
+class TweenValue;
+class UITweenerAnimation;
+
+/// The HUD and screens of the game scene. It owns no game rules: the gameplay controller calls
+/// its enable/update/set/start operations as the state changes, and the buttons' taps arrive at
+/// its on...Tapped handlers, which ask the gameplay controller (the registered one) and change the
+/// screen only when granted. Every reference is scene data; a missing one is skipped. Main thread.
+///
+/// Index: scene references; screens; HUD and bars; hit feedback; bat shop; taps; scene-bound
+/// tween callbacks.
 class GameViewController : public engine::Component {
  public:
-  // ---- Title, run and dialogs ----
-  void enableTitleScreen(bool b) { titleScreen = b; }
-  void startGame(bool b) { gameStarted = b; }
-  void enableTutorial(bool b) { tutorial = b; }
-  void enableFinishStage() { finishStageShown++; }
-  void enableGameOverScreen(bool b) { gameOverScreen = b; }
-  void enableAskForContinue(bool b) { askForContinue = b; }
-  /// Whether the one free draw is open; set by the shop's rules.
-  bool canFreeUnlock() const { return freeUnlock; }
+  // ---- Hit feedback (scene data) --------------------------------------------------------------
+  /// Its local scale converts UI units to world units.
+  engine::Ref<ui::Root> uiRoot;
+  engine::Ref<StrikeAreaController> strikeAreaController;
+  engine::Ref<StrikeSparkleController> strikeSparkleController;
+  engine::Ref<StrikeHitEffController> strikeHitEffController;
+  /// The strike flash and its animation (collection "start").
+  engine::Ref<ui::Sprite> s_strike;
+  engine::Ref<UITweenerAnimation> ani_strike;
+  /// A tween on the full-screen white flash.
+  engine::Ref<ui::Tweener> t_fullWhite;
+  /// The shake on the camera.
+  engine::Ref<TweenShake> camShaker;
+  /// Template of a boss damage label carrying a BallsDmgViewController.
+  std::string p_dmg;
+  /// Template of one flying coin carrying a UITweenerAnimation (collection "getCoin").
+  std::string uiTweenerAnimation_gainCoin;
+  /// Parent of the coins and damage labels.
+  engine::Ref<engine::Transform> t_gainCoin;
 
-  // ---- HUD ----
-  void updateScore(int score, bool /*animate*/, bool skipUpdateGameoverScore) {
-    l_score = score;
-    if (!skipUpdateGameoverScore) l_score_gameover = score;
-  }
-  void updateCoins(int c) { l_coins = c; }
-  void setStageName(const std::string& t) { l_stage = t; }
-  void updateStageProgress(float value, bool /*immediate*/) { stageProgress = value; }
-  void updateBossProgress(float value, bool /*immediate*/) { bossProgress = value; }
-  void enableBoss(const std::string& name) {
-    bossShown = true;
-    l_boss = name;
-    bossProgress = 1.0f;
-  }
-  void disableBoss(const std::string& toStageName) {
-    bossShown = false;
-    l_stage = toStageName;
-    stageProgress = 0.0f;
-  }
-  void enableBossDMG(float dmg, int /*hitOrder*/) { lastBossDamage = dmg; }
-  void enableFeverMode(bool b) { fever = b; }
+  // ---- Hit rating -----------------------------------------------------------------------------
+  engine::Ref<ui::Label> l_bat;
+  engine::Ref<ui::Label> l_bat_count;
+  /// Collections "show", "nice", "great", "homerun", "!!!".
+  engine::Ref<UITweenerAnimation> uiTweenAnimation_bat;
+  engine::Ref<engine::SceneObject> go_nice;
+  engine::Ref<engine::SceneObject> go_great;
+  engine::Ref<engine::SceneObject> go_homerun;
+  engine::Ref<engine::SceneObject> go_perfect;
 
-  // ---- Hit feedback ----
-  void playBatStatus(const BatHitArea& area, int count) {
-    lastBatStatus = area.tag;
-    lastBatStatusCount = count;
-  }
-  void startStrikeEffect(glm::vec3 /*position*/, StrikeEffectSize size) { lastStrikeSize = static_cast<int>(size); }
-  void startCriticalStrikeEffect(glm::vec3 /*position*/) { criticalEffects++; }
-  void startStrikeSparkleEffct(glm::vec3 /*position*/) { sparkleEffects++; }
-  void startStrikeShake() { shakes++; }
-  void startCoinGainEffect(int c, glm::vec3 /*position*/) {
-    coinFountains++;
-    lastCoinFountain = c;
-  }
+  // ---- HUD ------------------------------------------------------------------------------------
+  engine::Ref<ui::Label> l_score;
+  engine::Ref<ui::Tweener> t_score;
+  engine::Ref<ui::Label> l_coins;
+  engine::Ref<ui::Tweener> t_coins;
+  engine::Ref<ui::Label> l_stage;
+  engine::Ref<ui::Tweener> t_l_stage;
+  /// The stage progress slider, its value tween (change bound to onStageValueChanged) and the
+  /// alpha tween that hides it in a boss wave.
+  engine::Ref<ui::ProgressBar> pb_stage;
+  engine::Ref<TweenValue> tv_stage;
+  engine::Ref<ui::Tweener> ta_stage;
+  /// The boss bar and its value tween (change bound to onBossValueChanged).
+  engine::Ref<ui::ProgressBar> pb_boss;
+  engine::Ref<TweenValue> tv_boss;
+  /// Collection "appear".
+  engine::Ref<UITweenerAnimation> ani_pbBoss;
+  engine::Ref<ui::Label> l_boss;
+  engine::Ref<ui::Label> l_boss_dmg;
+  /// Collection "fever".
+  engine::Ref<UITweenerAnimation> uiTweenerAnimation_fever;
 
-  // ---- Bat shop ----
-  void enableBatRandomUnlockBtn(bool b, bool free) {
-    randomUnlockEnabled = b;
-    randomUnlockFree = free;
-  }
-  void setStrikeArea(const BatProfile& profile) { strikeArea = profile; }
-  void setDMGLabels() { dmgLabelUpdates++; }
+  // ---- Screens --------------------------------------------------------------------------------
+  /// Collections "menu_open", "game_start", "gameover_open", "batShop_open", "freeDrawDialog",
+  /// "finishStage".
+  engine::Ref<UITweenerAnimation> ani_menu;
+  engine::Ref<ui::Sprite> s_tapToStartScreen;
+  engine::Ref<engine::SceneObject> tapToStart;
+  engine::Ref<engine::SceneObject> tutorial;
+  engine::Ref<ui::Label> l_bestScore_titleScreen;
+  engine::Ref<engine::SceneObject> gameOverScreen;
+  engine::Ref<engine::SceneObject> gameOverVideoBtn;
+  engine::Ref<ui::Label> l_score_gameover;
+  /// Collection "open".
+  engine::Ref<UITweenerAnimation> ani_askForContinue;
+  engine::Ref<engine::SceneObject> btn_askForContinue;
+  engine::Ref<engine::SceneObject> batShopScreen;
+  engine::Ref<engine::SceneObject> dummyShopButton;
+  engine::Ref<ui::Tweener> t_dummy_shop_btn;
 
-  // What the gameplay asked for last.
-  bool titleScreen = false;
-  bool gameStarted = false;
-  bool tutorial = false;
-  int finishStageShown = 0;
-  bool gameOverScreen = false;
-  bool askForContinue = false;
-  bool freeUnlock = false;
-  int l_score = 0;
-  int l_score_gameover = 0;
-  int l_coins = 0;
-  std::string l_stage;
-  float stageProgress = 0.0f;
-  float bossProgress = 0.0f;
-  bool bossShown = false;
-  std::string l_boss;
-  float lastBossDamage = 0.0f;
-  bool fever = false;
-  std::string lastBatStatus;
-  int lastBatStatusCount = 0;
-  int lastStrikeSize = 0;
-  int criticalEffects = 0;
-  int sparkleEffects = 0;
-  int shakes = 0;
-  int coinFountains = 0;
-  int lastCoinFountain = 0;
-  bool randomUnlockEnabled = false;
-  bool randomUnlockFree = false;
-  BatProfile strikeArea;
-  int dmgLabelUpdates = 0;
+  // ---- Bat shop -------------------------------------------------------------------------------
+  std::vector<engine::Ref<ShopItem>> shopItems;
+  engine::Ref<GreedyVideoButton> shopVideoBtn;
+  /// The draw button's widget and its free and paid faces.
+  engine::Ref<ui::Widget> uw_bat_unlockRandom;
+  engine::Ref<engine::SceneObject> go_bat_free;
+  engine::Ref<engine::SceneObject> go_bat_pay;
+  /// The selected bat's damage values (hit areas 0, 3 and 4).
+  engine::Ref<ui::Label> batDmg1;
+  engine::Ref<ui::Label> batDmg2;
+  engine::Ref<ui::Label> batDmg3;
+
+  /// True while the shop's buttons are locked (during a draw).
+  bool _disableAllShopBtn = false;
+
+  // ---- Screens --------------------------------------------------------------------------------
+  void enableTitleScreen(bool b);
+  void startGame(bool b);
+  void enableTutorial(bool b);
+  void enableFinishStage();
+  void enableGameOverScreen(bool b);
+  void enableAskForContinue(bool b);
+  /// Opens (b) or closes the shop; closing leaves batShopScreen active for its closing tween.
+  void enableBatShop(bool b, bool free);
+  void enableFreeDraw(bool b);
+  void enableBatRandomUnlockBtn(bool b, bool free);
+  void enableShopBtnHighlighting(bool b);
+  void setDMGLabels();
+  /// The one free draw: never taken, and more than a day since the first login (device clock).
+  bool canFreeUnlock() const;
+
+  // ---- HUD and bars ---------------------------------------------------------------------------
+  void updateScore(int score, bool animate, bool skipUpdateGameoverScore);
+  void updateCoins(int coins);
+  void setStageName(const std::string& t);
+  void updateStageProgress(float value, bool immediate);
+  void updateBossProgress(float value, bool immediate);
+  void onStageValueChanged(float value);
+  void onBossValueChanged(float value);
+  void enableBossProgress(bool b);
+  void enableBoss(const std::string& name);
+  void disableBoss(const std::string& toStageName);
+  /// Shows the damage on the boss bar and floats a fresh damage label at the ball.
+  void enableBossDMG(float dmg, int hitOrder);
+  void enableFeverMode(bool b);
+
+  // ---- Hit feedback ---------------------------------------------------------------------------
+  void startStrikeEffect(glm::vec3 position, StrikeEffectSize size);
+  void startCriticalStrikeEffect(glm::vec3 position);
+  void startStrikeSparkleEffct(glm::vec3 position);
+  /// Shakes the camera; 0.125 s later the game drops to slow motion, eased back every frame.
+  void startStrikeShake();
+  void playBatStatus(const BatHitArea& hitArea, int times);
+  void setStrikeArea(const BatProfile& batProfile);
+  /// Coins fly from `position`: the first exactly there, the rest scattered above, one every
+  /// 0.15 s of game time. Several fountains may run at once.
+  void startCoinGainEffect(int amount, glm::vec3 position);
+
+  // ---- Taps (bound to the scene's buttons) ----------------------------------------------------
+  void onTapToStart();
+  void onRestartTapped();
+  void onContinueTapped();
+  void onNoContinueTapped();
+  void onShopTapped();
+  void onClickedGo();
+  void onShopItemTapped(const std::string& ID);
+  void onShopBackTapped();
+  void onShopVideoTapped();
+  void onGameOverVideoBtnTapped();
+  void onUnlockShopRandomTapped();
+  /// Locks or unlocks the shop's buttons; only while the shop is open.
+  void disableAllShopBtns(bool b);
+
+  // ---- Scene-bound tween callbacks ------------------------------------------------------------
+  void onShopUITweenCompleted();
+  void onDummyShopButtonTweenStarted();
+  void onDummyShopButtonTweenCompleted();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+ private:
+  engine::Routine coinGainRoutine(int amount, glm::vec3 position);
+  engine::Routine slowMotionRoutine(float delay);
+  void unlockShop() { disableAllShopBtns(false); }
+
+  std::vector<std::pair<engine::Event<>*, engine::EventToken>> tokens_;
+  engine::EventToken finishedRandomToken_;
 };

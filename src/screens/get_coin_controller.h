@@ -1,29 +1,39 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/component.h"
 #include "engine/ref.h"
 
-/// The pop-up that shows coins won by a video. The first one created registers itself.
+class UITweenerAnimation;
+namespace ui {
+class Label;
+class ParticleSystem;
+}  // namespace ui
+
+/// The pop-up that shows coins just granted for a video; it closes itself. One per scene: the
+/// first one created registers itself.
 class GetCoinController : public engine::Component {
  public:
+  /// Collections "showGetCoin" and "closeGetCoin".
+  engine::Ref<UITweenerAnimation> uiTweenerAnimation_root;
+  std::vector<engine::Ref<ui::ParticleSystem>> effects;
+  engine::Ref<ui::Label> uiLabel_getCoins;
+
   /// The registered pop-up, or none.
   static GetCoinController* GetInstance() { return instance_.Get(); }
 
-  /// Shows "+" and the amount; it closes itself after `autoCloseAfter` seconds.
-  void showGetCoinsEff(int getCoin, float autoCloseAfter) {
-    lastCoins = getCoin;
-    lastAutoCloseAfter = autoCloseAfter;
-    shown++;
-  }
+  /// Shows "+" and the amount, plays the effects, and closes `autoCloseAfter` seconds of game
+  /// time later.
+  void showGetCoinsEff(int getCoin, float autoCloseAfter);
+  void close();
 
+  /// The last amount and delay asked for (read by the gameplay's tests).
   int lastCoins = 0;
   float lastAutoCloseAfter = 0.0f;
-  int shown = 0;
 
  protected:
-  void OnCreate() override {
-    if (!instance_) instance_ = this;
-  }
+  void OnCreate() override;
 
  private:
   static inline engine::Ref<GetCoinController> instance_;

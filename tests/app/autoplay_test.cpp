@@ -24,8 +24,8 @@ using engine::testing::World;
 // The game scene played by the bot, headless, as `slugger --headless --bot <skill>` plays it.
 class BotRun {
  public:
-  BotRun(BotSkill skill, const std::filesystem::path& data, std::uint64_t seed = 1)
-      : world_(Options(data, seed)), counter_(std::make_shared<PlayCounter>()) {
+  BotRun(BotSkill skill, const std::filesystem::path& data, std::uint64_t seed = 1, int width = 1080, int height = 1920)
+      : world_(Options(data, seed, width, height)), counter_(std::make_shared<PlayCounter>()) {
     engine::WebRequest::SetSynchronous(true);
     engine::Log::AddSink(counter_);
     scenes::RegisterGameScenes();
@@ -44,8 +44,10 @@ class BotRun {
   World& GetWorld() { return world_; }
 
  private:
-  static World::Options Options(const std::filesystem::path& data, std::uint64_t seed) {
+  static World::Options Options(const std::filesystem::path& data, std::uint64_t seed, int width, int height) {
     World::Options options;
+    options.screenWidth = width;
+    options.screenHeight = height;
     options.dataPath = data;
     options.seed = seed;
     return options;
@@ -100,6 +102,19 @@ TEST(GameScene, ATapOnTheTitleStartsARunAndTapsSwing) {
   run.GetWorld().Tap({540, 400});
   run.Play(0.1);
   EXPECT_EQ(run.Counts().hits, 1);
+}
+
+// At the window's own size too: half a pixel per UI unit.
+TEST(GameScene, TheShopButtonOpensTheShop) {
+  for (const int width : {1080, 540}) {
+    engine::testing::TempFolder data;
+    BotRun run(BotSkill::Off, data.Path(), 1, width, width * 16 / 9);
+    run.Play(1.0);
+    const float unit = static_cast<float>(width) / 1080.0f;
+    run.GetWorld().Tap({(540 + 410) * unit, (960 - 820) * unit});
+    run.Play(0.5);
+    EXPECT_EQ(GameController::GetInstance()->state, GameState::ShopBat) << width;
+  }
 }
 
 TEST(Autoplay, SkillsParseByName) {

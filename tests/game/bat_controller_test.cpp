@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/scene_object.h"
+#include "foundation/xml_io.h"
 #include "game/game_controller.h"
 #include "progression/game_save.h"
 #include "progression/random_item.h"
@@ -36,7 +39,10 @@ TEST(GameControllerBats, SetBatSavesEquipsAndRedrawsTheRings) {
   EXPECT_TRUE(rig.world.Logged("setBat b3"));
   EXPECT_EQ(GameSave::CurrentGameData().selectedBat, "b3");
   EXPECT_EQ(rig.bat->ID, "b3");
-  EXPECT_EQ(rig.view->strikeArea, rig.bat->batProfile);
+  // The innermost ring spans the new bat's innermost area.
+  const float pitch = std::abs(rig.game->court.pt_ball->Position().y - rig.game->court.pt_strike->Position().y);
+  const float inner = rig.bat->batProfile.batHitAreas.back().getRadius();
+  EXPECT_EQ(rig.ui.rings[4]->Width(), 2.0f * std::trunc(inner * pitch / rig.ui.uiRoot->UnitScale()));
 }
 
 TEST(GameControllerBats, TheDrawsWinnerIsEquippedThenOwned) {
@@ -51,7 +57,7 @@ TEST(GameControllerBats, TheDrawsWinnerIsEquippedThenOwned) {
   RandomItemSystem::OnFinishedRandomItem.Raise(view);
   EXPECT_EQ(rig.bat->ID, "b5");
   EXPECT_EQ(rig.game->currentSelectedBatItem.Get(), item);
-  EXPECT_EQ(rig.view->dmgLabelUpdates, 1);
+  EXPECT_EQ(rig.view->batDmg1->Text(), xml::FloatText(rig.bat->batProfile.batHitAreas[0].damage, true));
   EXPECT_EQ(GameSave::CurrentGameData().bats, (std::vector<std::string>{"b0"}));
 
   RandomItemSystem::OnFinishedGetNewItem.Raise(view);
@@ -71,7 +77,7 @@ TEST(GameControllerBats, TheTitleScreenOpensTheFreeDrawInvitationWhenTheDrawIsFr
   GameRig rig;
   EXPECT_EQ(rig.dayTwo->openRequests, 0);
   ASSERT_TRUE(rig.game->requestBatShop());
-  rig.view->freeUnlock = true;
+  rig.world.AdvanceClock(std::chrono::seconds(86'401));
   ASSERT_TRUE(rig.game->requestTitleScreen());
   EXPECT_EQ(rig.dayTwo->openRequests, 1);
   EXPECT_TRUE(rig.dayTwo->dialogOpen);

@@ -28,12 +28,12 @@ TEST(GameControllerStartUp, OpensTheTitleScreenAtTheSavedStageWithTheSavedBatAnd
   EXPECT_EQ(rig.game->state, GameState::TitleScreen);
   EXPECT_TRUE(rig.world.Logged("Change State To: TitleScreen"));
   EXPECT_EQ(rig.game->stage(), 3);
-  EXPECT_EQ(rig.view->l_stage, "STAGE 4");
+  EXPECT_EQ(rig.text(rig.view->l_stage), "STAGE 4");
   EXPECT_EQ(rig.game->coins, 42);
   EXPECT_EQ(rig.bat->ID, "b2");
   EXPECT_EQ(rig.bat->batProfile.batHitAreas.size(), 5u);
   EXPECT_TRUE(rig.world.Logged("setBat b2"));
-  EXPECT_TRUE(rig.view->titleScreen);
+  EXPECT_TRUE(rig.titleScreen());
   EXPECT_EQ(rig.game->continueLeft(), 2);
   EXPECT_FALSE(rig.game->stages().empty());
   EXPECT_TRUE(engine::Application::FullScreen());
@@ -99,12 +99,12 @@ TEST(GameControllerRun, FirstPitchOfStageZeroWaitsBeforeTheSweetSpotUntilTheTap)
   rig.world.RunFor(0.1);
   EXPECT_EQ(rig.game->state, GameState::BallInFlight);
   ASSERT_TRUE(rig.runUntilComing(1.0));
-  EXPECT_TRUE(rig.view->gameStarted);
+  EXPECT_TRUE(rig.gameStarted());
   EXPECT_EQ(rig.game->wave(), 0);
   ASSERT_TRUE(rig.world.RunUntil([&] { return rig.ball()->pause; }, 10.0));
   EXPECT_FLOAT_EQ(rig.ball()->y, 0.99f);
   EXPECT_FLOAT_EQ(rig.ball()->x, 0.0f);
-  EXPECT_TRUE(rig.view->tutorial);
+  EXPECT_TRUE(rig.view->tutorial->ActiveSelf());
 
   rig.world.RunFor(5.0);
   EXPECT_EQ(rig.game->state, GameState::BallInFlight);
@@ -113,7 +113,7 @@ TEST(GameControllerRun, FirstPitchOfStageZeroWaitsBeforeTheSweetSpotUntilTheTap)
   BallController* held = rig.ball();
   rig.world.Tap();
   rig.world.Step(1);
-  EXPECT_FALSE(rig.view->tutorial);
+  EXPECT_FALSE(rig.view->tutorial->ActiveSelf());
   EXPECT_FALSE(held->pause);
   EXPECT_TRUE(rig.world.Logged("!!! Hit Area: PERFECT (0.99)"));
   EXPECT_EQ(held->flightStatus, FlightType::Output);
@@ -142,8 +142,8 @@ TEST(GameControllerRun, ContinueIsOfferedFromTheThirdPitchOfTheRunsFirstStageWhe
     EXPECT_EQ(rig.game->wave(), c.missedPitch);
     EXPECT_EQ(rig.game->state, c.expected);
     rig.world.RunFor(0.6);
-    EXPECT_EQ(rig.view->askForContinue, c.expected == GameState::AskForContinue);
-    EXPECT_EQ(rig.view->gameOverScreen, c.expected == GameState::Gameover);
+    EXPECT_EQ(rig.askForContinue(), c.expected == GameState::AskForContinue);
+    EXPECT_EQ(rig.gameOverScreen(), c.expected == GameState::Gameover);
   }
 }
 
@@ -157,23 +157,23 @@ TEST(GameControllerRun, TwoContinuesThenGameOverAndTheCountIsBackForTheNextRun) 
     rig.missNext();
     ASSERT_EQ(rig.game->state, GameState::AskForContinue);
     rig.world.RunFor(0.6);
-    ASSERT_TRUE(rig.view->askForContinue);
+    ASSERT_TRUE(rig.askForContinue());
     EXPECT_FALSE(rig.game->requestContinue()) << "the video decides";
     EXPECT_EQ(rig.game->continueLeft(), 1 - continues);
     ASSERT_TRUE(rig.runUntilComing(10.0)) << "the video closes and the missed pitch is replayed";
-    EXPECT_FALSE(rig.view->askForContinue);
+    EXPECT_FALSE(rig.askForContinue());
     EXPECT_EQ(rig.game->wave(), 2);
   }
   rig.missNext();
   EXPECT_EQ(rig.game->state, GameState::Gameover);
   EXPECT_EQ(rig.game->continueLeft(), 2);
   rig.world.RunFor(0.6);
-  EXPECT_TRUE(rig.view->gameOverScreen);
+  EXPECT_TRUE(rig.gameOverScreen());
   EXPECT_EQ(rig.game->getScore(), 0);
-  EXPECT_EQ(rig.view->l_score, scoreBefore) << "the HUD keeps the old score until the title screen";
+  EXPECT_EQ(rig.text(rig.view->l_score), std::to_string(scoreBefore)) << "the HUD keeps the old score until the title screen";
 
   ASSERT_TRUE(rig.game->requestTitleScreen());
-  EXPECT_EQ(rig.view->l_score, 0);
+  EXPECT_EQ(rig.text(rig.view->l_score), "0");
   rig.runToMiss(2);
   EXPECT_EQ(rig.game->state, GameState::AskForContinue);
 }
@@ -185,9 +185,9 @@ TEST(GameControllerRun, LeavingTheGameOverBeforeItsScreenOpensStartsCleanly) {
   ASSERT_GT(rig.game->getScore(), 0);
   ASSERT_TRUE(rig.game->requestStartGame()) << "a restart within the 0.5 s before the screen";
   EXPECT_EQ(rig.game->getScore(), 0);
-  EXPECT_EQ(rig.view->l_score, 0);
+  EXPECT_EQ(rig.text(rig.view->l_score), "0");
   rig.world.RunFor(1.0);
-  EXPECT_FALSE(rig.view->gameOverScreen) << "no game-over screen over the new run";
+  EXPECT_FALSE(rig.gameOverScreen()) << "no game-over screen over the new run";
   rig.hitNext();
   EXPECT_GT(rig.game->getScore(), 0);
 }
@@ -212,23 +212,23 @@ TEST(GameControllerRun, ContinueInABossWaveKeepsTheBossPoints) {
   rig.game->requestStartGame();
   for (int i = 0; i < 12; i++) rig.hitNext();
   ASSERT_TRUE(rig.game->isBossWave());
-  // The boss's first ball waits 2 s, the bat's demo, and 1.5 s more.
-  rig.world.RunFor(3.4);
+  // The boss's first ball waits 2 s, the bat's demo, and 1.5 s more, in game time.
+  rig.runForGameTime(3.4);
   EXPECT_EQ(rig.game->state, GameState::ThrowPhase);
-  rig.world.RunFor(0.2);
+  rig.runForGameTime(0.2);
   EXPECT_EQ(rig.game->state, GameState::BallInFlight);
   ASSERT_TRUE(rig.runUntilComing());
-  EXPECT_TRUE(rig.view->bossShown);
+  EXPECT_TRUE(rig.bossShown());
   const Stage* stage = rig.game->getStage(1);
   EXPECT_EQ(rig.ball()->sprite->SpriteName(), stage->boss.ID);
-  EXPECT_EQ(rig.view->l_boss, stage->boss.name);
+  EXPECT_EQ(rig.text(rig.view->l_boss), stage->boss.name);
   const float full = stage->bossWaveSet.pointsToComplete;
   EXPECT_FLOAT_EQ(rig.game->bossPoints(), full);
 
   rig.swingAt(1.0f - 0.4f);  // the outermost area: 10 points
   EXPECT_TRUE(rig.world.Logged("Boss PT: 10"));
   EXPECT_FLOAT_EQ(rig.game->bossPoints(), full - 10.0f);
-  EXPECT_FLOAT_EQ(rig.view->bossProgress, (full - 10.0f) / full);
+  EXPECT_FLOAT_EQ(rig.bossProgress(), (full - 10.0f) / full);
   rig.missNext();
   ASSERT_EQ(rig.game->state, GameState::AskForContinue);
   rig.world.RunFor(0.6);
@@ -236,48 +236,48 @@ TEST(GameControllerRun, ContinueInABossWaveKeepsTheBossPoints) {
   ASSERT_TRUE(rig.runUntilComing(10.0));
   EXPECT_EQ(rig.game->wave(), 12);
   EXPECT_FLOAT_EQ(rig.game->bossPoints(), full - 10.0f);
-  EXPECT_TRUE(rig.view->bossShown);
+  EXPECT_TRUE(rig.bossShown());
 }
 
 TEST(GameControllerRun, BeatingTheBossSavesTheNextStageAndReturnsToTheTitleWithTheScoreKept) {
   GameRig rig;
   rig.game->requestStartGame();
   for (int i = 0; i < 12; i++) rig.hitNext();
-  EXPECT_FLOAT_EQ(rig.view->stageProgress, 1.0f);
+  EXPECT_FLOAT_EQ(rig.stageProgress(), 1.0f);
   int bossPitches = 0;
   while (rig.game->isBossWave() && bossPitches < 40) {
     ASSERT_TRUE(rig.runUntilComing());
-    const int fountains = rig.view->coinFountains;
+    const std::size_t flying = rig.flyingCoins();
     const int coins = rig.game->coins;
     const bool killing = rig.game->bossPoints() <= 100.0f;
     rig.swingAt(1.0f - 0.01f);  // PERFECT: 100 points, 5 coins
     bossPitches++;
     if (killing) {
-      EXPECT_EQ(rig.view->coinFountains, fountains + 2);
+      EXPECT_GE(rig.flyingCoins(), flying + 2) << "the hit's and the kill's fountains";
       EXPECT_EQ(rig.game->coins, coins + 5 + 5);
       break;
     }
   }
   EXPECT_EQ(rig.game->state, GameState::FinishStage);
-  EXPECT_EQ(rig.view->finishStageShown, 1);
+  EXPECT_TRUE(view_testing::shown(rig.view->ani_menu.Get(), "finishStage"));
   EXPECT_EQ(rig.game->stage(), 1);
   EXPECT_EQ(GameSave::CurrentGameData().stage, 1);
   EXPECT_EQ(GameSave::CurrentGameData().lastStageLogged, 1);
-  EXPECT_FALSE(rig.view->bossShown);
-  EXPECT_EQ(rig.view->l_stage, "STAGE 2");
+  EXPECT_FALSE(rig.bossShown());
+  EXPECT_EQ(rig.text(rig.view->l_stage), "STAGE 2");
   const int score = rig.game->getScore();
   EXPECT_GT(score, 0);
   EXPECT_EQ(GameSave::CurrentGameData().bestScore, score);
 
-  rig.world.RunFor(1.4);
+  rig.runForGameTime(1.4);
   EXPECT_EQ(rig.game->state, GameState::FinishStage);
-  ASSERT_TRUE(rig.runUntilState(GameState::TitleScreen, 0.3));
+  ASSERT_TRUE(rig.runUntilStateInGameTime(GameState::TitleScreen, 0.3));
   EXPECT_EQ(rig.game->getScore(), score);
-  EXPECT_FALSE(rig.view->gameStarted);
+  EXPECT_FALSE(rig.gameStarted());
 
   rig.startRun();
-  EXPECT_EQ(rig.view->l_stage, "STAGE 2");
-  EXPECT_EQ(rig.view->l_score, score);
+  EXPECT_EQ(rig.text(rig.view->l_stage), "STAGE 2");
+  EXPECT_EQ(rig.text(rig.view->l_score), std::to_string(score));
   EXPECT_EQ(rig.game->wave(), 0);
   EXPECT_FALSE(rig.ball()->pause) << "no tutorial hold past stage 0";
   rig.missNext();
@@ -293,7 +293,7 @@ TEST(GameControllerRun, AStageBeyondTheGeneratedOnesRepeatsTheLastWithTheRealBos
   StagesGenerator* generator = rig.game->stageGenerator.Get();
   EXPECT_EQ(stage->boss, generator->getBossCharacter(1000));
   rig.startRun();
-  EXPECT_EQ(rig.view->l_stage, "STAGE 1001");
+  EXPECT_EQ(rig.text(rig.view->l_stage), "STAGE 1001");
 }
 
 TEST(GameControllerVideos, CoinsForAVideoComeWhenItClosesInTheShopOrGameOver) {
@@ -307,7 +307,7 @@ TEST(GameControllerVideos, CoinsForAVideoComeWhenItClosesInTheShopOrGameOver) {
   EXPECT_EQ(GameSave::CurrentGameData().coins, 35);
   EXPECT_EQ(rig.coinPopUp->lastCoins, 35);
   EXPECT_FLOAT_EQ(rig.coinPopUp->lastAutoCloseAfter, 3.0f);
-  EXPECT_EQ(rig.view->coinFountains, 0) << "no fountain outside a swing";
+  EXPECT_EQ(rig.flyingCoins(), 0u) << "no fountain outside a swing";
 
   // A video closing on the title screen grants nothing.
   ASSERT_TRUE(rig.game->requestTitleScreen());

@@ -1,7 +1,8 @@
 #pragma once
 
 // The gameplay core on a headless world: the court from its authored points, the authored stage
-// generator and bat profiles, a ball template with one trail, the screens the core drives, the
+// generator and bat profiles, a ball template with one trail, the screens the core drives (the
+// game view over a rig of real widgets), the
 // mediation over the simulated networks (videos fill at once unless told otherwise), and the
 // notification service. Taps go through the engine's input, frame by frame.
 
@@ -14,6 +15,7 @@
 #include "engine/engine.h"
 #include "engine/resources.h"
 #include "engine/scene_object.h"
+#include "engine/time.h"
 #include "engine/testing/world.h"
 #include "game/ball_controller.h"
 #include "game/ball_factory.h"
@@ -35,6 +37,7 @@
 #include "ui/trail_renderer.h"
 #include "ui_animation/ui_tweener_animation.h"
 #include "../platform/prompt_ad_profile.h"
+#include "../screens/game_view_rig.h"
 
 namespace game_testing {
 
@@ -104,11 +107,12 @@ class GameRig {
     world.Step(1);
     if (options.save) options.save(GameSave::CurrentGameData());
     registerBallTemplates();
+    view = engine::CreateObject("GameViewController")->AddComponent<GameViewController>();
+    ui.build(*view);
     {
       engine::BuildScope build;
       engine::CreateObject("NotificationController")->AddComponent<NotificationController>();
       coinPopUp = engine::CreateObject("GetCoinController")->AddComponent<GetCoinController>();
-      view = engine::CreateObject("GameViewController")->AddComponent<GameViewController>();
       dayTwo = engine::CreateObject("DayTwoViewController")->AddComponent<DayTwoViewController>();
       auto* generator = engine::CreateObject("StagesGenerator")->AddComponent<StagesGenerator>();
       EXPECT_TRUE(generator->loadSettings(kStagesGeneratorPath));
@@ -136,6 +140,17 @@ class GameRig {
   /// Runs until the state is `state`.
   bool runUntilState(GameState state, double maxSeconds = 30.0) {
     return world.RunUntil([&] { return game->state == state; }, maxSeconds);
+  }
+  /// Runs until `seconds` of game time have passed: strong hits slow the game down for a while.
+  void runForGameTime(double seconds) {
+    const double until = engine::Time::Elapsed() + seconds;
+    world.RunUntil([&] { return engine::Time::Elapsed() >= until; }, 60.0);
+  }
+  /// Runs until the state is `state`, within `seconds` of game time.
+  bool runUntilStateInGameTime(GameState state, double seconds) {
+    const double until = engine::Time::Elapsed() + seconds;
+    world.RunUntil([&] { return game->state == state || engine::Time::Elapsed() >= until; }, 60.0);
+    return game->state == state;
   }
   /// Runs until the current ball is coming towards the bat.
   bool runUntilComing(double maxSeconds = 30.0) {
@@ -180,6 +195,20 @@ class GameRig {
   DayTwoViewController* dayTwo = nullptr;
   GetCoinController* coinPopUp = nullptr;
   BatController* bat = nullptr;
+  view_testing::ViewRig ui;
+
+  // What the screens show, read from the view's widgets.
+  const std::string& text(const engine::Ref<ui::Label>& label) const { return label->Text(); }
+  bool titleScreen() const { return view->tapToStart->ActiveSelf(); }
+  bool gameStarted() const { return view_testing::shown(view->ani_menu.Get(), "game_start"); }
+  bool askForContinue() const { return view_testing::shown(view->ani_askForContinue.Get(), "open"); }
+  bool gameOverScreen() const { return view_testing::shown(view->ani_menu.Get(), "gameover_open"); }
+  bool bossShown() const { return view->pb_boss->Object().ActiveSelf(); }
+  /// Where the bars are going (they ease there).
+  float stageProgress() const { return view->tv_stage->to; }
+  float bossProgress() const { return view->tv_boss->to; }
+  /// Coins flying from hits (a fountain's first coin appears at once).
+  std::size_t flyingCoins() const { return view->t_gainCoin->ChildCount(); }
 };
 
 /// The save of stage 1, so no tutorial hold applies.

@@ -60,7 +60,7 @@ TEST(HitEvaluation, TheDistanceFromTheSweetSpotPicksTheArea) {
     EXPECT_NEAR(ball->speed_y, c.accuracy * -5.0f, 1e-5f);
     EXPECT_NEAR(std::fabs(ball->speed_x), (1.0f - c.accuracy) * 5.0f, 1e-5f);
     EXPECT_EQ(rig.game->coins, area.coins);
-    EXPECT_EQ(rig.view->coinFountains, 1);
+    EXPECT_GE(rig.flyingCoins(), 1u);
     EXPECT_EQ(rig.game->wave(), 1) << "the next pitch is sequenced at once";
   }
 }
@@ -95,24 +95,24 @@ TEST(HitEvaluation, TheHomerunStreakTurnsFeverOnAtTheThirdAndAWeakHitEndsIt) {
     rig.hitNext(15.0f / 16.0f);
     score += 187 + 10 * streak;
     EXPECT_EQ(rig.game->homerunCounts, streak);
-    EXPECT_EQ(rig.view->lastBatStatusCount, streak);
-    EXPECT_EQ(rig.view->lastStrikeSize, 800);
-    EXPECT_EQ(rig.view->fever, streak == 3);
+    EXPECT_EQ(rig.text(rig.view->l_bat_count), streak > 1 ? "X " + std::to_string(streak) : "");
+    EXPECT_EQ(rig.view->s_strike->Width(), 800.0f);
+    EXPECT_EQ(view_testing::shown(rig.view->uiTweenerAnimation_fever.Get(), "fever"), streak == 3);
   }
   EXPECT_EQ(rig.game->getScore(), score);
-  EXPECT_EQ(rig.view->shakes, 3);
+  EXPECT_EQ(view_testing::playing(rig.view->camShaker.Get()), 1) << "the last homerun shakes the camera";
   rig.hitNext(1.0f - 0.25f);  // order 2: NICE, no streak bonus
   EXPECT_EQ(rig.game->homerunCounts, 0);
-  EXPECT_FALSE(rig.view->fever);
-  EXPECT_EQ(rig.view->lastBatStatus, "NICE");
-  EXPECT_EQ(rig.view->lastStrikeSize, 400);
+  EXPECT_FALSE(view_testing::shown(rig.view->uiTweenerAnimation_fever.Get(), "fever"));
+  EXPECT_EQ(rig.text(rig.view->l_bat), "NICE");
+  EXPECT_EQ(rig.view->s_strike->Width(), 400.0f);
   EXPECT_EQ(rig.game->getScore(), score + 75);
   EXPECT_EQ(GameSave::CurrentGameData().bestScore, score + 75);
 
   rig.hitNext(63.0f / 64.0f);  // order 5: sparkle, streak 1
-  EXPECT_EQ(rig.view->sparkleEffects, 1);
-  EXPECT_EQ(rig.view->lastStrikeSize, 1000);
-  EXPECT_EQ(rig.view->criticalEffects, 5);
+  EXPECT_TRUE(rig.ui.sparkles->IsPlaying());
+  EXPECT_EQ(rig.view->s_strike->Width(), 1000.0f);
+  EXPECT_EQ(view_testing::playing(rig.view->t_fullWhite.Get()), 1);
 }
 
 TEST(HitEvaluation, CoinsNeverGoBelowZeroAndAreSavedAtOnce) {
@@ -121,10 +121,10 @@ TEST(HitEvaluation, CoinsNeverGoBelowZeroAndAreSavedAtOnce) {
   rig.game->addCoins(-170);
   EXPECT_EQ(rig.game->coins, 0);
   EXPECT_EQ(GameSave::CurrentGameData().coins, 0);
-  EXPECT_FALSE(rig.view->randomUnlockEnabled);
+  EXPECT_FLOAT_EQ(rig.view->uw_bat_unlockRandom->Alpha(), 0.4f);
   rig.game->addCoins(170);
-  EXPECT_TRUE(rig.view->randomUnlockEnabled);
-  EXPECT_EQ(rig.view->l_coins, 170);
+  EXPECT_FLOAT_EQ(rig.view->uw_bat_unlockRandom->Alpha(), 1.0f);
+  EXPECT_EQ(rig.text(rig.view->l_coins), "170");
 }
 
 }  // namespace

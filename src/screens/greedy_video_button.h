@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/component.h"
+#include "engine/event.h"
+#include "engine/ref.h"
+
+namespace ui {
+class Widget;
+}
+
+/// Dims a button that offers a rewarded video while none is ready; a dimmed button still takes
+/// taps (the scene binds them to the screen's own handler).
+class GreedyVideoButton : public engine::Component {
+ public:
+  /// The button's widget; its alpha shows availability.
+  engine::Ref<ui::Widget> uiWidget;
+
+  /// Alpha 1 when `b`, 0.4 otherwise.
+  void enable(bool b);
+  /// Shows whether a rewarded video can be shown now.
+  void reset();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  engine::EventToken loadedToken_;
+  engine::EventToken showedToken_;
+};

@@ -1,0 +1,107 @@
+#include "progression/shop_item.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/game_controller.h"
+#include "progression/game_save.h"
+#include "screens/game_view_controller.h"
+#include "shop_rig.h"
+#include "../game/game_rig.h"
+
+namespace {
+
+using game_testing::GameRig;
+using shop_testing::Slot;
+
+int direction(const Slot& s, const char* collection) { return s.tweens.at(collection)->Direction(); }
+bool played(const Slot& s, const char* collection) { return s.tweens.at(collection)->HasStarted(); }
+
+TEST(GameControllerShop, OwnershipAndUseComeFromTheSaveAndTheBat) {
+  GameRig rig;
+  GameData& data = GameSave::CurrentGameData();
+  EXPECT_TRUE(rig.game->isBatOwned("b0"));
+  EXPECT_FALSE(rig.game->isBatOwned("b1"));
+  EXPECT_TRUE(rig.game->isUsingBat("b0"));
+  EXPECT_FALSE(rig.game->isUsingBat("b1"));
+  EXPECT_TRUE(rig.game->buyBatRandom());
+
+  struct Case {
+    std::vector<std::string> bats;
+    bool all;
+  };
+  const Case cases[] = {
+      {{"b0"}, false},
+      {{"b0", "b1", "b2", "b3", "b4", "b5", "b6", "b7"}, false},
+      {{"b8", "b7", "b6", "b5", "b4", "b3", "b2", "b1", "b0"}, true},
+      {{"b1", "b2", "b3", "b4", "b5", "b6", "b7", "b8", "b9"}, false},
+  };
+  for (const Case& c : cases) {
+    data.bats = c.bats;
+    EXPECT_EQ(rig.game->ownAllBats(), c.all) << c.bats.size();
+  }
+}
+
+struct ShopItemTest : ::testing::Test {
+  GameRig rig;
+  std::vector<Slot> slots;
+
+  void SetUp() override {
+    GameSave::CurrentGameData().bats = {"b0", "b3"};
+    rig.game->setBat("b3");
+    slots = shop_testing::makeShop();
+    for (Slot& s : slots) s.item->init();
+    rig.world.Step(1);
+  }
+};
+
+TEST_F(ShopItemTest, InitShowsTheBatItsOwnershipAndTheBatInUse) {
+  for (const Slot& s : slots) {
+    const bool owned = s.item->ID == "b0" || s.item->ID == "b3";
+    EXPECT_EQ(s.view->uis_item->SpriteName(), s.item->ID);
+    EXPECT_EQ(direction(s, "enableOwned"), owned ? 1 : -1) << s.item->ID;
+    if (!owned) {
+      EXPECT_FALSE(played(s, "enableSelected")) << s.item->ID;
+    }
+  }
+  EXPECT_EQ(direction(slots[3], "enableSelected"), 1);
+  EXPECT_EQ(direction(slots[0], "enableSelected"), -1);
+  EXPECT_EQ(rig.game->currentSelectedBatItem.Get(), slots[3].item);
+}
+
+TEST_F(ShopItemTest, AClickOnAnOwnedBatEquipsItAndMovesTheHighlight) {
+  slots[0].item->OnClick();
+  EXPECT_TRUE(rig.world.Logged("setBat b0"));
+  EXPECT_EQ(rig.bat->ID, "b0");
+  EXPECT_EQ(GameSave::CurrentGameData().selectedBat, "b0");
+  EXPECT_EQ(direction(slots[0], "enableSelected"), 1);
+  EXPECT_EQ(direction(slots[3], "enableSelected"), -1);
+  EXPECT_EQ(rig.game->currentSelectedBatItem.Get(), slots[0].item);
+
+  // A bat not owned changes nothing.
+  slots[5].item->OnClick();
+  EXPECT_EQ(rig.bat->ID, "b0");
+  EXPECT_FALSE(played(slots[5], "enableSelected"));
+  EXPECT_EQ(rig.game->currentSelectedBatItem.Get(), slots[0].item);
+}
+
+TEST_F(ShopItemTest, ALockedShopKeepsTheBatAndTheHighlight) {
+  rig.view->_disableAllShopBtn = true;
+  slots[0].item->OnClick();
+  EXPECT_EQ(rig.bat->ID, "b3");
+  EXPECT_EQ(direction(slots[0], "enableSelected"), -1);
+  EXPECT_EQ(rig.game->currentSelectedBatItem.Get(), slots[3].item);
+}
+
+TEST_F(ShopItemTest, DeselectBeforeADrawClearsTheHighlightAndKeepsTheSlotCurrent) {
+  slots[3].item->deselectItem();
+  EXPECT_EQ(direction(slots[3], "enableSelected"), -1);
+  EXPECT_EQ(rig.game->currentSelectedBatItem.Get(), slots[3].item);
+  // Only an owned slot deselects.
+  slots[4].item->deselectItem();
+  EXPECT_EQ(rig.game->currentSelectedBatItem.Get(), slots[3].item);
+}
+
+}  // namespace
