@@ -23,10 +23,9 @@
 #include "game/game_data_loader.h"
 #include "game/stages_generator.h"
 #include "scenes/game_screens.h"
-#include "scenes/scene_art.h"
 #include "screens/day_two_view_controller.h"
+#include "scenes/scene_art.h"
 #include "screens/game_view_controller.h"
-#include "screens/get_coin_controller.h"
 #include "screens/initialization.h"
 #include "services/notification_controller.h"
 #include "services/platform_settings.h"
@@ -200,10 +199,8 @@ void BuildGame(engine::Scene&) {
   game->batController = BuildBat(stage, atlas, *layout);
   auto* view = engine::CreateObject("GameViewController")->AddComponent<GameViewController>();
   view->uiRoot = root->GetComponent<ui::Root>();
-  BuildGameScreens(root, stage, atlas, *view);
+  game->dayTwoViewController = BuildGameScreens(root, stage, atlas, *view);
   game->gameViewController = view;
-  game->dayTwoViewController = engine::CreateObject("DayTwoViewController")->AddComponent<DayTwoViewController>();
-  engine::CreateObject("GetCoinController")->AddComponent<GetCoinController>();
 }
 
 }  // namespace

@@ -9,13 +9,28 @@
 #include "engine/resources.h"
 #include "engine/transform.h"
 #include "scenes/scene_art.h"
+#include "progression/random_item.h"
+#include "progression/random_item_system.h"
+#include "progression/shop_item.h"
+#include "screens/balls_dmg_view_controller.h"
+#include "screens/day_two_view_button.h"
+#include "screens/day_two_view_controller.h"
 #include "screens/game_view_controller.h"
+#include "screens/get_coin_controller.h"
+#include "screens/greedy_video_button.h"
+#include "screens/strike_area_controller.h"
+#include "screens/strike_hit_eff_controller.h"
+#include "screens/strike_sparkle_controller.h"
+#include "ui/particle_system.h"
+#include "ui/tween_color.h"
 #include "ui/button.h"
+#include "ui/grid.h"
 #include "ui/panel.h"
 #include "ui/progress_bar.h"
 #include "ui/tween_alpha.h"
 #include "ui/tween_position.h"
 #include "ui/tween_scale.h"
+#include "ui_animation/tween_active.h"
 #include "ui_animation/tween_shake.h"
 #include "ui_animation/tween_value.h"
 #include "ui_animation/ui_tweener_animation.h"
@@ -26,8 +41,17 @@ namespace {
 using namespace art;  // NOLINT(google-build-using-namespace): the scene builders read as a list
 
 constexpr const char* kCoinTemplate = "prefab/flyingCoin";
+constexpr const char* kDamageTemplate = "prefab/bossDamage";
 // Where the HUD's coin counter sits: the flying coins end there.
 constexpr glm::vec2 kCoinCounter{300, 880};
+
+engine::AnimationCurve OutAndBackCurve() {
+  engine::AnimationCurve curve;
+  curve.AddKey(0.0f, 0.0f);
+  curve.AddKey(0.4f, 1.0f);
+  curve.AddKey(1.0f, 0.0f);
+  return curve;
+}
 
 engine::AnimationCurve Pop() {
   engine::AnimationCurve curve;
@@ -126,6 +150,47 @@ void RegisterCoinTemplate(const std::shared_ptr<ui::Atlas>& atlas) {
     shrink->from = {1.2f, 1.2f, 1.0f};
     shrink->to = {0.6f, 0.6f, 1.0f};
     return coin;
+  });
+}
+
+// A one-shot burst of an atlas sprite, played by its controller.
+ui::ParticleSystem* Burst(engine::SceneObject* parent, const std::shared_ptr<ui::Atlas>& atlas, const std::string& sprite,
+                          int count, engine::Color colour, float size, float speed) {
+  auto* burst = Make(sprite + " burst", parent, {0, 0})->AddComponent<ui::ParticleSystem>();
+  burst->atlas = atlas;
+  burst->spriteName = sprite;
+  burst->loop = false;
+  burst->playOnEnable = false;
+  burst->duration = 0.5f;
+  burst->rateOverTime = 0.0f;
+  burst->burst = count;
+  burst->lifetime = 0.5f;
+  burst->speedMin = speed * 0.4f;
+  burst->speedMax = speed;
+  burst->startSize = size;
+  burst->endSize = 0.0f;
+  burst->startColor = colour;
+  burst->endColor = {colour.r, colour.g, colour.b, 0.0f};
+  burst->SetDepth(6);
+  return burst;
+}
+
+void RegisterDamageTemplate() {
+  engine::Resources::RegisterTemplate(kDamageTemplate, [](engine::Transform* parent) {
+    engine::SceneObject* object = engine::CreateObject("boss damage", parent);
+    auto* damage = object->AddComponent<BallsDmgViewController>();
+    damage->uiLabel_dmg = Text("label", object, {0, 0}, "", 56, true, kCoral, 41);
+    auto* animation = object->AddComponent<UITweenerAnimation>();
+    auto* rise = AddTween<ui::TweenPosition>(*animation, "dmg", damage->uiLabel_dmg->Object(), 0.9f);
+    rise->from = {0, 40, 0};
+    rise->to = {0, 220, 0};
+    rise->SetMethod(ui::TweenMethod::EaseOut);
+    Fade(*animation, "dmg", damage->uiLabel_dmg->Object(), 1.0f, 0.0f, 0.4f, 0.5f);
+    rise->OnFinished().Add([self = engine::Ref<engine::SceneObject>(object)] {
+      if (engine::SceneObject* o = self.Get()) engine::Destroy(o);
+    });
+    damage->uiTweenAnimation_dmg = animation;
+    return object;
   });
 }
 
@@ -254,6 +319,70 @@ void BuildHitFeedback(engine::SceneObject* root, engine::SceneObject* stage, con
   shake->SetDuration(0.3f);
   shake->SetEnabled(false);
   view.camShaker = shake;
+
+  // The hit areas of the bat around the sweet spot, faint, outermost first.
+  auto* areas = Make("strike areas", stage, {0, -576})->AddComponent<StrikeAreaController>();
+  for (int i = 0; i < 5; i++) {
+    const float a = 0.10f + 0.05f * static_cast<float>(i);
+    areas->w_strikeAreas.emplace_back(Sprite("area " + std::to_string(i), &areas->Object(), {0, 0}, atlas, "ring_thin",
+                                             {200, 200}, 6, {kGold.r, kGold.g, kGold.b, a}));
+  }
+  view.strikeAreaController = areas;
+  auto* hitBurst = Make("hit bursts", effects, {0, 0})->AddComponent<StrikeHitEffController>();
+  hitBurst->effects.emplace_back(Burst(&hitBurst->Object(), atlas, "sparkle", 16, kChalk, 70.0f, 700.0f));
+  view.strikeHitEffController = hitBurst;
+  auto* sparkle = Make("sparkle bursts", effects, {0, 0})->AddComponent<StrikeSparkleController>();
+  sparkle->effects.emplace_back(Burst(&sparkle->Object(), atlas, "star", 10, kGold, 56.0f, 500.0f));
+  view.strikeSparkleController = sparkle;
+  RegisterDamageTemplate();
+  view.p_dmg = kDamageTemplate;
+}
+
+void BuildShopSlots(engine::SceneObject* shop, const std::shared_ptr<ui::Atlas>& atlas, GameViewController& view) {
+  engine::SceneObject* slots = Make("slots", shop, {0, 80});
+  auto* grid = slots->AddComponent<ui::Grid>();
+  grid->SetCellSize(300, 330);
+  grid->SetMaxPerLine(3);
+  grid->SetPivot(ui::Pivot::Center);
+  for (int i = 0; i < 9; i++) {
+    const std::string id = "b" + std::to_string(i);
+    engine::SceneObject* slot = Make("slot " + id, slots, {0, 0});
+    Clickable(AddSprite(slot, atlas, "card", {270, 310}, 2));
+    engine::SceneObject* selected = Make("selected", slot, {0, 0});
+    AddSprite(selected, atlas, "card_selected", {270, 310}, 3);
+    engine::SceneObject* locked = Make("locked", slot, {0, 0});
+    AddSprite(locked, atlas, "card_locked", {270, 310}, 5, {1, 1, 1, 0.85f});
+    Sprite("lock", locked, {0, 0}, atlas, "icon_lock", {96, 96}, 7);
+    ui::Sprite* bat = Sprite("bat", slot, {0, 0}, atlas, id, {52, 246}, 4);
+    bat->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, -30.0f});
+
+    auto* item = slot->AddComponent<RandomItem>();
+    item->uis_item = bat;
+    auto* animation = slot->AddComponent<UITweenerAnimation>();
+    Fade(*animation, "enableOwned", *locked, 1.0f, 0.0f, 0.2f);
+    Fade(*animation, "enableSelected", *selected, 0.0f, 1.0f, 0.15f);
+    auto* flash = AddTween<ui::TweenColor>(*animation, "randomAnimation", *slot, 0.16f);
+    flash->from = {1, 1, 1, 1};
+    flash->to = kGold;
+    flash->SetCurve(OutAndBackCurve());
+    flash->OnFinished().Add([target = engine::Ref<RandomItem>(item)] {
+      if (RandomItem* r = target.Get()) r->onFinishedAnimatingRandom();
+    });
+    auto* win = AddTween<ui::TweenScale>(*animation, "getNew", *slot, 0.6f);
+    win->from = {1.0f, 1.0f, 1.0f};
+    win->to = {1.25f, 1.25f, 1.0f};
+    win->SetCurve(OutAndBackCurve());
+    win->OnFinished().Add([target = engine::Ref<RandomItem>(item)] {
+      if (RandomItem* r = target.Get()) r->onFinishedAnimatingGet();
+    });
+    item->uiTweenerAnimation_root = animation;
+
+    auto* shopItem = slot->AddComponent<ShopItem>();
+    shopItem->ID = id;
+    shopItem->item = item;
+    item->shopItem = shopItem;
+    view.shopItems.emplace_back(shopItem);
+  }
 }
 
 void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>& atlas, GameViewController& view) {
@@ -343,12 +472,37 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   view.ani_askForContinue = askAnimation;
   ask->SetActive(false);
 
-  // The shop's screen: its slots and draw button come with the shop.
+  // The shop: nine slots, the selected bat's damage, the draw button (free or paid face), a
+  // video for coins and the way back.
   engine::SceneObject* shop = Make("bat shop", root, {0, 0});
   shop->AddComponent<ui::Panel>()->SetDepth(25);
-  Sprite("card", shop, {0, 0}, atlas, "panel", {980, 1500}, 1, kChalk);
-  Text("title", shop, {0, 640}, "BAT SHOP", 88, true, kNavy, 2);
-  TextButton("back", shop, {0, -640}, atlas, "button_coral", {360, 130}, "BACK", 2, Call(view, &GameViewController::onShopBackTapped));
+  Sprite("dim", shop, {0, 0}, atlas, "white", {1080, 2600}, 0, {0.0f, 0.0f, 0.05f, 0.55f})->SetHitTarget(true);
+  Sprite("card", shop, {0, 0}, atlas, "panel", {980, 1560}, 1, kChalk);
+  Text("title", shop, {0, 680}, "BAT SHOP", 88, true, kNavy, 2);
+  BuildShopSlots(shop, atlas, view);
+  engine::SceneObject* damage = Make("damage", shop, {0, -400});
+  Text("caption", damage, {-300, 0}, "DMG", 44, true, kNavy, 3);
+  view.batDmg1 = Text("damage 1", damage, {-120, 0}, "", 48, true, kCoral, 3);
+  view.batDmg2 = Text("damage 2", damage, {60, 0}, "", 48, true, kCoral, 3);
+  view.batDmg3 = Text("damage 3", damage, {240, 0}, "", 48, true, kCoral, 3);
+  engine::SceneObject* draw = Make("draw", shop, {-170, -540});
+  ui::Sprite* drawSprite = AddSprite(draw, atlas, "button", {400, 140}, 2);
+  Clickable(drawSprite)->OnClickList().Add(Call(view, &GameViewController::onUnlockShopRandomTapped));
+  view.uw_bat_unlockRandom = drawSprite;
+  engine::SceneObject* free = Make("free", draw, {0, 6});
+  Text("label", free, {0, 0}, "FREE", 62, true, kNavy, 3);
+  view.go_bat_free = free;
+  engine::SceneObject* pay = Make("pay", draw, {0, 6});
+  Sprite("coin", pay, {-70, 0}, atlas, "icon_coin", {56, 56}, 3);
+  Text("price", pay, {40, 0}, "170", 60, true, kNavy, 3);
+  view.go_bat_pay = pay;
+  engine::SceneObject* video = TextButton("video", shop, {230, -540}, atlas, "button_sky", {340, 140}, "+35", 2,
+                                          Call(view, &GameViewController::onShopVideoTapped));
+  Sprite("play", video, {-110, 6}, atlas, "icon_video", {60, 60}, 4);
+  auto* greedy = video->AddComponent<GreedyVideoButton>();
+  greedy->uiWidget = video->GetComponent<ui::Sprite>();
+  view.shopVideoBtn = greedy;
+  TextButton("back", shop, {0, -690}, atlas, "button_coral", {320, 110}, "BACK", 2, Call(view, &GameViewController::onShopBackTapped));
   auto* slide = AddTween<ui::TweenPosition>(*menuAnimation, "batShop_open", *shop, 0.35f);
   slide->from = {0, -2200, 0};
   slide->to = {0, 0, 0};
@@ -361,13 +515,60 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   Fade(*menuAnimation, "freeDrawDialog", *shop, 1.0f, 1.0f, 0.01f);
 }
 
+// The coin pop-up, the free-draw invitation and the draw's system.
+DayTwoViewController* BuildRewards(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>& atlas) {
+  engine::SceneObject* popUp = Make("get coins", root, {0, 300});
+  popUp->AddComponent<ui::Panel>()->SetDepth(35);
+  Sprite("banner", popUp, {0, 0}, atlas, "banner", {620, 186}, 1);
+  Sprite("coin", popUp, {-150, 8}, atlas, "coin", {90, 90}, 2);
+  auto* coins = popUp->AddComponent<GetCoinController>();
+  coins->uiLabel_getCoins = Text("amount", popUp, {60, 8}, "+35", 84, true, kNavy, 2);
+  coins->effects.emplace_back(Burst(popUp, atlas, "coin", 12, {1, 1, 1, 1}, 64.0f, 600.0f));
+  auto* popAnimation = popUp->AddComponent<UITweenerAnimation>();
+  PopIn(*popAnimation, "showGetCoin", *popUp, 0.35f);
+  Fade(*popAnimation, "closeGetCoin", *popUp, 1.0f, 0.0f, 0.3f);
+  coins->uiTweenerAnimation_root = popAnimation;
+  popUp->SetActive(false);
+
+  // The invitation grows in when it opens; while closed its widgets are off, so it neither
+  // shows nor takes taps.
+  engine::SceneObject* invite = Make("free draw invitation", root, {0, 0});
+  invite->AddComponent<ui::Panel>()->SetDepth(33);
+  Sprite("card", invite, {0, 0}, atlas, "panel", {800, 620}, 1, kChalk);
+  Text("title", invite, {0, 180}, "FREE BAT!", 96, true, kGold, 2);
+  Text("text", invite, {0, 60}, "one free draw is waiting", 48, false, kNavy, 2);
+  auto* dayTwo = invite->AddComponent<DayTwoViewController>();
+  engine::SceneObject* goButton = Make("go", invite, {0, -140});
+  Clickable(AddSprite(goButton, atlas, "button_lime", {360, 140}, 2));
+  Text("label", goButton, {0, 6}, "GO", 66, true, kNavy, 3);
+  auto* go = goButton->AddComponent<DayTwoViewButton>();
+  go->type = DayTwoViewButtonType::GO;
+  go->controller = dayTwo;
+  auto* inviteAnimation = invite->AddComponent<UITweenerAnimation>();
+  auto* grow = AddTween<ui::TweenScale>(*inviteAnimation, "open", *invite, 0.35f);
+  grow->from = {0.0f, 0.0f, 1.0f};
+  grow->to = {1.0f, 1.0f, 1.0f};
+  auto* shown = AddTween<TweenActive>(*inviteAnimation, "open", *invite, 0.35f);
+  shown->from = false;
+  shown->to = true;
+  shown->b_includeChildren = true;
+  dayTwo->uiTweener_root = inviteAnimation;
+  invite->GetTransform().SetLocalScale({0.0f, 0.0f, 1.0f});
+  for (ui::Widget* widget : invite->GetComponentsInChildren<ui::Widget>(true)) widget->SetEnabled(false);
+
+  auto* draws = engine::CreateObject("RandomItemSystem")->AddComponent<RandomItemSystem>();
+  draws->randomAnimationCurve = engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+  return dayTwo;
+}
+
 }  // namespace
 
-void BuildGameScreens(engine::SceneObject* root, engine::SceneObject* stage, const std::shared_ptr<ui::Atlas>& atlas,
-                      GameViewController& view) {
+DayTwoViewController* BuildGameScreens(engine::SceneObject* root, engine::SceneObject* stage,
+                                       const std::shared_ptr<ui::Atlas>& atlas, GameViewController& view) {
   BuildHud(root, atlas, view);
   BuildHitFeedback(root, stage, atlas, view);
   BuildTitleAndDialogs(root, atlas, view);
+  return BuildRewards(root, atlas);
 }
 
 }  // namespace scenes

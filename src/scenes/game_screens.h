@@ -5,15 +5,18 @@
 #include "engine/scene_object.h"
 #include "ui/atlas.h"
 
+class DayTwoViewController;
 class GameViewController;
 
 namespace scenes {
 
 /// The game's screens under `root`, wired into `view`: the HUD (stage name, score, coins, the
 /// stage and boss bars), the hit feedback (strike flash, full-screen flash, rating banners, coin
-/// fountain, fever tint, the shake of `stage`), the title with its shop button, the tutorial
-/// hint, the stage-cleared banner, the game-over and continue dialogs and the shop's screen.
-void BuildGameScreens(engine::SceneObject* root, engine::SceneObject* stage, const std::shared_ptr<ui::Atlas>& atlas,
-                      GameViewController& view);
+/// fountain, fever tint, the shake of `stage`, the hit-area rings, bursts and boss damage
+/// labels), the title with its shop button, the tutorial hint, the stage-cleared banner, the
+/// game-over and continue dialogs, the shop with its nine slots and draw, the coin pop-up, the
+/// free-draw invitation (answered) and the draw's system.
+DayTwoViewController* BuildGameScreens(engine::SceneObject* root, engine::SceneObject* stage,
+                                       const std::shared_ptr<ui::Atlas>& atlas, GameViewController& view);
 
 }  // namespace scenes
