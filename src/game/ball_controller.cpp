@@ -15,7 +15,11 @@
 void BallController::init(std::vector<engine::Ref<BallDynamics>> ballDynamics, const Court& c, const std::string& ID) {
   flightStatus = FlightType::Static;
   _ballDynamics = std::move(ballDynamics);
-  if (ui::Sprite* s = sprite.Get()) s->SetSpriteName(ID);
+  // The sprite takes the drawing's own size, so a boss's ball is as big as its art.
+  if (ui::Sprite* s = sprite.Get()) {
+    s->SetSpriteName(ID);
+    s->MakePixelPerfect();
+  }
   court = c;
 }
 
