@@ -8,7 +8,6 @@
 #include "atlas/ui_atlas_streaming_texture_loader.h"
 #include "audio/app_audio_controller.h"
 #include "audio/audio_templates.h"
-#include "engine/animation_curve.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
@@ -52,29 +51,6 @@ constexpr const char* kTrailTemplate = "prefab/ballTrail";
 constexpr float kBatRestDegrees = 55.0f;
 constexpr float kBatSwingDegrees = -115.0f;
 
-// Out and back within one run of a tween: 0 -> 1 at `peak`, back to 0 at the end.
-engine::AnimationCurve OutAndBack(float peak) {
-  engine::AnimationCurve curve;
-  curve.AddKey(0.0f, 0.0f);
-  curve.AddKey(peak, 1.0f);
-  curve.AddKey(1.0f, 0.0f);
-  return curve;
-}
-
-// Adds a tween to a named animation, waiting there until the animation plays it.
-template <typename T>
-T* AddTween(UITweenerAnimation& animation, UITweenerCollection& collection, engine::SceneObject& object,
-            float duration) {
-  T* tween = animation.d_AddTweenByNewComponent<T>(collection, object);
-  tween->SetDuration(duration);
-  tween->SetEnabled(false);
-  return tween;
-}
-
-UITweenerCollection& NewAnimation(UITweenerAnimation& animation, const std::string& name, int group) {
-  return animation.d_New(name, group);
-}
-
 void RegisterBallTemplates(const std::shared_ptr<ui::Atlas>& atlas) {
   engine::Resources::RegisterTemplate(kTrailTemplate, [atlas](engine::Transform* parent) {
     engine::SceneObject* object = engine::CreateObject("trail", parent);
@@ -102,15 +78,15 @@ void RegisterBallTemplates(const std::shared_ptr<ui::Atlas>& atlas) {
     }
     // "launch": the ball pops up in the pitcher's hand; "highlight": a boss's first ball glows
     // coral; "hit": the struck ball fades as it flies off.
-    auto* pop = AddTween<ui::TweenScale>(*animation, NewAnimation(*animation, "launch", 1), *spriteObject, 0.3f);
+    auto* pop = AddTween<ui::TweenScale>(*animation, "launch", *spriteObject, 0.3f);
     pop->from = {0.2f, 0.2f, 1.0f};
     pop->to = {1.0f, 1.0f, 1.0f};
     pop->SetMethod(ui::TweenMethod::BounceOut);
-    auto* glow = AddTween<ui::TweenColor>(*animation, NewAnimation(*animation, "highlight", 2), *spriteObject, 0.8f);
+    auto* glow = AddTween<ui::TweenColor>(*animation, "highlight", *spriteObject, 0.8f);
     glow->from = {1, 1, 1, 1};
     glow->to = kCoral;
     glow->SetCurve(OutAndBack(0.5f));
-    auto* fade = AddTween<ui::TweenAlpha>(*animation, NewAnimation(*animation, "hit", 3), *spriteObject, 0.9f);
+    auto* fade = AddTween<ui::TweenAlpha>(*animation, "hit", *spriteObject, 0.9f);
     fade->from = 1.0f;
     fade->to = 0.0f;
     fade->SetDelay(0.5f);
@@ -122,20 +98,8 @@ void RegisterBallTemplates(const std::shared_ptr<ui::Atlas>& atlas) {
     const engine::Color colour = colours[i];
     engine::Resources::RegisterTemplate("batEffects/b" + std::to_string(i), [atlas, colour, i](engine::Transform* parent) {
       engine::SceneObject* object = engine::CreateObject("hit effect", parent);
-      auto* burst = object->AddComponent<ui::ParticleSystem>();
-      burst->atlas = atlas;
-      burst->spriteName = i >= 6 ? "star" : "sparkle";
-      burst->loop = false;
-      burst->duration = 0.6f;
-      burst->rateOverTime = 0.0f;
-      burst->burst = 14 + i * 2;
-      burst->lifetime = 0.6f;
-      burst->speedMin = 250.0f;
-      burst->speedMax = 650.0f;
-      burst->startSize = 60.0f;
-      burst->endSize = 0.0f;
-      burst->startColor = colour;
-      burst->endColor = {colour.r, colour.g, colour.b, 0.0f};
+      ui::ParticleSystem* burst =
+          AddBurst(object, atlas, i >= 6 ? "star" : "sparkle", 14 + i * 2, colour, 60.0f, 250.0f, 650.0f, 0.6f);
       burst->SetDepth(10);
       return object;
     });
@@ -152,15 +116,15 @@ BatController* BuildBat(engine::SceneObject* root, const std::shared_ptr<ui::Atl
   auto* animation = bat->AddComponent<UITweenerAnimation>();
   controller->t_bat = animation;
   controller->animator = animation;
-  auto* swing = AddTween<ui::TweenRotation>(*animation, NewAnimation(*animation, "swing", 1), *bat, 0.32f);
+  auto* swing = AddTween<ui::TweenRotation>(*animation, "swing", *bat, 0.32f);
   swing->from = {0.0f, 0.0f, kBatRestDegrees};
   swing->to = {0.0f, 0.0f, kBatSwingDegrees};
   swing->SetCurve(OutAndBack(0.3f));
-  auto* waggle = AddTween<ui::TweenRotation>(*animation, NewAnimation(*animation, "demo", 2), *bat, 0.9f);
+  auto* waggle = AddTween<ui::TweenRotation>(*animation, "demo", *bat, 0.9f);
   waggle->from = {0.0f, 0.0f, kBatRestDegrees};
   waggle->to = {0.0f, 0.0f, kBatRestDegrees - 25.0f};
   waggle->SetCurve(OutAndBack(0.5f));
-  auto* step = AddTween<ui::TweenPosition>(*animation, NewAnimation(*animation, "readyStart", 3), *bat, 0.3f);
+  auto* step = AddTween<ui::TweenPosition>(*animation, "readyStart", *bat, 0.3f);
   step->from = {layout.pt_bat.x, layout.pt_bat.y, 0.0f};
   step->to = {layout.pt_bat_game.x, layout.pt_bat_game.y, 0.0f};
   return controller;

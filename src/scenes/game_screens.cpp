@@ -45,35 +45,12 @@ constexpr const char* kDamageTemplate = "prefab/bossDamage";
 // Where the HUD's coin counter sits: the flying coins end there.
 constexpr glm::vec2 kCoinCounter{300, 880};
 
-engine::AnimationCurve OutAndBackCurve() {
-  engine::AnimationCurve curve;
-  curve.AddKey(0.0f, 0.0f);
-  curve.AddKey(0.4f, 1.0f);
-  curve.AddKey(1.0f, 0.0f);
-  return curve;
-}
-
 engine::AnimationCurve Pop() {
   engine::AnimationCurve curve;
   curve.AddKey(0.0f, 0.0f);
   curve.AddKey(0.6f, 1.15f);
   curve.AddKey(1.0f, 1.0f);
   return curve;
-}
-
-template <typename T>
-T* AddTween(UITweenerAnimation& animation, const std::string& collection, engine::SceneObject& object, float duration,
-            float delay = 0.0f) {
-  UITweenerCollection* col = nullptr;
-  for (UITweenerCollection& c : animation.l_animations) {
-    if (c.s_name == collection) col = &c;
-  }
-  if (col == nullptr) col = &animation.d_New(collection, static_cast<int>(animation.l_animations.size()) + 1);
-  T* tween = animation.d_AddTweenByNewComponent<T>(*col, object);
-  tween->SetDuration(duration);
-  tween->SetDelay(delay);
-  tween->SetEnabled(false);
-  return tween;
 }
 
 // A pulse played when a HUD number changes.
@@ -156,21 +133,9 @@ void RegisterCoinTemplate(const std::shared_ptr<ui::Atlas>& atlas) {
 // A one-shot burst of an atlas sprite, played by its controller.
 ui::ParticleSystem* Burst(engine::SceneObject* parent, const std::shared_ptr<ui::Atlas>& atlas, const std::string& sprite,
                           int count, engine::Color colour, float size, float speed) {
-  auto* burst = Make(sprite + " burst", parent, {0, 0})->AddComponent<ui::ParticleSystem>();
-  burst->atlas = atlas;
-  burst->spriteName = sprite;
-  burst->loop = false;
+  ui::ParticleSystem* burst =
+      AddBurst(Make(sprite + " burst", parent, {0, 0}), atlas, sprite, count, colour, size, speed * 0.4f, speed, 0.5f);
   burst->playOnEnable = false;
-  burst->duration = 0.5f;
-  burst->rateOverTime = 0.0f;
-  burst->burst = count;
-  burst->lifetime = 0.5f;
-  burst->speedMin = speed * 0.4f;
-  burst->speedMax = speed;
-  burst->startSize = size;
-  burst->endSize = 0.0f;
-  burst->startColor = colour;
-  burst->endColor = {colour.r, colour.g, colour.b, 0.0f};
   burst->SetDepth(6);
   return burst;
 }
@@ -364,14 +329,14 @@ void BuildShopSlots(engine::SceneObject* shop, const std::shared_ptr<ui::Atlas>&
     auto* flash = AddTween<ui::TweenColor>(*animation, "randomAnimation", *slot, 0.16f);
     flash->from = {1, 1, 1, 1};
     flash->to = kGold;
-    flash->SetCurve(OutAndBackCurve());
+    flash->SetCurve(OutAndBack(0.4f));
     flash->OnFinished().Add([target = engine::Ref<RandomItem>(item)] {
       if (RandomItem* r = target.Get()) r->onFinishedAnimatingRandom();
     });
     auto* win = AddTween<ui::TweenScale>(*animation, "getNew", *slot, 0.6f);
     win->from = {1.0f, 1.0f, 1.0f};
     win->to = {1.25f, 1.25f, 1.0f};
-    win->SetCurve(OutAndBackCurve());
+    win->SetCurve(OutAndBack(0.4f));
     win->OnFinished().Add([target = engine::Ref<RandomItem>(item)] {
       if (RandomItem* r = target.Get()) r->onFinishedAnimatingGet();
     });

@@ -65,6 +65,34 @@ ui::Label* Text(const std::string& objectName, engine::SceneObject* parent, glm:
   return label;
 }
 
+ui::ParticleSystem* AddBurst(engine::SceneObject* o, const std::shared_ptr<ui::Atlas>& atlas, const std::string& sprite,
+                             int count, engine::Color colour, float size, float speedMin, float speedMax,
+                             float lifetime) {
+  auto* burst = o->AddComponent<ui::ParticleSystem>();
+  burst->atlas = atlas;
+  burst->spriteName = sprite;
+  burst->loop = false;
+  burst->duration = lifetime;
+  burst->rateOverTime = 0.0f;
+  burst->burst = count;
+  burst->lifetime = lifetime;
+  burst->speedMin = speedMin;
+  burst->speedMax = speedMax;
+  burst->startSize = size;
+  burst->endSize = 0.0f;
+  burst->startColor = colour;
+  burst->endColor = {colour.r, colour.g, colour.b, 0.0f};
+  return burst;
+}
+
+engine::AnimationCurve OutAndBack(float peak) {
+  engine::AnimationCurve curve;
+  curve.AddKey(0.0f, 0.0f);
+  curve.AddKey(peak, 1.0f);
+  curve.AddKey(1.0f, 0.0f);
+  return curve;
+}
+
 void BuildField(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>& atlas) {
   Sprite("sky", root, {0, 0}, atlas, "sky", {1080, 1920}, 0);
   for (int i = 0; i < 5; i++) {

@@ -5,11 +5,14 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/animation_curve.h"
 #include "engine/draw_list.h"
 #include "engine/scene_object.h"
 #include "ui/atlas.h"
 #include "ui/label.h"
+#include "ui/particle_system.h"
 #include "ui/sprite.h"
+#include "ui_animation/ui_tweener_animation.h"
 
 // What the authored scenes share: the palette, the game's atlas and small builders of objects.
 namespace scenes::art {
@@ -42,6 +45,33 @@ ui::Sprite* Sprite(const std::string& objectName, engine::SceneObject* parent, g
 /// A new object with a label, with the game's soft shadow.
 ui::Label* Text(const std::string& objectName, engine::SceneObject* parent, glm::vec2 at, const std::string& text,
                 float size, bool bold, engine::Color color, int depth);
+
+/// A one-shot burst on `o`: `count` sprites flying out at once, shrinking and fading out over
+/// `lifetime` seconds.
+ui::ParticleSystem* AddBurst(engine::SceneObject* o, const std::shared_ptr<ui::Atlas>& atlas, const std::string& sprite,
+                             int count, engine::Color colour, float size, float speedMin, float speedMax,
+                             float lifetime);
+
+/// Out and back within one run of a tween: 0 -> 1 at `peak`, back to 0 at the end.
+engine::AnimationCurve OutAndBack(float peak);
+
+/// Adds a tween of `duration` (after `delay`) on `object` to the named animation of
+/// `animation`, making the animation when it is new. The tween waits there, disabled, until the
+/// animation plays it.
+template <typename T>
+T* AddTween(UITweenerAnimation& animation, const std::string& collection, engine::SceneObject& object, float duration,
+            float delay = 0.0f) {
+  UITweenerCollection* col = nullptr;
+  for (UITweenerCollection& c : animation.l_animations) {
+    if (c.s_name == collection) col = &c;
+  }
+  if (col == nullptr) col = &animation.d_New(collection, static_cast<int>(animation.l_animations.size()) + 1);
+  T* tween = animation.d_AddTweenByNewComponent<T>(*col, object);
+  tween->SetDuration(duration);
+  tween->SetDelay(delay);
+  tween->SetEnabled(false);
+  return tween;
+}
 
 /// The night field: sky, lights, grass, the dirt path, the mound and home plate.
 void BuildField(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>& atlas);
