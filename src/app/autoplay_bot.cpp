@@ -64,10 +64,19 @@ float AutoplayBot::TimingError() {
 
 void AutoplayBot::Update() {
   GameController* game = GameController::GetInstance();
-  if (skill == BotSkill::Off || game == nullptr) return;
+  if (game == nullptr) return;
   const double now = engine::Time::Elapsed();
   // The bot presses the screens' buttons, so the screens change as they do for a player.
   GameViewController* view = game->gameViewController.Get();
+  if (openShop) {
+    if (shopOpened_ || view == nullptr || game->state != GameState::TitleScreen) return;
+    if (waitUntil_ == 0.0) waitUntil_ = now + kScreenPause;
+    if (now < waitUntil_) return;
+    view->onShopTapped();
+    shopOpened_ = true;
+    return;
+  }
+  if (skill == BotSkill::Off) return;
   switch (game->state) {
     case GameState::TitleScreen:
     case GameState::Gameover:

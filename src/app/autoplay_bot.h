@@ -44,6 +44,8 @@ class PlayCounter : public engine::LogSink {
 class AutoplayBot : public engine::Component {
  public:
   BotSkill skill = BotSkill::Perfect;
+  /// Opens the bat shop from the title screen and stays there instead of playing.
+  bool openShop = false;
 
  protected:
   void OnCreate() override;
@@ -57,5 +59,6 @@ class AutoplayBot : public engine::Component {
   const void* aimedBall_ = nullptr;
   float aim_ = 1.0f;
   bool tapped_ = false;
+  bool shopOpened_ = false;
   double waitUntil_ = 0.0;
 };

@@ -35,7 +35,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: slugger [--seconds S | --frames N] [--seed N] [--fast] [--headless] [--size WxH]\n"
     "               [--data-dir DIR] [--dev] [--log FILE] [--clock-offset-hours H]\n"
-    "               [--ads-profile FILE] [--bot off|perfect|good|sloppy] [--scene NAME]\n"
+    "               [--ads-profile FILE] [--bot off|perfect|good|sloppy] [--shop] [--scene NAME]\n"
     "               [--screenshot FILE [--at SECONDS]] [--help]\n"
     "  --seconds S        stop after S seconds (default: until the window closes; 60 headless)\n"
     "  --frames N         stop after N frames\n"
@@ -48,6 +48,7 @@ constexpr const char* kUsage =
     "  --ads-profile FILE how the simulated ad networks behave (default resources/sim/ads.json)\n"
     "  --bot SKILL        let the bot play: off, perfect, good or sloppy (default: off in the\n"
     "                     window, perfect headless)\n"
+    "  --shop             open the bat shop from the title screen and stay there (no play)\n"
     "  --scene NAME       start in another scene (\"ui_demo\": the UI toolkit's demo)\n"
     "  --fast             headless: do not wait for the wall clock\n"
     "  --headless         run without a window even when a display is present\n"
@@ -64,6 +65,7 @@ struct Options {
   std::filesystem::path logFile;
   std::filesystem::path adsProfile;
   std::optional<BotSkill> bot;
+  bool shop = false;
   std::string scene = "boot";
   double clockOffsetHours = 0.0;
   unsigned long long seed = 1;
@@ -119,6 +121,8 @@ int ParseArguments(int argc, char** argv, Options& options) {
     } else if (arg == "--scene" && hasValue && !value.empty() && value.front() != '-') {
       options.scene = std::string(value);
       i++;
+    } else if (arg == "--shop") {
+      options.shop = true;
     } else if (arg == "--dev") {
       options.dev = true;
     } else if ((arg == "--data-dir" || arg == "--log" || arg == "--ads-profile") && hasValue && !value.empty() &&
@@ -253,7 +257,9 @@ int main(int argc, char** argv) {
   // The bot is a player kept across scene loads; off, it only watches.
   engine::SceneObject* botObject = engine::CreateObject("AutoplayBot");
   engine::KeepAcrossScenes(botObject);
-  botObject->AddComponent<AutoplayBot>()->skill = options.bot.value_or(window == nullptr ? BotSkill::Perfect : BotSkill::Off);
+  AutoplayBot* bot = botObject->AddComponent<AutoplayBot>();
+  bot->skill = options.bot.value_or(window == nullptr ? BotSkill::Perfect : BotSkill::Off);
+  bot->openShop = options.shop;
   if (!engine.LoadSceneNow(scene)) {
     engine::Log::Error("slugger: no scene \"" + scene + "\"");
     return 1;

@@ -304,9 +304,9 @@ void BuildHitFeedback(engine::SceneObject* root, engine::SceneObject* stage, con
 }
 
 void BuildShopSlots(engine::SceneObject* shop, const std::shared_ptr<ui::Atlas>& atlas, GameViewController& view) {
-  engine::SceneObject* slots = Make("slots", shop, {0, 80});
+  engine::SceneObject* slots = Make("slots", shop, {0, 140});
   auto* grid = slots->AddComponent<ui::Grid>();
-  grid->SetCellSize(300, 330);
+  grid->SetCellSize(300, 320);
   grid->SetMaxPerLine(3);
   grid->SetPivot(ui::Pivot::Center);
   for (int i = 0; i < 9; i++) {
@@ -318,8 +318,11 @@ void BuildShopSlots(engine::SceneObject* shop, const std::shared_ptr<ui::Atlas>&
     engine::SceneObject* locked = Make("locked", slot, {0, 0});
     AddSprite(locked, atlas, "card_locked", {270, 310}, 5, {1, 1, 1, 0.85f});
     Sprite("lock", locked, {0, 0}, atlas, "icon_lock", {96, 96}, 7);
-    ui::Sprite* bat = Sprite("bat", slot, {0, 0}, atlas, id, {52, 246}, 4);
-    bat->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, -30.0f});
+    // A drawn bat shows at its art's size: the holder fits that into the card.
+    engine::SceneObject* holder = Make("bat holder", slot, {0, 0});
+    holder->GetTransform().SetLocalScale({0.7f, 0.7f, 1.0f});
+    holder->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, -30.0f});
+    ui::Sprite* bat = Sprite("bat", holder, {0, 0}, atlas, id, {80, 380}, 4);
 
     auto* item = slot->AddComponent<RandomItem>();
     item->uis_item = bat;
@@ -445,12 +448,12 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   Sprite("card", shop, {0, 0}, atlas, "panel", {980, 1560}, 1, kChalk);
   Text("title", shop, {0, 680}, "BAT SHOP", 88, true, kNavy, 2);
   BuildShopSlots(shop, atlas, view);
-  engine::SceneObject* damage = Make("damage", shop, {0, -400});
+  engine::SceneObject* damage = Make("damage", shop, {0, -410});
   Text("caption", damage, {-300, 0}, "DMG", 44, true, kNavy, 3);
   view.batDmg1 = Text("damage 1", damage, {-120, 0}, "", 48, true, kCoral, 3);
   view.batDmg2 = Text("damage 2", damage, {60, 0}, "", 48, true, kCoral, 3);
   view.batDmg3 = Text("damage 3", damage, {240, 0}, "", 48, true, kCoral, 3);
-  engine::SceneObject* draw = Make("draw", shop, {-170, -540});
+  engine::SceneObject* draw = Make("draw", shop, {-170, -560});
   ui::Sprite* drawSprite = AddSprite(draw, atlas, "button", {400, 140}, 2);
   Clickable(drawSprite)->OnClickList().Add(Call(view, &GameViewController::onUnlockShopRandomTapped));
   view.uw_bat_unlockRandom = drawSprite;
@@ -461,13 +464,13 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   Sprite("coin", pay, {-70, 0}, atlas, "icon_coin", {56, 56}, 3);
   Text("price", pay, {40, 0}, "170", 60, true, kNavy, 3);
   view.go_bat_pay = pay;
-  engine::SceneObject* video = TextButton("video", shop, {230, -540}, atlas, "button_sky", {340, 140}, "+35", 2,
+  engine::SceneObject* video = TextButton("video", shop, {230, -560}, atlas, "button_sky", {340, 140}, "+35", 2,
                                           Call(view, &GameViewController::onShopVideoTapped));
   Sprite("play", video, {-110, 6}, atlas, "icon_video", {60, 60}, 4);
   auto* greedy = video->AddComponent<GreedyVideoButton>();
   greedy->uiWidget = video->GetComponent<ui::Sprite>();
   view.shopVideoBtn = greedy;
-  TextButton("back", shop, {0, -690}, atlas, "button_coral", {320, 110}, "BACK", 2, Call(view, &GameViewController::onShopBackTapped));
+  TextButton("back", shop, {0, -700}, atlas, "button_coral", {320, 110}, "BACK", 2, Call(view, &GameViewController::onShopBackTapped));
   auto* slide = AddTween<ui::TweenPosition>(*menuAnimation, "batShop_open", *shop, 0.35f);
   slide->from = {0, -2200, 0};
   slide->to = {0, 0, 0};

@@ -70,6 +70,15 @@ TEST(CommandLine, AHeadlessPerfectBotClearsAStageAndTheNextRunStartsThere) {
   EXPECT_EQ(resumed["state"], "TitleScreen");
 }
 
+TEST(CommandLine, ShopOpensTheBatShopAndStaysThere) {
+  engine::testing::TempFolder data;
+  const Result run = RunSlugger({"--headless", "--fast", "--shop", "--seconds", "3", "--data-dir", data.Path().string()});
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  const nlohmann::json summary = LastLine(run.out);
+  EXPECT_EQ(summary["state"], "ShopBat");
+  EXPECT_EQ(summary["runs"], 0);
+}
+
 TEST(CommandLine, BadArgumentsExitWithTwo) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"--bot", "great"}, {"--seconds", "-1"}, {"--frames", "10", "--seconds", "1"}, {"--nonsense"}, {"--seed"}}) {
