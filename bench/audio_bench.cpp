@@ -63,17 +63,14 @@ BENCHMARK(BM_Mix16VoicesOneSecond)->Unit(benchmark::kMillisecond);
 void BM_Mix16VoicesOneSecondVolumesGliding(benchmark::State& state) { MixOneSecond(state, true); }
 BENCHMARK(BM_Mix16VoicesOneSecondVolumesGliding)->Unit(benchmark::kMillisecond);
 
-// Making every shipped sound from its description, as the first load does.
-void BM_SynthesiseShippedSoundSets(benchmark::State& state) {
+// Making a shipped sound set from its description, as the game does once per process.
+void BM_SynthesiseSoundSet(benchmark::State& state, const char* path) {
   engine::testing::World world;
-  const std::string effects = engine::Resources::LoadText("audio/effects").value_or("");
-  const std::string music = engine::Resources::LoadText("audio/music").value_or("");
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(engine::SoundBank::Parse(effects, "effects"));
-    benchmark::DoNotOptimize(engine::SoundBank::Parse(music, "music"));
-  }
+  const std::string text = engine::Resources::LoadText(path).value_or("");
+  for (auto _ : state) benchmark::DoNotOptimize(engine::SoundBank::Parse(text, path));
 }
-BENCHMARK(BM_SynthesiseShippedSoundSets)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_SynthesiseSoundSet, effects, "audio/effects")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_SynthesiseSoundSet, music, "audio/music")->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

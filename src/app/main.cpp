@@ -24,6 +24,7 @@
 #include "engine/sdl/window.h"
 #include "platform/sim_ad_networks.h"
 #include "app/autoplay_bot.h"
+#include "audio/audio_templates.h"
 #include "app/play_summary.h"
 #include "game/game_controller.h"
 #include "scenes/demo_scene.h"
@@ -204,19 +205,8 @@ int main(int argc, char** argv) {
   Options options;
   if (const int parsed = ParseArguments(argc, argv, options); parsed != 0) return parsed == 1 ? 0 : 2;
 
-  const bool fontsOk = engine::sdl::CheckFonts();
+  // Declared first, so it outlives the engine that draws into it.
   std::unique_ptr<engine::sdl::Window> window;
-  if (!options.headless) {
-    std::string whyNot;
-    engine::sdl::WindowConfig config;
-    config.width = options.width;
-    config.height = options.height;
-    window = engine::sdl::Window::Open(config, &whyNot);
-    if (window == nullptr) std::printf("Running headless: %s.\n", whyNot.c_str());
-  }
-  // Without fonts every label would be blank: a window or a screenshot is no use then.
-  if (!fontsOk && (window != nullptr || !options.screenshot.empty())) return 1;
-
   std::shared_ptr<engine::FileSink> logSink;
   if (!options.logFile.empty()) {
     logSink = std::make_shared<engine::FileSink>(options.logFile);
@@ -236,6 +226,21 @@ int main(int argc, char** argv) {
   config.screenWidth = options.width;
   config.screenHeight = options.height;
   engine::Engine engine(config);
+  // The sounds are made while the window opens and the first frames draw.
+  audio::StartMakingSoundSets();
+
+  const bool fontsOk = engine::sdl::CheckFonts();
+  if (!options.headless) {
+    std::string whyNot;
+    engine::sdl::WindowConfig windowConfig;
+    windowConfig.width = options.width;
+    windowConfig.height = options.height;
+    window = engine::sdl::Window::Open(windowConfig, &whyNot);
+    if (window == nullptr) std::printf("Running headless: %s.\n", whyNot.c_str());
+  }
+  // Without fonts every label would be blank: a window or a screenshot is no use then.
+  if (!fontsOk && (window != nullptr || !options.screenshot.empty())) return 1;
+
   platform::SimAdNetworks& ads = platform::SimAdNetworks::Get();
   if (!options.adsProfile.empty() && !ads.LoadProfileFile(options.adsProfile)) {
     std::fprintf(stderr, "slugger: cannot use the ads profile %s (see the log)\n", options.adsProfile.string().c_str());
@@ -270,7 +275,8 @@ int main(int argc, char** argv) {
   run.seconds = options.seconds > 0 ? options.seconds : 0.0;
   run.frames = options.frames;
   run.programStart = programStart;
-  run.afterFirstFrame = [&audioDevice] { audioDevice.Open(); };
+  run.afterFirstFrame = [&audioDevice] { audioDevice.StartOpening(); };
+  run.afterEachFrame = [&audioDevice] { audioDevice.FinishOpening(); };
   run.screenshot = options.screenshot;
   run.screenshotAt = options.at;
   bool written = false;

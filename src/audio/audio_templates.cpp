@@ -44,4 +44,8 @@ void RegisterAudioTemplates() {
   });
 }
 
+void StartMakingSoundSets() {
+  engine::SoundBank::LoadInBackground({kMusicSoundSet, kEffectsSoundSet});
+}
+
 }  // namespace audio

@@ -13,4 +13,8 @@ inline constexpr const char* kEffectsSoundSet = "audio/effects";
 /// shipped sound sets, made on first use). Scene code calls this once per engine.
 void RegisterAudioTemplates();
 
+/// Starts making the shipped sound sets in the background, so the first scene that plays them
+/// finds them made; a program calls it once its engine exists.
+void StartMakingSoundSets();
+
 }  // namespace audio

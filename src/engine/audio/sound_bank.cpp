@@ -3,16 +3,20 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <span>
 #include <sstream>
+#include <thread>
 
 #include "engine/audio/sound_description.h"
 #include "engine/audio/synth.h"
+#include "engine/cores.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 
@@ -20,6 +24,8 @@ namespace engine {
 namespace {
 
 using Json = nlohmann::json;
+
+constexpr std::size_t kMaxWorkers = 8;
 
 constexpr std::string_view kSoundKeys[] = {"name", "channels", "peak", "loudness", "layers", "tune"};
 constexpr std::string_view kLayerKeys[] = {
@@ -412,9 +418,10 @@ std::optional<SoundDescription> ReadSound(const Json& j, std::size_t index, std:
   return sound;
 }
 
+// A set being made, or made, from the text it was made of.
 struct CacheEntry {
   std::string text;
-  std::vector<NamedClip> clips;
+  std::shared_future<std::vector<NamedClip>> clips;
 };
 
 std::mutex& CacheLock() {
@@ -427,9 +434,15 @@ std::map<std::string, CacheEntry, std::less<>>& Cache() {
   return cache;
 }
 
+// Sets being made in the background; the program's end waits for them.
+std::vector<std::future<void>>& Background() {
+  static std::vector<std::future<void>> running;
+  return running;
+}
+
 }  // namespace
 
-std::vector<NamedClip> SoundBank::Parse(std::string_view text, std::string_view origin) {
+std::vector<NamedClip> SoundBank::Parse(std::string_view text, std::string_view origin, int threads) {
   const Json root = Json::parse(text, nullptr, false);
   if (root.is_discarded()) {
     Log::Error("SoundBank " + std::string(origin) + ": not valid JSON");
@@ -440,11 +453,28 @@ std::vector<NamedClip> SoundBank::Parse(std::string_view text, std::string_view 
     Log::Error("SoundBank " + std::string(origin) + ": no \"sounds\" list");
     return {};
   }
-  std::vector<NamedClip> out;
+  std::vector<SoundDescription> descriptions;
   for (std::size_t i = 0; i < sounds->size(); i++) {
-    std::optional<SoundDescription> sound = ReadSound((*sounds)[i], i, origin);
-    if (!sound) continue;
-    if (AudioClipPtr clip = Synth::Render(*sound)) out.push_back({sound->name, std::move(clip)});
+    if (std::optional<SoundDescription> sound = ReadSound((*sounds)[i], i, origin)) descriptions.push_back(std::move(*sound));
+  }
+  // The sounds are made side by side; the set keeps the file's order.
+  std::vector<AudioClipPtr> clips(descriptions.size());
+  std::atomic<std::size_t> next = 0;
+  const std::size_t budget = static_cast<std::size_t>(threads > 0 ? threads : UsableCores());
+  const std::size_t workerCount = std::clamp<std::size_t>(std::min(budget, descriptions.size()), 1, kMaxWorkers);
+  // A set of one long sound (the music) spends the whole budget on it.
+  const int perSound = static_cast<int>(std::max<std::size_t>(1, budget / workerCount));
+  auto work = [&] {
+    for (std::size_t i = next++; i < descriptions.size(); i = next++) clips[i] = Synth::Render(descriptions[i], perSound);
+  };
+  {
+    std::vector<std::jthread> workers;
+    for (std::size_t t = 1; t < workerCount; t++) workers.emplace_back(work);
+    work();
+  }
+  std::vector<NamedClip> out;
+  for (std::size_t i = 0; i < descriptions.size(); i++) {
+    if (clips[i] != nullptr) out.push_back({descriptions[i].name, std::move(clips[i])});
   }
   return out;
 }
@@ -455,13 +485,45 @@ std::vector<NamedClip> SoundBank::Load(std::string_view path) {
     Log::Error("SoundBank: no sound set \"" + std::string(path) + "\"");
     return {};
   }
-  std::lock_guard guard(CacheLock());
-  auto it = Cache().find(path);
-  if (it != Cache().end() && it->second.text == *text) return it->second.clips;
-  CacheEntry entry{*text, Parse(*text, path)};
-  std::vector<NamedClip> clips = entry.clips;
-  Cache().insert_or_assign(std::string(path), std::move(entry));
-  return clips;
+  std::shared_future<std::vector<NamedClip>> clips;
+  {
+    std::lock_guard guard(CacheLock());
+    auto it = Cache().find(path);
+    if (it != Cache().end() && it->second.text == *text) {
+      clips = it->second.clips;
+    } else {
+      // Deferred: made by the first get, on this thread, outside the lock.
+      clips = std::async(std::launch::deferred, [t = *text, origin = std::string(path)] { return Parse(t, origin); }).share();
+      Cache().insert_or_assign(std::string(path), CacheEntry{*text, clips});
+    }
+  }
+  return clips.get();
+}
+
+void SoundBank::LoadInBackground(const std::vector<std::string>& paths) {
+  struct Job {
+    std::string path;
+    std::string text;
+    std::promise<std::vector<NamedClip>> clips;
+  };
+  std::vector<Job> jobs;
+  {
+    std::lock_guard guard(CacheLock());
+    for (const std::string& path : paths) {
+      std::optional<std::string> text = Resources::LoadText(path);
+      if (!text) continue;  // Load reports it
+      auto it = Cache().find(path);
+      if (it != Cache().end() && it->second.text == *text) continue;
+      Job& job = jobs.emplace_back(Job{path, std::move(*text), {}});
+      Cache().insert_or_assign(path, CacheEntry{job.text, job.clips.get_future().share()});
+    }
+  }
+  if (jobs.empty()) return;
+  // One thread makes the sets in turn and leaves a core to the caller.
+  const int threads = std::max(1, UsableCores() - 1);
+  Background().push_back(std::async(std::launch::async, [jobs = std::move(jobs), threads]() mutable {
+    for (Job& job : jobs) job.clips.set_value(Parse(job.text, job.path, threads));
+  }));
 }
 
 AudioClipPtr SoundBank::Find(std::string_view path, std::string_view name) {

@@ -28,8 +28,13 @@ class SoundBank {
   /// resource is missing or is not a sound set; a sound with a fault is left out, with an error
   /// naming it.
   static std::vector<NamedClip> Load(std::string_view path);
-  /// As Load, from the JSON `text`, not cached; `origin` names it in log lines.
-  static std::vector<NamedClip> Parse(std::string_view text, std::string_view origin);
+  /// Starts making the sets at `paths`, in turn, on a thread of its own that leaves a core to the
+  /// caller, so that a later Load finds them made (or waits for the rest). A missing resource is
+  /// skipped: Load reports it.
+  static void LoadInBackground(const std::vector<std::string>& paths);
+  /// As Load, from the JSON `text`, not cached; `origin` names it in log lines. Up to `threads`
+  /// make the sounds side by side (0: one per usable core).
+  static std::vector<NamedClip> Parse(std::string_view text, std::string_view origin, int threads = 0);
   /// The clip named `name` in the resource at `path`; none, with an error naming both, when absent.
   static AudioClipPtr Find(std::string_view path, std::string_view name);
 };

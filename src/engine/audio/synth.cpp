@@ -4,7 +4,9 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <thread>
 
+#include "engine/cores.h"
 #include "engine/log.h"
 #include "engine/random.h"
 
@@ -21,6 +23,9 @@ constexpr double kVibratoFadeIn = 0.15;
 // A one-shot ends where it falls below this share of its peak, then fades to exact silence.
 constexpr float kTrimLevel = 1e-4f;
 constexpr int kEndFadeFrames = 96;
+// Below half a second a thread costs more than it saves.
+constexpr std::int64_t kMinFramesPerThread = AudioClip::kSampleRate / 2;
+constexpr std::int64_t kMaxThreads = 8;
 
 // PolyBLEP: takes the step out of a naive saw or square edge, which would otherwise alias.
 double PolyBlep(double t, double dt) {
@@ -112,7 +117,9 @@ double LayerEnd(const SynthLayer& layer) {
   return std::max(layer.at, 0.0) + std::max(layer.length, 0.0) + std::max(layer.envelope.release, kMinRelease);
 }
 
-void RenderLayer(const SynthLayer& layer, int channels, std::vector<float>& out) {
+// Adds the layer's samples that fall in the frames [from, to) of `out`. A layer that starts
+// earlier is run from its own start, so its state at `from` is the one a whole render reaches.
+void RenderLayer(const SynthLayer& layer, int channels, std::vector<float>& out, std::int64_t from, std::int64_t to) {
   const double attack = std::max(layer.envelope.attack, kMinAttack);
   const double decay = std::max(layer.envelope.decay, 0.0);
   const double sustain = std::clamp(static_cast<double>(layer.envelope.sustain), 0.0, 1.0);
@@ -120,9 +127,9 @@ void RenderLayer(const SynthLayer& layer, int channels, std::vector<float>& out)
   const double gate = std::max(layer.length, 0.0);
   const auto start = static_cast<std::int64_t>(std::llround(std::max(layer.at, 0.0) * kRate));
   const auto total = static_cast<std::int64_t>(out.size()) / channels;
-  const std::int64_t frames = std::min<std::int64_t>(static_cast<std::int64_t>(std::ceil((gate + release) * kRate)),
-                                                     total - start);
-  if (frames <= 0) return;
+  const std::int64_t frames = std::min<std::int64_t>(
+      {static_cast<std::int64_t>(std::ceil((gate + release) * kRate)), total - start, to - start});
+  if (frames <= 0 || start + frames <= from) return;
 
   double left = 1.0, right = 1.0;
   if (channels == 2) {
@@ -174,6 +181,7 @@ void RenderLayer(const SynthLayer& layer, int channels, std::vector<float>& out)
     if (filtered) s = filter.Process(s, layer.filter.kind);
     s *= EnvelopeAt(t, gate, attack, decay, sustain, release) * layer.gain;
 
+    if (start + k < from) continue;
     const auto at = static_cast<std::size_t>((start + k) * channels);
     if (channels == 1) {
       out[at] += static_cast<float>(s);
@@ -204,7 +212,7 @@ double Synth::LoudestRms(const std::vector<float>& samples, int channels) {
   return std::sqrt(loudest);
 }
 
-AudioClipPtr Synth::Render(const SoundDescription& sound) {
+AudioClipPtr Synth::Render(const SoundDescription& sound, int threads) {
   if (sound.layers.empty()) {
     Log::Error("Synth: sound \"" + sound.name + "\" has no layers");
     return nullptr;
@@ -218,7 +226,20 @@ AudioClipPtr Synth::Render(const SoundDescription& sound) {
   const std::int64_t frames = std::max<std::int64_t>(static_cast<std::int64_t>(std::ceil(end * kRate)), loopFrames);
 
   std::vector<float> samples(static_cast<std::size_t>(frames * channels), 0.0f);
-  for (const SynthLayer& layer : sound.layers) RenderLayer(layer, channels, samples);
+  // Long sounds are cut in spans of time, one per thread. Each span adds every layer in the same
+  // order, so the samples are the same however many threads make them.
+  if (threads <= 0) threads = UsableCores();
+  const std::int64_t spans = std::clamp<std::int64_t>(std::min<std::int64_t>(threads, frames / kMinFramesPerThread), 1, kMaxThreads);
+  auto renderSpan = [&](std::int64_t span) {
+    const std::int64_t from = frames * span / spans;
+    const std::int64_t to = frames * (span + 1) / spans;
+    for (const SynthLayer& layer : sound.layers) RenderLayer(layer, channels, samples, from, to);
+  };
+  {
+    std::vector<std::jthread> workers;
+    for (std::int64_t span = 1; span < spans; span++) workers.emplace_back(renderSpan, span);
+    renderSpan(0);
+  }
 
   if (loop) {
     // What rings past the loop's end is heard again at its start, so the seam is inaudible.

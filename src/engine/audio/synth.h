@@ -15,7 +15,9 @@ class Synth {
   static constexpr double kMaxSeconds = 60.0;
 
   /// The clip of `sound`, named after it; none, with an error, when it has no layers or makes no sound.
-  static AudioClipPtr Render(const SoundDescription& sound);
+  /// Up to `threads` share the work (0: one per usable core), each at least half a second of the
+  /// sound; the samples do not depend on how many.
+  static AudioClipPtr Render(const SoundDescription& sound, int threads = 0);
   /// The RMS of the loudest 50 ms of `samples` (interleaved `channels`), or of all when shorter.
   static double LoudestRms(const std::vector<float>& samples, int channels);
 };

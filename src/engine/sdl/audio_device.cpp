@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
+
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/log.h"
@@ -18,18 +20,12 @@ void Pull(void* /*userdata*/, Uint8* stream, int bytes) {
 
 AudioDevice::~AudioDevice() { Close(); }
 
-bool AudioDevice::Open() {
-  if (device_ != 0) return true;
-  auto fail = [this](const std::string& why) {
-    if (!warned_) Log::Warning("Audio: no output device (" + why + "); the game runs silent");
-    warned_ = true;
-    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    subsystem_ = false;
-    return false;
-  };
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(SDL_GetError());
-  subsystem_ = true;
-
+AudioDevice::Opened AudioDevice::OpenPaused() {
+  Opened opened;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    opened.error = SDL_GetError();
+    return opened;
+  }
   SDL_AudioSpec want{};
   want.freq = AudioClip::kSampleRate;
   want.format = AUDIO_F32SYS;
@@ -38,21 +34,64 @@ bool AudioDevice::Open() {
   want.callback = Pull;
   SDL_AudioSpec have{};
   // No changes allowed: SDL converts to whatever the hardware wants, so the mixer stays at 48 kHz.
-  const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (id == 0) return fail(SDL_GetError());
-  device_ = id;
+  opened.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (opened.device == 0) {
+    opened.error = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return opened;
+  }
   const char* driver = SDL_GetCurrentAudioDriver();
-  name_ = driver ? driver : "";
+  opened.driver = driver ? driver : "";
+  opened.rate = have.freq;
+  opened.channels = have.channels;
+  opened.samples = have.samples;
+  return opened;
+}
 
+bool AudioDevice::Finish(Opened opened) {
+  if (opened.device == 0) {
+    if (!warned_) Log::Warning("Audio: no output device (" + opened.error + "); the game runs silent");
+    warned_ = true;
+    return false;
+  }
+  subsystem_ = true;
+  device_ = opened.device;
+  name_ = opened.driver;
   // The mixer stops advancing with the frames before the callback can run.
   AudioMixer::Get().SetDeviceDriven(true);
   SDL_PauseAudioDevice(device_, 0);
-  Log::Info("Audio: output open (" + name_ + ", " + std::to_string(have.freq) + " Hz, " +
-            std::to_string(have.channels) + " channels, " + std::to_string(have.samples) + " frames a buffer)");
+  Log::Info("Audio: output open (" + name_ + ", " + std::to_string(opened.rate) + " Hz, " +
+            std::to_string(opened.channels) + " channels, " + std::to_string(opened.samples) + " frames a buffer)");
   return true;
 }
 
+bool AudioDevice::Open() {
+  if (device_ != 0) return true;
+  if (opening_.valid()) return Finish(opening_.get());
+  return Finish(OpenPaused());
+}
+
+void AudioDevice::StartOpening() {
+  if (device_ != 0 || opening_.valid()) return;
+  opening_ = std::async(std::launch::async, &AudioDevice::OpenPaused);
+}
+
+bool AudioDevice::FinishOpening() {
+  if (opening_.valid() && opening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    return Finish(opening_.get());
+  }
+  return device_ != 0;
+}
+
 void AudioDevice::Close() {
+  if (opening_.valid()) {
+    // Opened while nobody waited: closed at once, never pulling.
+    const Opened opened = opening_.get();
+    if (opened.device != 0) {
+      SDL_CloseAudioDevice(opened.device);
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+  }
   if (device_ != 0) {
     // SDL_CloseAudioDevice waits for a callback in progress, so the mixer is ours again after it.
     SDL_CloseAudioDevice(device_);

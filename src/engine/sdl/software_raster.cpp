@@ -5,6 +5,8 @@
 #include <limits>
 #include <thread>
 
+#include "engine/cores.h"
+
 namespace engine::sdl {
 namespace {
 
@@ -216,7 +218,7 @@ void RasterItems(std::span<const RasterItem> items, const RasterTarget& target, 
 void RasterItemsInBands(std::span<const RasterItem> items, const RasterTarget& target) {
   // Bands of fewer rows cost more in starting threads than they save.
   constexpr int kMinRows = 96;
-  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int cores = UsableCores();
   const int bands = std::clamp(std::min(cores, target.height / kMinRows), 1, 4);
   const int rows = (target.height + bands - 1) / bands;
   std::vector<std::jthread> workers;

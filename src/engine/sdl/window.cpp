@@ -128,6 +128,7 @@ std::int64_t Window::Run(Engine& engine, const WindowRun& run, bool* screenshotW
       Log::Info("Window: first frame shown " + std::to_string(ms) + " ms after start");
       if (run.afterFirstFrame) run.afterFirstFrame();
     }
+    if (run.afterEachFrame) run.afterEachFrame();
     list.Clear();
   });
 

@@ -38,6 +38,8 @@ struct WindowRun {
   /// Runs once the first frame is on screen: slow start-up work (opening the audio device) that
   /// need not keep the player looking at an empty window.
   std::function<void()> afterFirstFrame;
+  /// Runs after each frame is on screen (finishing work that afterFirstFrame started).
+  std::function<void()> afterEachFrame;
   /// Where to write a PNG of the frame drawn once `screenshotAt` seconds have passed; the run
   /// ends after it. Empty: no screenshot.
   std::filesystem::path screenshot;

@@ -24,6 +24,7 @@ World::World(Options options) {
 
   EngineConfig config;
   config.dataPath = dataPath_;
+  config.resourcesPath = options.resourcesPath;
   config.devMode = options.devMode;
   config.platform = options.platform;
   config.seed = options.seed;

@@ -29,6 +29,8 @@ class World {
     int screenHeight = 1920;
     /// Empty: a new temporary folder, deleted when the world ends.
     std::filesystem::path dataPath;
+    /// Empty: the shipped resources.
+    std::filesystem::path resourcesPath;
     /// The device clock's instant at start; it moves only with AdvanceClock.
     Clock::TimePoint clockStart = Clock::TimePoint(std::chrono::seconds(1798675200));  // 2027-01-01Z
   };

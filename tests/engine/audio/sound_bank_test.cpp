@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,35 @@ TEST(SoundBank, TheSameDescriptionMakesTheSameSamplesAndLoudnessSetsTheLevel) {
   EXPECT_EQ(first[0].clip->Samples(), second[0].clip->Samples());
   EXPECT_NEAR(20.0 * std::log10(engine::Synth::LoudestRms(first[0].clip->Samples(), 1)), -20.0, 0.01);
   EXPECT_LE(first[0].clip->Peak(), 0.9f);
+}
+
+TEST(Synth, ALongSoundMadeByManyThreadsHasTheSamplesOfOne) {
+  World world;
+  engine::SoundDescription sound;
+  sound.name = "pad and notes";
+  sound.channels = 2;
+  engine::SynthLayer pad;  // rings across every span boundary
+  pad.wave = engine::SynthWave::Saw;
+  pad.length = 2.5;
+  pad.detune = 7.0f;
+  pad.filter = {engine::SynthFilterKind::LowPass, 800.0f, 3000.0f, 2.5, 1.5f};
+  sound.layers.push_back(pad);
+  for (int i = 0; i < 12; i++) {
+    engine::SynthLayer note;
+    note.wave = i % 2 == 0 ? engine::SynthWave::Noise : engine::SynthWave::Square;
+    note.at = 0.23 * i;
+    note.length = 0.3;
+    note.pan = 0.1f * static_cast<float>(i - 6);
+    note.seed = static_cast<std::uint64_t>(i);
+    sound.layers.push_back(note);
+  }
+  const AudioClipPtr one = engine::Synth::Render(sound, 1);
+  ASSERT_NE(one, nullptr);
+  for (int threads : {2, 5, 8}) {
+    const AudioClipPtr many = engine::Synth::Render(sound, threads);
+    ASSERT_NE(many, nullptr);
+    EXPECT_EQ(many->Samples(), one->Samples()) << threads << " threads";
+  }
 }
 
 TEST(SoundBank, ATuneLoopsForItsBeatsWithNotesRingingPastTheEndHeardAtTheStart) {
@@ -135,6 +166,28 @@ TEST(SoundBank, DoubtfulValuesAreClampedOrIgnoredWithAWarningAndBadFilesGiveNoth
   EXPECT_TRUE(SoundBank::Load("audio/nothing").empty());
   EXPECT_TRUE(world.Logged("SoundBank: no sound set \"audio/nothing\""));
   EXPECT_EQ(SoundBank::Find("audio/nothing", "x"), nullptr);
+}
+
+TEST(SoundBank, ASetMadeInTheBackgroundIsTheOneLoadAnswersAndIsMadeOnce) {
+  engine::testing::TempFolder resources;
+  std::filesystem::create_directories(resources.Path() / "audio");
+  const std::string set = R"({"sounds": [
+    {"name": "long", "layers": [{"wave": "saw", "note": "C3", "length": 1.5, "filter": {"cutoff": 900}}]},
+    {"name": "short", "layers": [{"wave": "noise", "length": 0.05}]}]})";
+  std::ofstream(resources.Path() / "audio" / "background.json") << set;
+  World::Options options;
+  options.resourcesPath = resources.Path();
+  World world(options);
+  SoundBank::LoadInBackground({"audio/background", "audio/absent"});
+  const auto made = SoundBank::Load("audio/background");
+  const auto expected = SoundBank::Parse(set, "expected", 1);
+  ASSERT_EQ(made.size(), 2u);
+  for (std::size_t i = 0; i < made.size(); i++) EXPECT_EQ(made[i].clip->Samples(), expected[i].clip->Samples()) << i;
+  EXPECT_EQ(SoundBank::Load("audio/background")[0].clip, made[0].clip);
+  // The missing set is reported by the load that wants it.
+  EXPECT_FALSE(world.Logged("SoundBank: no sound set \"audio/absent\""));
+  EXPECT_TRUE(SoundBank::Load("audio/absent").empty());
+  EXPECT_TRUE(world.Logged("SoundBank: no sound set \"audio/absent\""));
 }
 
 TEST(SoundBank, TheShippedSetsHoldEverySoundTheGamePlaysCleanAndBalanced) {

@@ -78,4 +78,31 @@ TEST(AudioDevice, WhileOpenItPullsTheMixAndTheClockFollowsItsSamples) {
   EXPECT_EQ(engine::AudioClock::Frames(), closedAt + 2 * 800);  // the frames carry on from there
 }
 
+TEST(AudioDevice, OpenedInTheBackgroundItPullsOnlyOnceTheMainThreadFinishes) {
+  World world;
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  {
+    engine::AudioDevice device;
+    device.StartOpening();
+    device.StartOpening();  // once is enough
+    EXPECT_FALSE(engine::AudioMixer::Get().DeviceDriven());
+    world.Step(2);  // the frames keep mixing meanwhile
+    EXPECT_TRUE(WaitFor([&device] { return device.FinishOpening(); }));
+    EXPECT_TRUE(engine::AudioMixer::Get().DeviceDriven());
+    EXPECT_EQ(world.Logs().CountContaining("Audio: output open (dummy"), 1u);
+  }
+  EXPECT_FALSE(engine::AudioMixer::Get().DeviceDriven());
+  {
+    // Closed before the main thread finished: it never pulls.
+    engine::AudioDevice device;
+    device.StartOpening();
+    device.Close();
+    EXPECT_FALSE(device.IsOpen());
+    EXPECT_FALSE(device.FinishOpening());
+    EXPECT_FALSE(engine::AudioMixer::Get().DeviceDriven());
+    EXPECT_EQ(world.Logs().CountContaining("Audio: output open (dummy"), 1u);
+  }
+  ::unsetenv("SDL_AUDIODRIVER");
+}
+
 }  // namespace
