@@ -403,14 +403,15 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   view.tutorial = tutorial;
   tutorial->SetActive(false);
 
-  // The stage cleared.
+  // The stage cleared: its tweens run only on an active object, so it waits, invisible, at alpha 0.
   engine::SceneObject* cleared = Make("stage cleared", root, {0, 160});
   cleared->AddComponent<ui::Panel>()->SetDepth(21);
   Sprite("banner", cleared, {0, 0}, atlas, "banner_homerun", {760, 228}, 1);
-  Text("label", cleared, {0, 8}, "STAGE CLEARED", 78, true, kNavy, 2);
+  Text("label", cleared, {0, 8}, "STAGE CLEARED", 66, true, kNavy, 2);
   PopIn(*menuAnimation, "finishStage", *cleared, 0.4f);
+  Fade(*menuAnimation, "finishStage", *cleared, 0.0f, 1.0f, 0.15f);
   Fade(*menuAnimation, "finishStage", *cleared, 1.0f, 0.0f, 0.3f, 1.2f);
-  cleared->SetActive(false);
+  cleared->GetComponent<ui::Panel>()->SetAlpha(0.0f);
 
   // Game over.
   engine::SceneObject* gameOver = Dialog("game over", root, atlas, {860, 900}, 30);

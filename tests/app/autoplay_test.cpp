@@ -16,6 +16,7 @@
 #include "game/game_enums.h"
 #include "progression/game_save.h"
 #include "scenes/game_scene.h"
+#include "ui/panel.h"
 
 namespace {
 
@@ -56,12 +57,38 @@ class BotRun {
   std::shared_ptr<PlayCounter> counter_;
 };
 
+// The alpha of the stage-cleared banner, or -1 when it is not there or not active.
+float StageClearedAlpha() {
+  for (ui::Panel* panel : engine::Engine::Get().FindAll<ui::Panel>()) {
+    if (panel->Object().Name() == "stage cleared") return panel->Alpha();
+  }
+  return -1.0f;
+}
+
 TEST(Autoplay, APerfectBotClearsTheFirstStageAndTheNextRunStartsThere) {
   engine::testing::TempFolder data;
   int stage = 0;
   {
     BotRun run(BotSkill::Perfect, data.Path());
-    run.Play(300.0);
+    // The stage-cleared banner shows while the stage is finished, and is gone on the title.
+    float bannerWhileFinished = -1.0f;
+    float bannerOnTitle = -1.0f;
+    for (double played = 0.0; played < 300.0; played += 0.1) {
+      run.Play(0.1);
+      GameController* game = GameController::GetInstance();
+      ASSERT_NE(game, nullptr);
+      if (bannerWhileFinished < 0.0f && game->state == GameState::FinishStage) {
+        run.Play(0.6);
+        played += 0.6;
+        bannerWhileFinished = StageClearedAlpha();
+        run.Play(1.5);
+        played += 1.5;
+        EXPECT_EQ(game->state, GameState::TitleScreen);
+        bannerOnTitle = StageClearedAlpha();
+      }
+    }
+    EXPECT_GT(bannerWhileFinished, 0.9f);
+    EXPECT_EQ(bannerOnTitle, 0.0f);
     ASSERT_NE(GameController::GetInstance(), nullptr);
     stage = GameController::GetInstance()->stage();
     EXPECT_GE(stage, 1);
