@@ -2,7 +2,7 @@
 
 #include <SDL2/SDL.h>
 
-#include <chrono>
+#include <utility>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
@@ -65,28 +65,40 @@ bool AudioDevice::Finish(Opened opened) {
   return true;
 }
 
+AudioDevice::Opened AudioDevice::JoinOpener() {
+  SDL_WaitThread(opener_, nullptr);
+  opener_ = nullptr;
+  return std::move(opened_);
+}
+
 bool AudioDevice::Open() {
   if (device_ != 0) return true;
-  if (opening_.valid()) return Finish(opening_.get());
+  if (opener_ != nullptr) return Finish(JoinOpener());
   return Finish(OpenPaused());
 }
 
 void AudioDevice::StartOpening() {
-  if (device_ != 0 || opening_.valid()) return;
-  opening_ = std::async(std::launch::async, &AudioDevice::OpenPaused);
+  if (device_ != 0 || opener_ != nullptr) return;
+  openerDone_.store(false);
+  auto run = [](void* data) {
+    auto* self = static_cast<AudioDevice*>(data);
+    self->opened_ = OpenPaused();
+    self->openerDone_.store(true, std::memory_order_release);
+    return 0;
+  };
+  opener_ = SDL_CreateThread(run, "audio opener", this);
+  if (opener_ == nullptr) Finish(OpenPaused());
 }
 
 bool AudioDevice::FinishOpening() {
-  if (opening_.valid() && opening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-    return Finish(opening_.get());
-  }
+  if (opener_ != nullptr && openerDone_.load(std::memory_order_acquire)) return Finish(JoinOpener());
   return device_ != 0;
 }
 
 void AudioDevice::Close() {
-  if (opening_.valid()) {
+  if (opener_ != nullptr) {
     // Opened while nobody waited: closed at once, never pulling.
-    const Opened opened = opening_.get();
+    const Opened opened = JoinOpener();
     if (opened.device != 0) {
       SDL_CloseAudioDevice(opened.device);
       SDL_QuitSubSystem(SDL_INIT_AUDIO);

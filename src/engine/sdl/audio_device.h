@@ -1,8 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
-#include <future>
 #include <string>
+
+struct SDL_Thread;
 
 namespace engine {
 
@@ -49,7 +51,13 @@ class AudioDevice {
   static Opened OpenPaused();
   bool Finish(Opened opened);
 
-  std::future<Opened> opening_;
+  // Waits for the opener thread and answers what it opened.
+  Opened JoinOpener();
+
+  // An SDL thread, which frees SDL's per-thread state when it ends.
+  SDL_Thread* opener_ = nullptr;
+  std::atomic<bool> openerDone_ = false;
+  Opened opened_;
   std::uint32_t device_ = 0;
   bool subsystem_ = false;
   bool warned_ = false;
