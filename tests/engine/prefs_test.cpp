@@ -1,14 +1,12 @@
 #include "engine/prefs.h"
 
 #include "engine/log.h"
+#include "engine/testing/killed_writer.h"
 #include "engine/testing/log_capture.h"
 #include "engine/testing/temp_folder.h"
 
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -437,22 +435,6 @@ TEST_F(PrefsStoreTest, FacadeForwardsToTheAttachedStore) {
   }
 }
 
-// Reads one reported value; false at end of stream or when nothing comes within `timeoutMs`.
-bool ReadReport(int fd, int timeoutMs, int& value) {
-  pollfd waiting{fd, POLLIN, 0};
-  if (poll(&waiting, 1, timeoutMs) <= 0) return false;
-  char buffer[sizeof(int)];
-  std::size_t got = 0;
-  while (got < sizeof buffer) {
-    const ssize_t n = read(fd, buffer + got, sizeof buffer - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    got += static_cast<std::size_t>(n);
-  }
-  std::memcpy(&value, buffer, sizeof value);
-  return true;
-}
-
 using PrefsCrash = PrefsFixture;
 
 TEST_F(PrefsCrash, SurvivesSigkill) {
@@ -461,33 +443,14 @@ TEST_F(PrefsCrash, SurvivesSigkill) {
   int stored = 0;
   for (int round = 0; round < 20; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      close(fds[0]);
-      CountForever(Db(), fds[1]);
-    }
-    close(fds[1]);
-
-    int last = stored;
-    bool reported = false;
     // The first child must commit at least once, so there is a value to check from the start.
-    if (round == 0) reported = ReadReport(fds[0], 5000, last);
-    std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    for (int value = 0; ReadReport(fds[0], 1000, value);) {
-      last = value;
-      reported = true;
-    }
-    close(fds[0]);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended on its own: " << status;
+    const testing::KilledWriter child = testing::KillWhileWriting([this](int fd) { CountForever(Db(), fd); }, stored,
+                                                                  round == 0 ? 5000 : 0, std::chrono::microseconds(delayUs(rng)));
+    ASSERT_TRUE(child.killed) << "the child ended on its own";
     if (round == 0) {
-      ASSERT_TRUE(reported);
+      ASSERT_TRUE(child.reported);
     }
+    const int last = child.last;
 
     PrefsStore check(Db());
     const int value = check.GetInt("counter", -1);

@@ -3,6 +3,7 @@
 #include "engine/prefs.h"
 #include "engine/testing/disk_full.h"
 #include "engine/testing/env_override.h"
+#include "engine/testing/killed_writer.h"
 #include "engine/testing/temp_folder.h"
 #include "engine/testing/world.h"
 #include "foundation/xml_serializer.h"
@@ -11,20 +12,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <optional>
-#include <poll.h>
 #include <random>
-#include <signal.h>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -267,21 +262,6 @@ GameData Expected(int i, const DateTime& first) {
   }
 }
 
-bool ReadReport(int fd, int timeoutMs, int& value) {
-  pollfd waiting{fd, POLLIN, 0};
-  if (poll(&waiting, 1, timeoutMs) <= 0) return false;
-  char buffer[sizeof(int)];
-  std::size_t got = 0;
-  while (got < sizeof buffer) {
-    const ssize_t n = read(fd, buffer + got, sizeof buffer - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    got += static_cast<std::size_t>(n);
-  }
-  std::memcpy(&value, buffer, sizeof value);
-  return true;
-}
-
 using GameSaveCrash = GameSaveTest;
 
 TEST_P(GameSaveCrash, EveryKillLeavesARecordThatWasWritten) {
@@ -295,26 +275,12 @@ TEST_P(GameSaveCrash, EveryKillLeavesARecordThatWasWritten) {
   int stored = 0;
   for (int round = 0; round < 20; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      close(fds[0]);
-      SaveForever(folder_.Path(), DevMode(), fds[1]);
-    }
-    close(fds[1]);
-    int last = stored;
     // The child must save at least once per round, so every round checks a new record.
-    const bool reported = ReadReport(fds[0], 10000, last);
-    std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    for (int value = 0; ReadReport(fds[0], 1000, value);) last = value;
-    close(fds[0]);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended on its own: " << status;
-    ASSERT_TRUE(reported);
+    const engine::testing::KilledWriter child = engine::testing::KillWhileWriting(
+        [this](int fd) { SaveForever(folder_.Path(), DevMode(), fd); }, stored, 10000, std::chrono::microseconds(delayUs(rng)));
+    ASSERT_TRUE(child.killed) << "the child ended on its own";
+    ASSERT_TRUE(child.reported);
+    const int last = child.last;
 
     World check(In(folder_.Path(), DevMode()));
     platform::SaveRead<GameData> read = XMLSerializer::TryDeserialize<GameData>(GameSave::SavePath);
