@@ -499,12 +499,14 @@ DayTwoViewController* BuildRewards(engine::SceneObject* root, const std::shared_
   coins->uiTweenerAnimation_root = popAnimation;
   popUp->SetActive(false);
 
-  // The invitation grows in when it opens; while closed its widgets are off, so it neither
-  // shows nor takes taps.
+  // The invitation grows in when it opens; while closed its parts are switched off, so it
+  // neither shows nor takes taps.
   engine::SceneObject* invite = Make("free draw invitation", root, {0, 0});
   invite->AddComponent<ui::Panel>()->SetDepth(33);
+  // Modal: a tap beside the card must not start a run under it.
+  Sprite("dim", invite, {0, 0}, atlas, "white", {1080, 2600}, 0, {0.0f, 0.0f, 0.05f, 0.45f})->SetHitTarget(true);
   Sprite("card", invite, {0, 0}, atlas, "panel", {800, 620}, 1, kChalk);
-  Text("title", invite, {0, 180}, "FREE BAT!", 96, true, kGold, 2);
+  Text("title", invite, {0, 180}, "FREE BAT!", 96, true, kCoral, 2);
   Text("text", invite, {0, 60}, "one free draw is waiting", 48, false, kNavy, 2);
   auto* dayTwo = invite->AddComponent<DayTwoViewController>();
   engine::SceneObject* goButton = Make("go", invite, {0, -140});
@@ -523,7 +525,7 @@ DayTwoViewController* BuildRewards(engine::SceneObject* root, const std::shared_
   shown->b_includeChildren = true;
   dayTwo->uiTweener_root = inviteAnimation;
   invite->GetTransform().SetLocalScale({0.0f, 0.0f, 1.0f});
-  for (ui::Widget* widget : invite->GetComponentsInChildren<ui::Widget>(true)) widget->SetEnabled(false);
+  for (engine::Transform* child : invite->GetTransform().Children()) child->Object().SetActive(false);
 
   auto* draws = engine::CreateObject("RandomItemSystem")->AddComponent<RandomItemSystem>();
   draws->randomAnimationCurve = engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "game/game_enums.h"
 #include "progression/game_save.h"
 #include "scenes/game_scene.h"
+#include "screens/game_view_controller.h"
 #include "ui/panel.h"
 
 namespace {
@@ -25,8 +27,9 @@ using engine::testing::World;
 // The game scene played by the bot, headless, as `slugger --headless --bot <skill>` plays it.
 class BotRun {
  public:
-  BotRun(BotSkill skill, const std::filesystem::path& data, std::uint64_t seed = 1, int width = 1080, int height = 1920)
-      : world_(Options(data, seed, width, height)), counter_(std::make_shared<PlayCounter>()) {
+  BotRun(BotSkill skill, const std::filesystem::path& data, std::uint64_t seed = 1, int width = 1080, int height = 1920,
+         std::chrono::hours later = std::chrono::hours(0))
+      : world_(Options(data, seed, width, height, later)), counter_(std::make_shared<PlayCounter>()) {
     engine::WebRequest::SetSynchronous(true);
     engine::Log::AddSink(counter_);
     scenes::RegisterGameScenes();
@@ -45,8 +48,10 @@ class BotRun {
   World& GetWorld() { return world_; }
 
  private:
-  static World::Options Options(const std::filesystem::path& data, std::uint64_t seed, int width, int height) {
+  static World::Options Options(const std::filesystem::path& data, std::uint64_t seed, int width, int height,
+                                std::chrono::hours later) {
     World::Options options;
+    options.clockStart += later;
     options.screenWidth = width;
     options.screenHeight = height;
     options.dataPath = data;
@@ -142,6 +147,41 @@ TEST(GameScene, TheShopButtonOpensTheShop) {
     run.Play(0.5);
     EXPECT_EQ(GameController::GetInstance()->state, GameState::ShopBat) << width;
   }
+}
+
+// The card of the free-draw invitation, when it is on.
+bool InvitationShows() {
+  for (ui::Panel* panel : engine::Engine::Get().FindAll<ui::Panel>()) {
+    if (panel->Object().Name() != "free draw invitation") continue;
+    for (engine::Transform* child : panel->GetTransform().Children()) {
+      if (child->Object().Name() == "card") return child->Object().ActiveInHierarchy();
+    }
+  }
+  return false;
+}
+
+TEST(GameScene, ADayAfterTheFirstStartTheInvitationShowsAndItsGoOpensTheShopWithTheFreeDraw) {
+  engine::testing::TempFolder data;
+  {
+    BotRun first(BotSkill::Off, data.Path());
+    first.Play(1.0);
+    EXPECT_FALSE(InvitationShows());
+  }
+  BotRun later(BotSkill::Off, data.Path(), 1, 1080, 1920, std::chrono::hours(25));
+  later.Play(1.0);
+  ASSERT_TRUE(InvitationShows());
+  later.GetWorld().Tap({540, 300});  // beside the card: the invitation waits for its GO
+  later.Play(0.5);
+  EXPECT_EQ(GameController::GetInstance()->state, GameState::TitleScreen);
+  later.GetWorld().Tap({540, 960 - 140});  // GO, in screen units from the bottom left
+  later.Play(0.5);
+  GameController* game = GameController::GetInstance();
+  EXPECT_EQ(game->state, GameState::ShopBat);
+  EXPECT_FALSE(InvitationShows());
+  ASSERT_NE(game->gameViewController.Get(), nullptr);
+  engine::SceneObject* freeFace = game->gameViewController.Get()->go_bat_free.Get();
+  ASSERT_NE(freeFace, nullptr);
+  EXPECT_TRUE(freeFace->ActiveInHierarchy());
 }
 
 TEST(Autoplay, SkillsParseByName) {
