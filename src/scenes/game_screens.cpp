@@ -314,9 +314,9 @@ void BuildShopSlots(engine::SceneObject* shop, const std::shared_ptr<ui::Atlas>&
     engine::SceneObject* slot = Make("slot " + id, slots, {0, 0});
     Clickable(AddSprite(slot, atlas, "card", {270, 310}, 2));
     engine::SceneObject* selected = Make("selected", slot, {0, 0});
-    AddSprite(selected, atlas, "card_selected", {270, 310}, 3);
+    AddSprite(selected, atlas, "card_selected", {270, 310}, 3)->SetAlpha(0.0f);
     engine::SceneObject* locked = Make("locked", slot, {0, 0});
-    AddSprite(locked, atlas, "card_locked", {270, 310}, 5, {1, 1, 1, 0.85f});
+    AddSprite(locked, atlas, "card_locked", {270, 310}, 5);
     Sprite("lock", locked, {0, 0}, atlas, "icon_lock", {96, 96}, 7);
     // A drawn bat shows at its art's size: the holder fits that into the card.
     engine::SceneObject* holder = Make("bat holder", slot, {0, 0});
@@ -329,13 +329,20 @@ void BuildShopSlots(engine::SceneObject* shop, const std::shared_ptr<ui::Atlas>&
     auto* animation = slot->AddComponent<UITweenerAnimation>();
     Fade(*animation, "enableOwned", *locked, 1.0f, 0.0f, 0.2f);
     Fade(*animation, "enableSelected", *selected, 0.0f, 1.0f, 0.15f);
-    auto* flash = AddTween<ui::TweenColor>(*animation, "randomAnimation", *slot, 0.16f);
-    flash->from = {1, 1, 1, 1};
-    flash->to = kGold;
+    // The draw's highlight: a gold glow over the slot's cover, which is what a candidate shows.
+    engine::SceneObject* glow = Make("highlight", slot, {0, 0});
+    AddSprite(glow, atlas, "card_selected", {286, 326}, 8, kGold)->SetAlpha(0.0f);
+    Sprite("shine", glow, {0, 0}, atlas, "white", {250, 290}, 7, {1.0f, 0.92f, 0.55f, 0.45f});
+    auto* flash = AddTween<ui::TweenAlpha>(*animation, "randomAnimation", *glow, 0.16f);
+    flash->from = 0.0f;
+    flash->to = 1.0f;
     flash->SetCurve(OutAndBack(0.4f));
     flash->OnFinished().Add([target = engine::Ref<RandomItem>(item)] {
       if (RandomItem* r = target.Get()) r->onFinishedAnimatingRandom();
     });
+    // The winner is revealed and shown as the bat in use.
+    Fade(*animation, "getNew", *locked, 1.0f, 0.0f, 0.3f);
+    Fade(*animation, "getNew", *selected, 0.0f, 1.0f, 0.3f);
     auto* win = AddTween<ui::TweenScale>(*animation, "getNew", *slot, 0.6f);
     win->from = {1.0f, 1.0f, 1.0f};
     win->to = {1.25f, 1.25f, 1.0f};

@@ -19,6 +19,7 @@
 #include "scenes/game_scene.h"
 #include "screens/game_view_controller.h"
 #include "ui/panel.h"
+#include "ui/widget.h"
 
 namespace {
 
@@ -149,6 +150,17 @@ TEST(GameScene, TheShopButtonOpensTheShop) {
   }
 }
 
+// The final alpha of a part ("locked", "selected") of the shop slot of bat `id`; -1 when absent.
+float SlotPartAlpha(const std::string& id, const std::string& part) {
+  for (ui::Widget* widget : engine::Engine::Get().FindAll<ui::Widget>(true)) {
+    const engine::Transform* parent = widget->GetTransform().Parent();
+    if (widget->Object().Name() == part && parent != nullptr && parent->Object().Name() == "slot " + id) {
+      return widget->FinalAlpha();
+    }
+  }
+  return -1.0f;
+}
+
 // The card of the free-draw invitation, when it is on.
 bool InvitationShows() {
   for (ui::Panel* panel : engine::Engine::Get().FindAll<ui::Panel>()) {
@@ -182,6 +194,19 @@ TEST(GameScene, ADayAfterTheFirstStartTheInvitationShowsAndItsGoOpensTheShopWith
   engine::SceneObject* freeFace = game->gameViewController.Get()->go_bat_free.Get();
   ASSERT_NE(freeFace, nullptr);
   EXPECT_TRUE(freeFace->ActiveInHierarchy());
+
+  // The free draw: the winner's cover goes and it shows as the bat in use; the others stay covered.
+  later.GetWorld().Tap({540 - 170, 960 - 560});
+  later.Play(7.0);
+  const std::string won = GameSave::CurrentGameData().selectedBat;
+  ASSERT_NE(won, "b0");
+  EXPECT_EQ(GameSave::CurrentGameData().bats.size(), 2u);
+  for (int i = 1; i < 9; i++) {
+    const std::string id = "b" + std::to_string(i);
+    SCOPED_TRACE(id);
+    EXPECT_EQ(SlotPartAlpha(id, "locked"), id == won ? 0.0f : 1.0f);
+    EXPECT_EQ(SlotPartAlpha(id, "selected"), id == won ? 1.0f : 0.0f);
+  }
 }
 
 TEST(Autoplay, SkillsParseByName) {
