@@ -16,6 +16,8 @@ constexpr float kGoodSpread = 0.035f;
 constexpr float kSloppySpread = 0.11f;
 // A person looks at the title and the game-over screen a moment before tapping.
 constexpr double kScreenPause = 0.6;
+// Longer than any rewarded video: a continue offer still open after it has no video coming.
+constexpr double kLongestVideo = 40.0;
 // The bot's own stream, so the game's draws do not move with the bot.
 constexpr std::uint64_t kBotStream = 0xb07b07b07ULL;
 
@@ -92,16 +94,32 @@ void AutoplayBot::Update() {
       }
       return;
     case GameState::AskForContinue:
-      if (view != nullptr) {
-        view->onContinueTapped();
+      // One press per offer, once the dialog is up: the video then covers it until it closes.
+      // When no video came after all, the bot gives up, as a person would.
+      if (waitUntil_ == 0.0) waitUntil_ = now + kScreenPause;
+      if (now < waitUntil_) return;
+      if (!continuePressed_) {
+        continuePressed_ = true;
+        waitUntil_ = now + kLongestVideo;
+        if (view != nullptr) {
+          view->onContinueTapped();
+        } else {
+          game->requestContinue();
+        }
+      } else if (view != nullptr) {
+        view->onNoContinueTapped();
       } else {
-        game->requestContinue();
+        game->enterGameOver();
       }
       return;
     case GameState::BallInFlight: break;
-    default: return;
+    default:
+      waitUntil_ = 0.0;
+      continuePressed_ = false;
+      return;
   }
   waitUntil_ = 0.0;
+  continuePressed_ = false;
   BallController* ball = game->currentBall();
   if (ball == nullptr || ball->flightStatus != FlightType::Input) return;
   if (ball != aimedBall_) {

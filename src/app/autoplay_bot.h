@@ -60,5 +60,6 @@ class AutoplayBot : public engine::Component {
   float aim_ = 1.0f;
   bool tapped_ = false;
   bool shopOpened_ = false;
+  bool continuePressed_ = false;
   double waitUntil_ = 0.0;
 };

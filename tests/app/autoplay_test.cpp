@@ -120,6 +120,9 @@ TEST(Autoplay, TheSummaryHasEveryKeyAndASloppyBotMissesMore) {
   EXPECT_GE(summary["runs"].get<int>(), 1);
   EXPECT_GT(summary["pitches"].get<int>(), 0);
   EXPECT_GT(summary["whiffs"].get<int>() + summary["misses"].get<int>(), 0);
+  // A continue is asked for once per offer, as a person presses the button once.
+  EXPECT_GT(run.Counts().continues, 0);
+  EXPECT_EQ(run.GetWorld().Logs().CountContaining("Should not show continue btn if no ad is ready"), 0u);
 }
 
 TEST(GameScene, ATapOnTheTitleStartsARunAndTapsSwing) {
