@@ -372,7 +372,7 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   Clickable(view.s_tapToStartScreen.Get())->OnClickList().Add(Call(view, &GameViewController::onTapToStart));
   engine::SceneObject* logo = Make("logo", title, {0, 600});
   Text("name", logo, {0, 0}, "SLUGGER", 190, true, kGold, 3);
-  view.l_bestScore_titleScreen = Text("best", logo, {0, -140}, "BEST: 0", 64, true, kChalk, 3);
+  view.l_bestScore_titleScreen = Text("best", logo, {0, -128}, "BEST: 0", 58, true, kChalk, 3);
   Fade(*menuAnimation, "menu_open", *title, 0.0f, 1.0f, 0.3f);
   engine::SceneObject* tap = Make("tap to start", title, {0, -120});
   Text("label", tap, {0, 0}, "tap to start", 80, true, kChalk, 3);
