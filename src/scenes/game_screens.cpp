@@ -403,10 +403,10 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   away->from = {410, -820, 0};
   away->to = {410, -1200, 0};
 
-  engine::SceneObject* tutorial = Make("tutorial", root, {0, -330});
+  engine::SceneObject* tutorial = Make("tutorial", root, {0, -170});
   tutorial->AddComponent<ui::Panel>()->SetDepth(19);
   Text("hint", tutorial, {0, 0}, "TAP NOW!", 96, true, kGold, 2);
-  Text("hint small", tutorial, {0, -100}, "swing when the ball reaches the plate", 46, false, kChalk, 2);
+  Text("hint small", tutorial, {0, -95}, "swing when the ball reaches the plate", 46, true, kChalk, 2);
   view.tutorial = tutorial;
   tutorial->SetActive(false);
 
