@@ -48,7 +48,8 @@ void SimAdNetworks::OnCreate() {
 
 void SimAdNetworks::OnEnable() {
   drawToken_ = engine::Engine::Get().OnBeforeRender().Add([this] {
-    if (windowed_) overlay_.Draw(engine::DrawList::Frame(), engine::Time::RealtimeSinceStartup());
+    // Headless too, so a screenshot shows the ad a player would be watching.
+    overlay_.Draw(engine::DrawList::Frame(), engine::Time::RealtimeSinceStartup());
   });
 }
 

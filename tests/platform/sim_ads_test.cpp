@@ -457,20 +457,25 @@ TEST(SimAdNetworksTest, AnAnswerHandedOverInOneRunIsDroppedInTheNext) {
 
 // ---- The screen ----------------------------------------------------------------------------
 
-TEST_F(SimAdsTest, InTheWindowAnAdDrawsWaitsForItsCloseButtonAndClosingEarlyLosesTheReward) {
-  Recorder& r = StartAppLovin();
-  sim.SetWindowed(true);
-  SimAppLovin::LoadRewarded();
-  world.RunFor(0.3);
-  SimAppLovin::ShowRewarded();
+// The texts drawn in the next frame.
+std::vector<std::string> TextsOfNextFrame(World& world) {
   engine::DrawList::Frame().Clear();
   world.Step();
   std::vector<std::string> texts;
   for (const auto& c : engine::DrawList::Frame().Order()) {
     if (c.kind == engine::DrawList::Command::Kind::Text) texts.push_back(engine::DrawList::Frame().Text(c.index).text);
   }
-  EXPECT_EQ(texts, (std::vector<std::string>{"AppLovin", "Rewarded video", "Reward in 2", "X"}));
   engine::DrawList::Frame().Clear();
+  return texts;
+}
+
+TEST_F(SimAdsTest, InTheWindowAnAdDrawsWaitsForItsCloseButtonAndClosingEarlyLosesTheReward) {
+  Recorder& r = StartAppLovin();
+  sim.SetWindowed(true);
+  SimAppLovin::LoadRewarded();
+  world.RunFor(0.3);
+  SimAppLovin::ShowRewarded();
+  EXPECT_EQ(TextsOfNextFrame(world), (std::vector<std::string>{"AppLovin", "Rewarded video", "Reward in 2", "X"}));
 
   // A tap on the close button's place on the screen, one second in.
   world.RunFor(1.0);
@@ -497,6 +502,19 @@ TEST_F(SimAdsTest, InTheWindowAnAdDrawsWaitsForItsCloseButtonAndClosingEarlyLose
   EXPECT_EQ(r.got, AppLovin({"LOADEDREWARDED", "DISPLAYEDREWARDED", "REWARDAPPROVED", "REWARDAPPROVEDINFO|1|coins",
                              "HIDDENREWARDED"}));
   engine::DrawList::Frame().Clear();
+}
+
+TEST_F(SimAdsTest, HeadlessAnAdIsDrawnTooSoAScreenshotShowsItAndItClosesItself) {
+  Recorder& r = StartAppLovin();
+  SimAppLovin::LoadRewarded();
+  world.RunFor(0.3);
+  SimAppLovin::ShowRewarded();
+  EXPECT_EQ(TextsOfNextFrame(world), (std::vector<std::string>{"AppLovin", "Rewarded video", "Reward in 2", "X"}));
+  world.RunFor(5.0);
+  EXPECT_FALSE(sim.ShownAd().has_value());
+  EXPECT_TRUE(TextsOfNextFrame(world).empty());
+  EXPECT_EQ(r.got, AppLovin({"LOADEDREWARDED", "DISPLAYEDREWARDED", "REWARDAPPROVED", "REWARDAPPROVEDINFO|1|coins",
+                             "HIDDENREWARDED"}));
 }
 
 }  // namespace
