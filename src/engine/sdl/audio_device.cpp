@@ -54,7 +54,6 @@ bool AudioDevice::Finish(Opened opened) {
     warned_ = true;
     return false;
   }
-  subsystem_ = true;
   device_ = opened.device;
   name_ = opened.driver;
   // The mixer stops advancing with the frames before the callback can run.
@@ -109,9 +108,9 @@ void AudioDevice::Close() {
     SDL_CloseAudioDevice(device_);
     device_ = 0;
     AudioMixer::Get().SetDeviceDriven(false);
+    // An open device holds the audio subsystem; a failed opening has released it already.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
-  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  subsystem_ = false;
   name_.clear();
 }
 

@@ -59,7 +59,6 @@ class AudioDevice {
   std::atomic<bool> openerDone_ = false;
   Opened opened_;
   std::uint32_t device_ = 0;
-  bool subsystem_ = false;
   bool warned_ = false;
   std::string name_;
 };
