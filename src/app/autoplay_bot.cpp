@@ -64,16 +64,25 @@ float AutoplayBot::TimingError() {
   }
 }
 
+bool AutoplayBot::Looked(double now) {
+  if (waitUntil_ == 0.0) waitUntil_ = now + kScreenPause;
+  return now >= waitUntil_;
+}
+
 void AutoplayBot::Update() {
   GameController* game = GameController::GetInstance();
   if (game == nullptr) return;
   const double now = engine::Time::Elapsed();
+  // What the bot waits for and has pressed belongs to the screen it is on.
+  if (game->state != seenState_) {
+    seenState_ = game->state;
+    waitUntil_ = 0.0;
+    continuePressed_ = false;
+  }
   // The bot presses the screens' buttons, so the screens change as they do for a player.
   GameViewController* view = game->gameViewController.Get();
   if (openShop) {
-    if (shopOpened_ || view == nullptr || game->state != GameState::TitleScreen) return;
-    if (waitUntil_ == 0.0) waitUntil_ = now + kScreenPause;
-    if (now < waitUntil_) return;
+    if (shopOpened_ || view == nullptr || game->state != GameState::TitleScreen || !Looked(now)) return;
     view->onShopTapped();
     shopOpened_ = true;
     return;
@@ -82,9 +91,8 @@ void AutoplayBot::Update() {
   switch (game->state) {
     case GameState::TitleScreen:
     case GameState::Gameover:
-      if (waitUntil_ == 0.0) waitUntil_ = now + kScreenPause;
-      if (now < waitUntil_) return;
-      waitUntil_ = 0.0;
+      if (!Looked(now)) return;
+      waitUntil_ = 0.0;  // a refused tap is tried again after another look
       if (view == nullptr) {
         game->requestStartGame();
       } else if (game->state == GameState::TitleScreen) {
@@ -96,8 +104,7 @@ void AutoplayBot::Update() {
     case GameState::AskForContinue:
       // One press per offer, once the dialog is up: the video then covers it until it closes.
       // When no video came after all, the bot gives up, as a person would.
-      if (waitUntil_ == 0.0) waitUntil_ = now + kScreenPause;
-      if (now < waitUntil_) return;
+      if (!Looked(now)) return;
       if (!continuePressed_) {
         continuePressed_ = true;
         waitUntil_ = now + kLongestVideo;
@@ -113,13 +120,8 @@ void AutoplayBot::Update() {
       }
       return;
     case GameState::BallInFlight: break;
-    default:
-      waitUntil_ = 0.0;
-      continuePressed_ = false;
-      return;
+    default: return;
   }
-  waitUntil_ = 0.0;
-  continuePressed_ = false;
   BallController* ball = game->currentBall();
   if (ball == nullptr || ball->flightStatus != FlightType::Input) return;
   if (ball != aimedBall_) {

@@ -8,6 +8,7 @@
 #include "engine/component.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "game/game_enums.h"
 
 /// How well the bot times its swings.
 enum class BotSkill { Off, Perfect, Good, Sloppy };
@@ -54,6 +55,8 @@ class AutoplayBot : public engine::Component {
  private:
   // Seconds before (negative) or after the sweet spot that this pitch's swing aims at.
   float TimingError();
+  // True once the bot has looked at the screen it is on for a moment, as a person does.
+  bool Looked(double now);
 
   engine::Random::Generator random_;
   const void* aimedBall_ = nullptr;
@@ -61,5 +64,6 @@ class AutoplayBot : public engine::Component {
   bool tapped_ = false;
   bool shopOpened_ = false;
   bool continuePressed_ = false;
+  std::optional<GameState> seenState_;
   double waitUntil_ = 0.0;
 };
