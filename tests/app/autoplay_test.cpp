@@ -64,11 +64,10 @@ class BotRun {
 };
 
 // The alpha of the stage-cleared banner, or -1 when it is not there or not active.
-float StageClearedAlpha() {
-  for (ui::Panel* panel : engine::Engine::Get().FindAll<ui::Panel>()) {
-    if (panel->Object().Name() == "stage cleared") return panel->Alpha();
-  }
-  return -1.0f;
+float StageClearedAlpha(const World& world) {
+  const engine::SceneObject* banner = world.Find("stage cleared");
+  if (banner == nullptr || !banner->ActiveInHierarchy()) return -1.0f;
+  return banner->GetComponent<ui::Panel>()->Alpha();
 }
 
 TEST(Autoplay, APerfectBotClearsTheFirstStageAndTheNextRunStartsThere) {
@@ -86,11 +85,11 @@ TEST(Autoplay, APerfectBotClearsTheFirstStageAndTheNextRunStartsThere) {
       if (bannerWhileFinished < 0.0f && game->state == GameState::FinishStage) {
         run.Play(0.6);
         played += 0.6;
-        bannerWhileFinished = StageClearedAlpha();
+        bannerWhileFinished = StageClearedAlpha(run.GetWorld());
         run.Play(1.5);
         played += 1.5;
         EXPECT_EQ(game->state, GameState::TitleScreen);
-        bannerOnTitle = StageClearedAlpha();
+        bannerOnTitle = StageClearedAlpha(run.GetWorld());
       }
     }
     EXPECT_GT(bannerWhileFinished, 0.9f);
@@ -154,25 +153,17 @@ TEST(GameScene, TheShopButtonOpensTheShop) {
 }
 
 // The final alpha of a part ("locked", "selected") of the shop slot of bat `id`; -1 when absent.
-float SlotPartAlpha(const std::string& id, const std::string& part) {
-  for (ui::Widget* widget : engine::Engine::Get().FindAll<ui::Widget>(true)) {
-    const engine::Transform* parent = widget->GetTransform().Parent();
-    if (widget->Object().Name() == part && parent != nullptr && parent->Object().Name() == "slot " + id) {
-      return widget->FinalAlpha();
-    }
-  }
-  return -1.0f;
+float SlotPartAlpha(const World& world, const std::string& id, const std::string& part) {
+  const engine::SceneObject* slot = world.Find("slot " + id);
+  const engine::SceneObject* found = slot != nullptr ? world.Find(part, slot) : nullptr;
+  return found != nullptr ? found->GetComponent<ui::Widget>()->FinalAlpha() : -1.0f;
 }
 
 // The card of the free-draw invitation, when it is on.
-bool InvitationShows() {
-  for (ui::Panel* panel : engine::Engine::Get().FindAll<ui::Panel>()) {
-    if (panel->Object().Name() != "free draw invitation") continue;
-    for (engine::Transform* child : panel->GetTransform().Children()) {
-      if (child->Object().Name() == "card") return child->Object().ActiveInHierarchy();
-    }
-  }
-  return false;
+bool InvitationShows(const World& world) {
+  const engine::SceneObject* invitation = world.Find("free draw invitation");
+  const engine::SceneObject* card = invitation != nullptr ? world.Find("card", invitation) : nullptr;
+  return card != nullptr && card->ActiveInHierarchy();
 }
 
 TEST(GameScene, ADayAfterTheFirstStartTheInvitationShowsAndItsGoOpensTheShopWithTheFreeDraw) {
@@ -180,11 +171,11 @@ TEST(GameScene, ADayAfterTheFirstStartTheInvitationShowsAndItsGoOpensTheShopWith
   {
     BotRun first(BotSkill::Off, data.Path());
     first.Play(1.0);
-    EXPECT_FALSE(InvitationShows());
+    EXPECT_FALSE(InvitationShows(first.GetWorld()));
   }
   BotRun later(BotSkill::Off, data.Path(), 1, 1080, 1920, std::chrono::hours(25));
   later.Play(1.0);
-  ASSERT_TRUE(InvitationShows());
+  ASSERT_TRUE(InvitationShows(later.GetWorld()));
   later.GetWorld().Tap({540, 300});  // beside the card: the invitation waits for its GO
   later.Play(0.5);
   EXPECT_EQ(GameController::GetInstance()->state, GameState::TitleScreen);
@@ -192,7 +183,7 @@ TEST(GameScene, ADayAfterTheFirstStartTheInvitationShowsAndItsGoOpensTheShopWith
   later.Play(0.5);
   GameController* game = GameController::GetInstance();
   EXPECT_EQ(game->state, GameState::ShopBat);
-  EXPECT_FALSE(InvitationShows());
+  EXPECT_FALSE(InvitationShows(later.GetWorld()));
   ASSERT_NE(game->gameViewController.Get(), nullptr);
   engine::SceneObject* freeFace = game->gameViewController.Get()->go_bat_free.Get();
   ASSERT_NE(freeFace, nullptr);
@@ -207,8 +198,8 @@ TEST(GameScene, ADayAfterTheFirstStartTheInvitationShowsAndItsGoOpensTheShopWith
   for (int i = 1; i < 9; i++) {
     const std::string id = "b" + std::to_string(i);
     SCOPED_TRACE(id);
-    EXPECT_EQ(SlotPartAlpha(id, "locked"), id == won ? 0.0f : 1.0f);
-    EXPECT_EQ(SlotPartAlpha(id, "selected"), id == won ? 1.0f : 0.0f);
+    EXPECT_EQ(SlotPartAlpha(later.GetWorld(), id, "locked"), id == won ? 0.0f : 1.0f);
+    EXPECT_EQ(SlotPartAlpha(later.GetWorld(), id, "selected"), id == won ? 1.0f : 0.0f);
   }
 }
 

@@ -10,20 +10,13 @@
 
 namespace {
 
-engine::SceneObject* Find(const char* name) {
-  for (engine::SceneObject* o : engine::Engine::Get().ActiveScene().Objects()) {
-    if (o->Name() == name) return o;
-  }
-  return nullptr;
-}
-
 TEST(UiDemoScene, TheShopButtonSlidesTheShopInAndTheCoinButtonCounts) {
   engine::testing::World world;  // 1080 x 1920: one pixel per UI unit, origin bottom left
   engine::WebRequest::SetSynchronous(true);
   scenes::RegisterUiDemoScene();
   ASSERT_TRUE(world.LoadScene("ui_demo"));
   world.Step(5);
-  engine::SceneObject* shop = Find("shop");
+  engine::SceneObject* shop = world.Find("shop");
   ASSERT_NE(shop, nullptr);
   EXPECT_LT(shop->GetTransform().LocalPosition().y, -1000.0f);
 
@@ -36,7 +29,7 @@ TEST(UiDemoScene, TheShopButtonSlidesTheShopInAndTheCoinButtonCounts) {
 
   world.Tap({540 + 300, 960 + 880});  // the coin icon
   world.Step(2);
-  EXPECT_EQ(Find("coin count")->GetComponent<ui::Label>()->Text(), "1285");
+  EXPECT_EQ(world.Find("coin count")->GetComponent<ui::Label>()->Text(), "1285");
   engine::WebRequest::SetSynchronous(false);
   EXPECT_EQ(world.Logs().CountContaining("UI demo"), 0u);
 }

@@ -5,6 +5,8 @@
 
 #include "engine/clock.h"
 #include "engine/input.h"
+#include "engine/scene.h"
+#include "engine/scene_object.h"
 #include "engine/screen.h"
 #include "engine/time.h"
 
@@ -68,6 +70,14 @@ void World::Tap() {
 void World::PressKey(Key key) {
   engine_->InputEvents().KeyDown(key);
   engine_->InputEvents().KeyUp(key);
+}
+
+SceneObject* World::Find(std::string_view name, const SceneObject* under) const {
+  for (SceneObject* object : engine_->ActiveScene().Objects()) {
+    if (object->Name() != name) continue;
+    if (under == nullptr || object->GetTransform().IsChildOf(under->GetTransform())) return object;
+  }
+  return nullptr;
 }
 
 }  // namespace engine::testing

@@ -64,6 +64,9 @@ class World {
 
   /// Loads a registered scene now.
   bool LoadScene(const std::string& name) { return engine_->LoadSceneNow(name); }
+  /// The first live object of the active scene named `name` (inside `under` when given), active
+  /// or not; none when there is no such object.
+  SceneObject* Find(std::string_view name, const SceneObject* under = nullptr) const;
 
   const CaptureSink& Logs() const { return capture_.Sink(); }
   bool Logged(std::string_view text) const { return capture_->Contains(text); }
