@@ -18,14 +18,6 @@ Engine* current = nullptr;
 std::thread::id mainThread;
 std::uint64_t lastRunId = 0;
 
-std::vector<SceneObject*> Subtree(SceneObject& root) {
-  std::vector<SceneObject*> nodes{&root};
-  for (std::size_t i = 0; i < nodes.size(); i++) {
-    for (Transform* child : nodes[i]->GetTransform().Children()) nodes.push_back(&child->Object());
-  }
-  return nodes;
-}
-
 }  // namespace
 
 std::string ShortTypeName(const std::type_info& type) {
@@ -291,19 +283,12 @@ void Engine::DestroyObject(SceneObject& root) {
   // Hooks may add children to a dying object; keep going until none is left.
   for (;;) {
     std::vector<SceneObject*> nodes;
-    for (SceneObject* n : Subtree(root)) {
+    for (SceneObject* n : root.Subtree()) {
       if (!n->destroyed_) nodes.push_back(n);
     }
     if (nodes.empty()) break;
     for (SceneObject* n : nodes) n->destroyed_ = true;
-    for (SceneObject* n : nodes) {
-      for (std::size_t i = 0; i < n->components_.size(); i++) {
-        Component& c = *n->components_[i];
-        if (c.destroyed_) continue;
-        routines_.StopAll(c);
-        DisableNow(c);
-      }
-    }
+    for (SceneObject* n : nodes) OnDeactivated(*n);
     for (SceneObject* n : nodes) {
       for (std::size_t i = 0; i < n->components_.size(); i++) {
         Component& c = *n->components_[i];
@@ -314,7 +299,7 @@ void Engine::DestroyObject(SceneObject& root) {
     }
   }
   // Free the memory at the end of the frame: a hook of the object may still be on the stack.
-  std::vector<SceneObject*> nodes = Subtree(root);
+  std::vector<SceneObject*> nodes = root.Subtree();
   root.GetTransform().DetachFromParent();
   for (SceneObject* n : nodes) {
     n->life_.End();

@@ -29,11 +29,7 @@ SceneObject& Scene::Create(std::string name) {
 
 void Scene::Adopt(SceneObject& root) {
   if (&root.GetScene() == this) return;
-  std::vector<SceneObject*> nodes{&root};
-  for (std::size_t i = 0; i < nodes.size(); i++) {
-    for (Transform* child : nodes[i]->GetTransform().Children()) nodes.push_back(&child->Object());
-  }
-  for (SceneObject* n : nodes) {
+  for (SceneObject* n : root.Subtree()) {
     std::unique_ptr<SceneObject> owned = n->GetScene().Release(*n);
     if (!owned) continue;
     n->SetScene(*this);

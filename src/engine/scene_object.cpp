@@ -34,12 +34,17 @@ void SceneObject::SetActive(bool active) {
 
 void SceneObject::SetScene(Scene& scene) { scene_ = &scene; }
 
-void SceneObject::RefreshActive() {
-  // First settle every flag below, then run the hooks, so hooks see the final state.
+std::vector<SceneObject*> SceneObject::Subtree() {
   std::vector<SceneObject*> nodes{this};
   for (std::size_t i = 0; i < nodes.size(); i++) {
     for (Transform* child : nodes[i]->transform_.Children()) nodes.push_back(&child->Object());
   }
+  return nodes;
+}
+
+void SceneObject::RefreshActive() {
+  // First settle every flag below, then run the hooks, so hooks see the final state.
+  const std::vector<SceneObject*> nodes = Subtree();
   std::vector<std::pair<Ref<SceneObject>, bool>> changed;
   for (SceneObject* n : nodes) {
     const Transform* parent = n->transform_.Parent();

@@ -31,6 +31,9 @@ class SceneObject {
   int Layer() const { return layer_; }
   void SetLayer(int layer) { layer_ = layer; }
 
+  /// This object and everything below it, parents before their children (breadth first).
+  std::vector<SceneObject*> Subtree();
+
   bool ActiveSelf() const { return activeSelf_; }
   /// Active itself and every ancestor active.
   bool ActiveInHierarchy() const { return activeInHierarchy_; }
