@@ -63,9 +63,7 @@ Engine::~Engine() {
   shuttingDown_ = true;
   for (SceneObject* root : activeScene_->RootObjects()) DestroyObject(*root);
   for (SceneObject* root : keptScene_->RootObjects()) DestroyObject(*root);
-  routines_.Collect();
-  deadObjects_.clear();
-  deadComponents_.clear();
+  Compact();
   Prefs::Detach();
   if (current == this) current = nullptr;
 }
@@ -166,10 +164,8 @@ void Engine::RunStarts() {
     c->started_ = true;
     Call(*c, "OnStart", [c] { c->OnStart(); });
   }
+  // Still queued (their flag stays set): they start once active and enabled.
   startQueue_ = std::move(later);
-  for (Ref<Component>& r : startQueue_) {
-    if (Component* c = r.Get()) c->queuedForStart_ = true;
-  }
 }
 
 void Engine::Compact() {
@@ -361,11 +357,8 @@ void Engine::PerformSceneLoad(const std::string& name) {
   if (it == sceneBuilders_.end()) return;
   for (SceneObject* root : activeScene_->RootObjects()) DestroyObject(*root);
   RunDeferredDestroys();
-  auto fresh = std::make_unique<Scene>(name);
-  // The old scene's memory goes with the frame's other dead objects.
-  std::unique_ptr<Scene> old = std::move(activeScene_);
-  activeScene_ = std::move(fresh);
-  old.reset();
+  // The old scene is empty now: its objects went to the frame's dead objects, freed at its end.
+  activeScene_ = std::make_unique<Scene>(name);
   {
     BuildScope build;
     it->second(*activeScene_);
