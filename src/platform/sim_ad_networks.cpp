@@ -94,6 +94,8 @@ std::size_t SimAdNetworks::ScriptedLeft() const {
 }
 
 SimLoadOutcome SimAdNetworks::DrawLoad(SimNetwork network, SimAdKind kind) {
+  // Offline nothing fills; the script and the draws wait for the network to come back.
+  if (Offline()) return SimLoadOutcome::NoFill;
   auto& script = scriptedLoads_[Slot(network, kind)];
   if (!script.empty()) {
     const SimLoadOutcome outcome = script.front();

@@ -48,7 +48,7 @@ class SimAdNetworks : public engine::Component {
   /// Scripted outcomes not used yet.
   std::size_t ScriptedLeft() const;
 
-  /// The outcome of a load that starts now.
+  /// The outcome of a load that starts now: no fill while offline (no script or draw is used).
   SimLoadOutcome DrawLoad(SimNetwork network, SimAdKind kind);
   /// The outcome of a show.
   SimShowOutcome DrawShow(SimNetwork network, SimAdKind kind);

@@ -107,7 +107,7 @@ void SimAppLovin::Load(SimAdKind kind) {
   slot.state = SlotState::Loading;
   slot.hung = false;
   const std::uint64_t attempt = ++slot.attempt;
-  const SimLoadOutcome outcome = world.Offline() ? SimLoadOutcome::NoFill : world.DrawLoad(SimNetwork::AppLovin, kind);
+  const SimLoadOutcome outcome = world.DrawLoad(SimNetwork::AppLovin, kind);
   if (outcome == SimLoadOutcome::Hang) {
     slot.hung = true;
     return;
@@ -181,8 +181,7 @@ void SimAppLovin::ShowBanner(float x, float y) {
   const BannerEdge edge = y == kTop ? BannerEdge::Top : BannerEdge::Bottom;
   SimAdNetworks& world = SimAdNetworks::Get();
   const std::uint64_t attempt = ++sdk.bannerAttempt_;
-  const SimLoadOutcome outcome =
-      world.Offline() ? SimLoadOutcome::NoFill : world.DrawLoad(SimNetwork::AppLovin, SimAdKind::Banner);
+  const SimLoadOutcome outcome = world.DrawLoad(SimNetwork::AppLovin, SimAdKind::Banner);
   if (outcome == SimLoadOutcome::Hang) return;
   engine::Ref<SimAppLovin> self(&sdk);
   world.After(world.DrawLatency(SimNetwork::AppLovin, SimAdKind::Banner), [self, attempt, outcome, edge] {

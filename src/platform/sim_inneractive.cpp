@@ -38,8 +38,7 @@ void SimInneractive::start(std::string_view appId, std::string_view spotId) {
     });
     return;
   }
-  const SimLoadOutcome outcome =
-      world.Offline() ? SimLoadOutcome::NoFill : world.DrawLoad(SimNetwork::Inneractive, SimAdKind::Banner);
+  const SimLoadOutcome outcome = world.DrawLoad(SimNetwork::Inneractive, SimAdKind::Banner);
   if (outcome == SimLoadOutcome::Hang) return;
   world.After(world.DrawLatency(SimNetwork::Inneractive, SimAdKind::Banner), [self, request, outcome] {
     if (self) self->Finish(request, outcome == SimLoadOutcome::Fill);

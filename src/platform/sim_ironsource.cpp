@@ -95,8 +95,7 @@ void SimIronSource::FetchRewarded(double after) {
 
 void SimIronSource::StartRewardedLoad() {
   SimAdNetworks& world = SimAdNetworks::Get();
-  const SimLoadOutcome outcome =
-      world.Offline() ? SimLoadOutcome::NoFill : world.DrawLoad(SimNetwork::IronSource, SimAdKind::Rewarded);
+  const SimLoadOutcome outcome = world.DrawLoad(SimNetwork::IronSource, SimAdKind::Rewarded);
   if (outcome == SimLoadOutcome::Hang) {
     // The SDK gives up on a silent server by itself and tries again.
     FetchRewarded(kRewardedHangSeconds);
@@ -193,8 +192,7 @@ void SimIronSource::LoadInterstitial() {
   sdk.interstitialHung_ = false;
   const std::uint64_t attempt = ++sdk.interstitialAttempt_;
   const bool offline = world.Offline();
-  const SimLoadOutcome outcome =
-      offline ? SimLoadOutcome::NoFill : world.DrawLoad(SimNetwork::IronSource, SimAdKind::Interstitial);
+  const SimLoadOutcome outcome = world.DrawLoad(SimNetwork::IronSource, SimAdKind::Interstitial);
   if (outcome == SimLoadOutcome::Hang) {
     sdk.interstitialHung_ = true;
     return;
@@ -261,8 +259,7 @@ void SimIronSource::LoadBanner(BannerSize /*size*/, BannerPosition position) {
   SimAdNetworks& world = SimAdNetworks::Get();
   const std::uint64_t attempt = ++sdk.bannerAttempt_;
   const bool offline = world.Offline();
-  const SimLoadOutcome outcome =
-      offline ? SimLoadOutcome::NoFill : world.DrawLoad(SimNetwork::IronSource, SimAdKind::Banner);
+  const SimLoadOutcome outcome = world.DrawLoad(SimNetwork::IronSource, SimAdKind::Banner);
   if (outcome == SimLoadOutcome::Hang) return;
   engine::Ref<SimIronSource> self(&sdk);
   world.After(world.DrawLatency(SimNetwork::IronSource, SimAdKind::Banner), [self, attempt, outcome, offline, position] {
