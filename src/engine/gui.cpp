@@ -29,14 +29,6 @@ std::optional<PendingPress>& Pending() {
   return pending;
 }
 
-// The canvas keeps its aspect and is centred: one scale for both axes, the smaller fit.
-float CanvasScale() {
-  const glm::vec2 canvas = CanvasSize();
-  const float width = static_cast<float>(std::max(1, Screen::Width()));
-  const float height = static_cast<float>(std::max(1, Screen::Height()));
-  return std::min(width / canvas.x, height / canvas.y);
-}
-
 glm::vec2 ScreenCentre() {
   return {static_cast<float>(Screen::Width()) * 0.5f, static_cast<float>(Screen::Height()) * 0.5f};
 }
@@ -90,6 +82,14 @@ Rect Gui::FromScreenPixels(float x, float yFromTop, float width, float height) {
   const glm::vec2 bottomLeft = ScreenToCanvas({x, screenHeight - (yFromTop + height)});
   const glm::vec2 topRight = ScreenToCanvas({x + width, screenHeight - yFromTop});
   return Rect{bottomLeft, topRight};
+}
+
+// The canvas keeps its aspect and is centred: one scale for both axes, the smaller fit.
+float Gui::CanvasScale() {
+  const glm::vec2 canvas = CanvasSize();
+  const float width = static_cast<float>(std::max(1, Screen::Width()));
+  const float height = static_cast<float>(std::max(1, Screen::Height()));
+  return std::min(width / canvas.x, height / canvas.y);
 }
 
 glm::vec2 Gui::CanvasToScreen(glm::vec2 canvasPoint) { return ScreenCentre() + canvasPoint * CanvasScale(); }

@@ -23,6 +23,9 @@ class Gui {
   /// The rectangle, in canvas units, of `width` x `height` screen pixels whose top left corner is
   /// `x` pixels from the left and `yFromTop` pixels from the top (how debug panels lay out).
   static Rect FromScreenPixels(float x, float yFromTop, float width, float height);
+  /// Screen pixels per canvas unit: the canvas is fitted whole and centred, as the window
+  /// letterboxes it.
+  static float CanvasScale();
   /// The screen pixel (origin bottom left, y up) showing the canvas point `canvasPoint`.
   static glm::vec2 CanvasToScreen(glm::vec2 canvasPoint);
   /// The canvas point shown at the screen pixel `screenPoint` (origin bottom left, y up).

@@ -7,11 +7,11 @@
 #include "engine/application.h"
 #include "engine/draw_list.h"
 #include "engine/engine.h"
+#include "engine/gui.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/ref.h"
 #include "engine/scene_object.h"
-#include "engine/screen.h"
 #include "engine/time.h"
 
 namespace platform {
@@ -151,14 +151,7 @@ bool SimAdNetworks::TapBanner(SimNetwork network) {
   return overlay_.Tap((strip.min + strip.max) * 0.5f, engine::Time::RealtimeSinceStartup());
 }
 
-glm::vec2 SimAdNetworks::ScreenToCanvas(glm::vec2 screen) {
-  const glm::vec2 pixels{static_cast<float>(std::max(1, engine::Screen::Width())),
-                         static_cast<float>(std::max(1, engine::Screen::Height()))};
-  const glm::vec2 canvas = engine::CanvasSize();
-  // The canvas fits the screen whole: the tighter axis sets the scale.
-  const float unitsPerPixel = std::max(canvas.x / pixels.x, canvas.y / pixels.y);
-  return (screen - pixels * 0.5f) * unitsPerPixel;
-}
+glm::vec2 SimAdNetworks::ScreenToCanvas(glm::vec2 screen) { return engine::Gui::ScreenToCanvas(screen); }
 
 void SimAdNetworks::Update() {
   const double now = engine::Time::RealtimeSinceStartup();

@@ -4,7 +4,7 @@
 
 #include "engine/draw_list.h"
 #include "engine/engine.h"
-#include "engine/screen.h"
+#include "engine/gui.h"
 #include "engine/transform.h"
 
 namespace ui {
@@ -12,10 +12,6 @@ namespace {
 
 float safeTop = 0.0f;
 float safeBottom = 0.0f;
-
-glm::vec2 ScreenCentre() {
-  return {static_cast<float>(engine::Screen::Width()) * 0.5f, static_cast<float>(engine::Screen::Height()) * 0.5f};
-}
 
 }  // namespace
 
@@ -25,17 +21,11 @@ float Root::UnitScale() const { return GetTransform().LocalScale().x; }
 
 glm::vec2 Root::CanvasSize() { return engine::CanvasSize(); }
 
-float Root::PixelsPerUnit() {
-  // Fitted whole and centred, the smaller of the two fits, as the window letterboxes.
-  const glm::vec2 canvas = CanvasSize();
-  const float w = static_cast<float>(std::max(1, engine::Screen::Width()));
-  const float h = static_cast<float>(std::max(1, engine::Screen::Height()));
-  return std::min(w / canvas.x, h / canvas.y);
-}
+float Root::PixelsPerUnit() { return engine::Gui::CanvasScale(); }
 
-glm::vec2 Root::ScreenToCanvas(glm::vec2 pixel) { return (pixel - ScreenCentre()) / PixelsPerUnit(); }
+glm::vec2 Root::ScreenToCanvas(glm::vec2 pixel) { return engine::Gui::ScreenToCanvas(pixel); }
 
-glm::vec2 Root::CanvasToScreen(glm::vec2 canvas) { return ScreenCentre() + canvas * PixelsPerUnit(); }
+glm::vec2 Root::CanvasToScreen(glm::vec2 canvas) { return engine::Gui::CanvasToScreen(canvas); }
 
 void Root::SetSafeAreaInsets(float topPixels, float bottomPixels) {
   safeTop = std::max(0.0f, topPixels);
