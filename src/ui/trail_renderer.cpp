@@ -10,18 +10,17 @@
 
 namespace ui {
 
-void Gradient::SetKeys(std::vector<ColorKey> colors, std::vector<AlphaKey> alphas) {
-  colorKeys = std::move(colors);
-  alphaKeys = std::move(alphas);
-}
-
 namespace {
 
+// Keys in time order, keys of the same time as given; sampling then needs no sort.
+template <typename Key>
+void SortByTime(std::vector<Key>& keys) {
+  std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
+}
+
 template <typename Key, typename Value>
-Value Sample(const std::vector<Key>& keys, float t, Value fallback, Value (*value)(const Key&)) {
-  if (keys.empty()) return fallback;
-  std::vector<Key> sorted = keys;
-  std::stable_sort(sorted.begin(), sorted.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
+Value Sample(const std::vector<Key>& sorted, float t, Value fallback, Value (*value)(const Key&)) {
+  if (sorted.empty()) return fallback;
   if (t <= sorted.front().time) return value(sorted.front());
   for (std::size_t i = 1; i < sorted.size(); i++) {
     if (t <= sorted[i].time) {
@@ -38,9 +37,16 @@ float Alpha(const Gradient::AlphaKey& key) { return key.alpha; }
 
 }  // namespace
 
+void Gradient::SetKeys(std::vector<ColorKey> colors, std::vector<AlphaKey> alphas) {
+  colorKeys_ = std::move(colors);
+  alphaKeys_ = std::move(alphas);
+  SortByTime(colorKeys_);
+  SortByTime(alphaKeys_);
+}
+
 engine::Color Gradient::Evaluate(float t) const {
-  const glm::vec3 rgb = Sample(colorKeys, t, glm::vec3(1.0f), &Rgb);
-  return {rgb.r, rgb.g, rgb.b, Sample(alphaKeys, t, 1.0f, &Alpha)};
+  const glm::vec3 rgb = Sample(colorKeys_, t, glm::vec3(1.0f), &Rgb);
+  return {rgb.r, rgb.g, rgb.b, Sample(alphaKeys_, t, 1.0f, &Alpha)};
 }
 
 void TrailRenderer::OnEnable() {

@@ -17,7 +17,8 @@ namespace ui {
 
 /// Colours along a trail: colour keys and alpha keys by time 0..1, blended linearly between
 /// keys and held beyond the first and last. No keys: white, opaque.
-struct Gradient {
+class Gradient {
+ public:
   struct ColorKey {
     engine::Color color;  // its alpha is not used
     float time = 0.0f;
@@ -26,11 +27,14 @@ struct Gradient {
     float alpha = 1.0f;
     float time = 0.0f;
   };
-  std::vector<ColorKey> colorKeys;
-  std::vector<AlphaKey> alphaKeys;
 
   void SetKeys(std::vector<ColorKey> colors, std::vector<AlphaKey> alphas);
   engine::Color Evaluate(float time) const;
+
+ private:
+  // Kept in time order by SetKeys.
+  std::vector<ColorKey> colorKeys_;
+  std::vector<AlphaKey> alphaKeys_;
 };
 
 /// A streak behind a moving object: the positions it passed over the last `time` seconds
