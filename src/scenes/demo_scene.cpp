@@ -12,6 +12,7 @@
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
 #include "engine/time.h"
+#include "screens/rotate_by.h"
 
 namespace scenes {
 namespace {
@@ -51,15 +52,6 @@ class DemoCatcher : public engine::Component {
   engine::EventToken token_;
 };
 
-class DemoSpin : public engine::Component {
- protected:
-  void Update() override {
-    glm::vec3 e = GetTransform().LocalEulerAngles();
-    e.z += 90.0f * engine::Time::DeltaTime();
-    GetTransform().SetLocalEulerAngles(e);
-  }
-};
-
 }  // namespace
 
 void RegisterDemoScene() {
@@ -68,7 +60,7 @@ void RegisterDemoScene() {
     engine::CreateObject("Catcher")->AddComponent<DemoCatcher>();
     engine::SceneObject* ball = engine::CreateObject("Ball");
     ball->GetTransform().SetLocalPosition({0.0f, 5.0f, 0.0f});
-    ball->AddComponent<DemoSpin>();
+    ball->AddComponent<RotateBy>()->euler = {0.0f, 0.0f, 90.0f};
   });
 }
 
