@@ -121,10 +121,11 @@ engine::Transform* GameController::ball() const {
   return b ? &b->GetTransform() : nullptr;
 }
 
-const Stage* GameController::currentStage() const {
-  if (_stages.empty()) return nullptr;
-  return &_stages[static_cast<std::size_t>(std::clamp(_stage, 0, static_cast<int>(_stages.size()) - 1))];
+std::size_t GameController::stageIndex(int stage) const {
+  return static_cast<std::size_t>(std::clamp(stage, 0, static_cast<int>(_stages.size()) - 1));
 }
+
+const Stage* GameController::currentStage() const { return _stages.empty() ? nullptr : &_stages[stageIndex(_stage)]; }
 
 std::string GameController::stageName() const { return "STAGE " + std::to_string(_stage + 1); }
 
@@ -163,7 +164,7 @@ bool GameController::requestContinue() {
   _continueLeft--;
   if (engine::Application::IsDevMode()) {
     engine::Log::Info("Editor mode. Continue directly");
-    StartRoutine(nextWave(1.0f, true));
+    continueGame();
     return true;
   }
   if (videoAvailable()) {
@@ -312,7 +313,7 @@ Wave GameController::genCurrentWave() {
 
 Stage* GameController::getStage(int stage) {
   if (_stages.empty()) return nullptr;
-  Stage& s = _stages[static_cast<std::size_t>(std::clamp(stage, 0, static_cast<int>(_stages.size()) - 1))];
+  Stage& s = _stages[stageIndex(stage)];
   if (StagesGenerator* generator = stageGenerator.Get()) s.boss = generator->getBossCharacter(stage);
   return &s;
 }
@@ -673,7 +674,7 @@ void GameController::onIncentivizedAdClosed() {
       onWatchVideoForCoins();
       break;
     case GameState::AskForContinue:
-      StartRoutine(nextWave(1.0f, true));
+      continueGame();
       if (GameViewController* view = gameViewController.Get()) view->enableAskForContinue(false);
       break;
     default:

@@ -157,6 +157,8 @@ class GameController : public engine::Component {
   /// routine, so its screen never opens over the next state; the game over still resets the score.
   void settlePendingScreens(GameState leaving);
   const Stage* currentStage() const;
+  // Where `stage` is among the generated stages (some exist): past the last one, the last.
+  std::size_t stageIndex(int stage) const;
   std::string stageName() const;
   glm::vec3 ballPosition() const;
 
