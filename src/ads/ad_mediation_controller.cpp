@@ -90,6 +90,11 @@ AdMediationController* AdMediationController::GetInstance() {
   return instance;
 }
 
+bool AdMediationController::RewardedVideoReady() {
+  const AdMediationController* amc = GetInstance();
+  return amc != nullptr && amc->isIncentivizedAdAvailable("");
+}
+
 bool AdMediationController::IsInited() {
   const AdMediationController* instance = Instance().Get();
   return instance != nullptr && instance->inited_;

@@ -94,6 +94,9 @@ class AdMediationController : public engine::Component {
   static AdMediationController* GetInstance();
   /// Start-up of the current instance has finished.
   static bool IsInited();
+  /// A rewarded video can be shown now (the empty placement); false, with GetInstance's error,
+  /// without a controller.
+  static bool RewardedVideoReady();
 
   // ---- Questions (no side effects) --------------------------------------------------------
 

@@ -45,10 +45,6 @@ constexpr Reminder kReminders[] = {
 
 AdMediationController* mediation() { return AdMediationController::GetInstance(); }
 
-bool videoAvailable() {
-  AdMediationController* amc = mediation();
-  return amc != nullptr && amc->isIncentivizedAdAvailable("");
-}
 
 }  // namespace
 
@@ -167,7 +163,7 @@ bool GameController::requestContinue() {
     continueGame();
     return true;
   }
-  if (videoAvailable()) {
+  if (AdMediationController::RewardedVideoReady()) {
     mediation()->showIncentivizedAd("");
   } else {
     engine::Log::Error("Should not show continue btn if no ad is ready");
@@ -267,7 +263,7 @@ void GameController::Update() {
 
   if (GameViewController* view = gameViewController.Get()) view->enableFeverMode(false);
   const bool reachedContinue = _stage > _startoverStage || _wave >= 2;
-  if (reachedContinue && _continueLeft >= 1 && videoAvailable()) {
+  if (reachedContinue && _continueLeft >= 1 && AdMediationController::RewardedVideoReady()) {
     changeState(GameState::AskForContinue);
   } else {
     changeState(GameState::Gameover);

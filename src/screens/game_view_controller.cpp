@@ -45,7 +45,6 @@ constexpr float kSlowMotionScale = 0.05f;
 constexpr float kSlowMotionDelay = 0.125f;
 constexpr float kCoinInterval = 0.15f;
 constexpr float kCoinSpread = 100.0f;
-constexpr float kDimmedAlpha = 0.4f;
 constexpr std::int64_t kFreeDrawAfterTicks = 86'400 * DateTime::kTicksPerSecond;
 
 GameController* game() { return GameController::GetInstance(); }
@@ -87,11 +86,6 @@ void animateBar(const engine::Ref<ui::ProgressBar>& bar, const engine::Ref<Tween
   t->to = value;
   t->ResetToBeginning();
   t->PlayForward();
-}
-
-bool rewardedVideoAvailable() {
-  const AdMediationController* amc = AdMediationController::GetInstance();
-  return amc && amc->isIncentivizedAdAvailable("");
 }
 
 bool isBatOwned(const std::string& ID) {
@@ -143,7 +137,7 @@ void GameViewController::enableTitleScreen(bool b) {
   play(ani_menu, "menu_open", b, true);
   if (b) {
     const GameController* g = game();
-    enableShopBtnHighlighting((canFreeUnlock() || isEnoughCoinsToUnlockItem()) && !(g && g->ownAllBats()));
+    enableShopBtnHighlighting(canDraw() && !(g && g->ownAllBats()));
   }
   setText(l_bestScore_titleScreen, "BEST: " + std::to_string(GameSave::CurrentGameData().bestScore));
 }
@@ -164,12 +158,12 @@ void GameViewController::enableFinishStage() {
 void GameViewController::enableGameOverScreen(bool b) {
   setActive(gameOverScreen, true);
   play(ani_menu, "gameover_open", b, true);
-  if (b) setActive(gameOverVideoBtn, rewardedVideoAvailable());
+  if (b) setActive(gameOverVideoBtn, AdMediationController::RewardedVideoReady());
 }
 
 void GameViewController::enableAskForContinue(bool b) {
   if (b) {
-    setActive(btn_askForContinue, rewardedVideoAvailable());
+    setActive(btn_askForContinue, AdMediationController::RewardedVideoReady());
     if (UITweenerAnimation* a = ani_askForContinue.Get()) a->EnableAndPlay("open", true, true);
   } else if (UITweenerAnimation* a = ani_askForContinue.Get()) {
     a->PlayAndDisable("open", false, false);
@@ -179,7 +173,7 @@ void GameViewController::enableAskForContinue(bool b) {
 void GameViewController::enableBatShop(bool b, bool free) {
   setActive(batShopScreen, true);
   if (GreedyVideoButton* video = shopVideoBtn.Get()) video->reset();
-  enableBatRandomUnlockBtn(canFreeUnlock() || isEnoughCoinsToUnlockItem(), free);
+  enableBatRandomUnlockBtn(canDraw(), free);
   play(ani_menu, "batShop_open", b, true);
   for (std::size_t i = 0; i < shopItems.size(); i++) {
     if (ShopItem* item = shopItems[i].Get()) item->init();
@@ -190,7 +184,7 @@ void GameViewController::enableBatShop(bool b, bool free) {
 void GameViewController::enableFreeDraw(bool b) { play(ani_menu, "freeDrawDialog", b, true); }
 
 void GameViewController::enableBatRandomUnlockBtn(bool b, bool free) {
-  if (ui::Widget* w = uw_bat_unlockRandom.Get()) w->SetAlpha(b ? 1.0f : kDimmedAlpha);
+  if (ui::Widget* w = uw_bat_unlockRandom.Get()) w->SetAlpha(b ? 1.0f : GreedyVideoButton::kDimmedAlpha);
   setActive(go_bat_free, free);
   setActive(go_bat_pay, !free);
 }
@@ -220,6 +214,8 @@ void GameViewController::setDMGLabels() {
   show(batDmg2, 3);
   show(batDmg3, 4);
 }
+
+bool GameViewController::canDraw() const { return canFreeUnlock() || isEnoughCoinsToUnlockItem(); }
 
 bool GameViewController::canFreeUnlock() const {
   const GameData& data = GameSave::CurrentGameData();
@@ -344,8 +340,7 @@ void GameViewController::startCriticalStrikeEffect(glm::vec3 /*position*/) {
   ui::Tweener* t = t_fullWhite.Get();
   if (t == nullptr) return;
   t->Object().SetActive(true);
-  t->ResetToBeginning();
-  t->PlayForward();
+  pulse(t);
 }
 
 void GameViewController::startStrikeSparkleEffct(glm::vec3 position) {
@@ -526,7 +521,7 @@ void GameViewController::onUnlockShopRandomTapped() {
         engine::Log::Error("GameViewController: no RandomItemSystem to run the draw");
         disableAllShopBtns(false);
       }
-      enableBatRandomUnlockBtn(canFreeUnlock() || isEnoughCoinsToUnlockItem(), false);
+      enableBatRandomUnlockBtn(canDraw(), false);
     }
   }
   clicked();

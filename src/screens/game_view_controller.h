@@ -200,6 +200,8 @@ class GameViewController : public engine::Component {
   engine::Routine coinGainRoutine(int amount, glm::vec3 position);
   engine::Routine slowMotionRoutine(float delay);
   void unlockShop() { disableAllShopBtns(false); }
+  // A draw can run now: free, or paid with the coins there are.
+  bool canDraw() const;
 
   std::vector<std::pair<engine::Event<>*, engine::EventToken>> tokens_;
   engine::EventToken finishedRandomToken_;

@@ -3,17 +3,12 @@
 #include "ads/ad_mediation_controller.h"
 #include "ui/widget.h"
 
-namespace {
-constexpr float kDimmedAlpha = 0.4f;
-}
-
 void GreedyVideoButton::enable(bool b) {
   if (ui::Widget* w = uiWidget.Get()) w->SetAlpha(b ? 1.0f : kDimmedAlpha);
 }
 
 void GreedyVideoButton::reset() {
-  const AdMediationController* amc = AdMediationController::GetInstance();
-  enable(amc != nullptr && amc->isIncentivizedAdAvailable(""));
+  enable(AdMediationController::RewardedVideoReady());
 }
 
 void GreedyVideoButton::OnEnable() {

@@ -12,6 +12,8 @@ class Widget;
 /// taps (the scene binds them to the screen's own handler).
 class GreedyVideoButton : public engine::Component {
  public:
+  /// The alpha of a dimmed button, here and on the game view's draw button.
+  static constexpr float kDimmedAlpha = 0.4f;
   /// The button's widget; its alpha shows availability.
   engine::Ref<ui::Widget> uiWidget;
 
