@@ -99,12 +99,17 @@ engine::SceneObject* TextButton(const std::string& name, engine::SceneObject* pa
   return button;
 }
 
+// A dark veil over the whole screen that also takes the taps meant for what is under it.
+void Dim(engine::SceneObject* parent, const std::shared_ptr<ui::Atlas>& atlas, float alpha) {
+  Sprite("dim", parent, {0, 0}, atlas, "white", {1080, 2600}, 0, {0.0f, 0.0f, 0.05f, alpha})->SetHitTarget(true);
+}
+
 // A dimmed screen with a card on top, on a panel above everything of the game.
 engine::SceneObject* Dialog(const std::string& name, engine::SceneObject* root, const std::shared_ptr<ui::Atlas>& atlas,
                             glm::vec2 cardSize, int depth) {
   engine::SceneObject* dialog = Make(name, root, {0, 0});
   dialog->AddComponent<ui::Panel>()->SetDepth(depth);
-  Sprite("dim", dialog, {0, 0}, atlas, "white", {1080, 2600}, 0, {0.0f, 0.0f, 0.05f, 0.6f})->SetHitTarget(true);
+  Dim(dialog, atlas, 0.6f);
   Sprite("shadow", dialog, {0, -30}, atlas, "panel_dark", cardSize + glm::vec2(24, 24), 1, {0, 0, 0, 0.35f});
   Sprite("card", dialog, {0, 0}, atlas, "panel", cardSize, 2, kChalk);
   return dialog;
@@ -452,7 +457,7 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   // video for coins and the way back.
   engine::SceneObject* shop = Make("bat shop", root, {0, 0});
   shop->AddComponent<ui::Panel>()->SetDepth(25);
-  Sprite("dim", shop, {0, 0}, atlas, "white", {1080, 2600}, 0, {0.0f, 0.0f, 0.05f, 0.55f})->SetHitTarget(true);
+  Dim(shop, atlas, 0.55f);
   Sprite("card", shop, {0, 0}, atlas, "panel", {980, 1560}, 1, kChalk);
   Text("title", shop, {0, 680}, "BAT SHOP", 88, true, kNavy, 2);
   BuildShopSlots(shop, atlas, view);
@@ -511,7 +516,7 @@ DayTwoViewController* BuildRewards(engine::SceneObject* root, const std::shared_
   engine::SceneObject* invite = Make("free draw invitation", root, {0, 0});
   invite->AddComponent<ui::Panel>()->SetDepth(33);
   // Modal: a tap beside the card must not start a run under it.
-  Sprite("dim", invite, {0, 0}, atlas, "white", {1080, 2600}, 0, {0.0f, 0.0f, 0.05f, 0.45f})->SetHitTarget(true);
+  Dim(invite, atlas, 0.45f);
   Sprite("card", invite, {0, 0}, atlas, "panel", {800, 620}, 1, kChalk);
   Text("title", invite, {0, 180}, "FREE BAT!", 96, true, kCoral, 2);
   Text("text", invite, {0, 60}, "one free draw is waiting", 48, false, kNavy, 2);
