@@ -6,16 +6,10 @@
 #include <glm/geometric.hpp>
 
 namespace tools {
-namespace {
-
-constexpr float kPi = 3.14159265358979f;
-
 float Smooth(float edge0, float edge1, float x) {
   const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
   return t * t * (3.0f - 2.0f * t);
 }
-
-}  // namespace
 
 Rgba Hex(std::uint32_t rgb, float alpha) {
   return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,

@@ -55,6 +55,11 @@ class Canvas {
   std::vector<float> pixels_;  // premultiplied r, g, b, a
 };
 
+inline constexpr float kPi = 3.14159265358979f;
+
+/// 0 below `edge0`, 1 above `edge1`, a smooth step between.
+float Smooth(float edge0, float edge1, float x);
+
 // Distance functions, in pixels.
 float Circle(glm::vec2 p, glm::vec2 centre, float radius);
 /// A box of half size `half` with corners rounded by `radius`.

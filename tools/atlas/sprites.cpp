@@ -10,8 +10,6 @@ namespace {
 
 using glm::vec2;
 
-constexpr float kPi = 3.14159265358979f;
-
 // The palette.
 const Rgba kNavy = Hex(0x141B3A);
 const Rgba kIndigo = Hex(0x2A2F6B);
@@ -22,11 +20,6 @@ const Rgba kSky = Hex(0x4FC3F7);
 const Rgba kLime = Hex(0xA5E65A);
 const Rgba kWhite = Hex(0xFFFFFF);
 const Rgba kSeamRed = Hex(0xD8403A);
-
-float Smooth(float e0, float e1, float x) {
-  const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-  return t * t * (3.0f - 2.0f * t);
-}
 
 Rgba WithAlpha(Rgba c, float a) {
   c.a = a;
