@@ -171,9 +171,7 @@ int RunHeadless(const Options& options, engine::Engine& engine, const PlayCounte
   // The draw list is cleared every frame even when nothing looks at it.
   engine.SetRenderer([&] {
     engine::DrawList& list = engine::DrawList::Frame();
-    if (const auto request = engine::Application::TakeScreenshotRequest()) {
-      engine::sdl::WriteScreenshot(list, options.width, options.height, *request);
-    }
+    engine::sdl::WriteRequestedScreenshot(list, options.width, options.height);
     if (shot && !written && engine.TimeFacts().unscaledElapsed + 1e-9 >= options.at) {
       written = engine::sdl::RenderToPng(list, options.width, options.height, options.screenshot);
       if (!written) engine::Log::Error("Screenshot: cannot write " + options.screenshot.string());

@@ -7,9 +7,11 @@
 #include <atomic>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <system_error>
 
+#include "engine/application.h"
 #include "engine/log.h"
 #include "engine/sdl/png.h"
 
@@ -75,14 +77,14 @@ bool RenderToPng(const DrawList& list, int width, int height, const std::filesys
   return offscreen.SavePng(file);
 }
 
-bool WriteScreenshot(const DrawList& list, int width, int height, const std::filesystem::path& file) {
-  const bool written = RenderToPng(list, width, height, file);
-  if (written) {
-    Log::Info("Screenshot: wrote " + file.string());
+void WriteRequestedScreenshot(const DrawList& list, int width, int height) {
+  const std::optional<std::filesystem::path> file = Application::TakeScreenshotRequest();
+  if (!file) return;
+  if (RenderToPng(list, width, height, *file)) {
+    Log::Info("Screenshot: wrote " + file->string());
   } else {
-    Log::Error("Screenshot: cannot write " + file.string());
+    Log::Error("Screenshot: cannot write " + file->string());
   }
-  return written;
 }
 
 bool WriteFileAtomically(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {

@@ -43,8 +43,9 @@ class OffscreenRenderer {
 /// False (logged) on failure.
 bool RenderToPng(const DrawList& list, int width, int height, const std::filesystem::path& file);
 
-/// RenderToPng for a screenshot the game asked for: logs where it went, or why it could not.
-bool WriteScreenshot(const DrawList& list, int width, int height, const std::filesystem::path& file);
+/// Writes the screenshot the game asked for this frame (Application::CaptureScreenshot), if it
+/// asked: RenderToPng, then logs where it went or why it could not.
+void WriteRequestedScreenshot(const DrawList& list, int width, int height);
 
 /// Writes bytes to `file` through a temporary file and a rename, so a reader never sees half.
 bool WriteFileAtomically(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);

@@ -110,13 +110,10 @@ std::int64_t Window::Run(Engine& engine, const WindowRun& run, bool* screenshotW
   engine.SetRenderer([&] {
     DrawList& list = DrawList::Frame();
     drawer_->Draw(list);
-    if (const auto request = Application::TakeScreenshotRequest()) {
-      const glm::ivec2 size = PixelSize();
-      WriteScreenshot(list, size.x, size.y, *request);
-    }
+    const glm::ivec2 size = PixelSize();
+    WriteRequestedScreenshot(list, size.x, size.y);
     if (shotPending && engine.TimeFacts().unscaledElapsed >= run.screenshotAt) {
       shotPending = false;
-      const glm::ivec2 size = PixelSize();
       const bool written = RenderToPng(list, size.x, size.y, run.screenshot);
       if (screenshotWritten != nullptr) *screenshotWritten = written;
       Application::Quit();
