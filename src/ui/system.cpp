@@ -107,8 +107,10 @@ bool DrawsBefore(const Entry& a, const Entry& b) {
 // Marks a pass so that elements cache their links and alphas for its length.
 class Pass {
  public:
-  explicit Pass(State& state) : state_(state) { state_.stamp = state_.nextStamp++; }
+  explicit Pass(State& state) : state_(state) { Restart(); }
   ~Pass() { state_.stamp = 0; }
+  /// Drops the links cached so far in this pass.
+  void Restart() { state_.stamp = state_.nextStamp++; }
   Pass(const Pass&) = delete;
   Pass& operator=(const Pass&) = delete;
 
@@ -170,17 +172,22 @@ void System::CheckScreen() {
 
 void System::Build(engine::DrawList& list) {
   State& state = Shared();
+  Pass pass(state);
   // Widgets that sit under no panel get one on their root object, so every widget draws in a
-  // panel. Done before the pass, as it changes what the links resolve to.
+  // panel. A panel added changes what the links resolve to, so they are looked up afresh then.
+  bool added = false;
   for (std::size_t i = 0; i < state.widgets.size(); i++) {
     Widget* w = state.widgets[i];
     if (w->OwningPanel() == nullptr) {
       engine::SceneObject& root = w->GetTransform().Root().Object();
-      if (root.GetComponent<Panel>() == nullptr) root.AddComponent<Panel>();
+      if (root.GetComponent<Panel>() == nullptr) {
+        root.AddComponent<Panel>();
+        added = true;
+      }
     }
   }
+  if (added) pass.Restart();
 
-  Pass pass(state);
   std::vector<Entry> entries;
   entries.reserve(state.widgets.size());
   for (Widget* w : state.widgets) {
