@@ -216,17 +216,20 @@ void Utils::ScrollTo(ui::Panel* panel, float x, float y, bool immediate, float s
   ui::SpringPanel::Begin(*panel, target, strength);
 }
 
-void Utils::SetSpriteWidthByAspect(ui::Sprite* sprite) {
-  if (sprite == nullptr) return;
-  const glm::vec2 size = sprite->NaturalSize();
-  if (size.x > 0.0f && size.y > 0.0f) sprite->SetWidth(sprite->Height() * size.x / size.y);
+namespace {
+
+// Keeps the widget's height and gives it the width of its picture's aspect.
+void SetWidthByAspect(ui::Widget* widget) {
+  if (widget == nullptr) return;
+  const glm::vec2 size = widget->NaturalSize();
+  if (size.x > 0.0f && size.y > 0.0f) widget->SetWidth(widget->Height() * size.x / size.y);
 }
 
-void Utils::SetTextureWidthByAspect(ui::Texture* texture) {
-  if (texture == nullptr) return;
-  const glm::vec2 size = texture->NaturalSize();
-  if (size.x > 0.0f && size.y > 0.0f) texture->SetWidth(texture->Height() * size.x / size.y);
-}
+}  // namespace
+
+void Utils::SetSpriteWidthByAspect(ui::Sprite* sprite) { SetWidthByAspect(sprite); }
+
+void Utils::SetTextureWidthByAspect(ui::Texture* texture) { SetWidthByAspect(texture); }
 
 std::shared_ptr<tween::Sequence> Utils::WaitForUITween(std::shared_ptr<tween::Sequence> seq, ui::Tweener* uitwn) {
   if (!seq || uitwn == nullptr) return seq;
