@@ -204,4 +204,23 @@ class BuildScope {
 /// The class name of `c`, without namespaces.
 std::string ShortTypeName(const std::type_info& type);
 
+/// A value that belongs to one engine run, for state kept "for the rest of the run": the first
+/// Get in a new run starts it afresh as T{}.
+template <typename T>
+class PerRun {
+ public:
+  T& Get() {
+    const std::uint64_t run = Engine::RunId();
+    if (run_ != run) {
+      value_ = T{};
+      run_ = run;
+    }
+    return value_;
+  }
+
+ private:
+  std::uint64_t run_ = 0;
+  T value_{};
+};
+
 }  // namespace engine

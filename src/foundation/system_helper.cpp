@@ -15,16 +15,13 @@ namespace {
 
 // The ids are cached for the run; a new engine run starts without them.
 struct Ids {
-  std::uint64_t run = 0;
   std::optional<std::string> _deviceUniqueID;
   std::optional<std::string> _networkUniqueID;
 };
 
 Ids& Current() {
-  static Ids ids;
-  const std::uint64_t run = engine::Engine::RunId();
-  if (ids.run != run) ids = Ids{run, std::nullopt, std::nullopt};
-  return ids;
+  static engine::PerRun<Ids> ids;
+  return ids.Get();
 }
 
 }  // namespace

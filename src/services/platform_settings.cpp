@@ -12,7 +12,6 @@
 namespace {
 
 struct RunState {
-  std::uint64_t run = 0;
   std::map<std::string, PlatformInfo, std::less<>> datas;
   PlatformInfo* current = nullptr;
   engine::Ref<PlatformSettings> instance;
@@ -20,10 +19,8 @@ struct RunState {
 
 // The records belong to one run: a new engine starts with none.
 RunState& State() {
-  static RunState state;
-  const std::uint64_t run = engine::Engine::RunId();
-  if (state.run != run) state = RunState{run, {}, nullptr, {}};
-  return state;
+  static engine::PerRun<RunState> state;
+  return state.Get();
 }
 
 }  // namespace

@@ -23,18 +23,12 @@ struct State {
   bool down = false;
   bool releasing = false;
   engine::Ref<engine::SceneObject> hovered;
-  std::uint64_t run = 0;
 };
 
 // A pointer held when an engine run ended must not reach into the next one.
 State& Shared() {
-  static State state;
-  const std::uint64_t run = engine::Engine::RunId();
-  if (state.run != run) {
-    state = State{};
-    state.run = run;
-  }
-  return state;
+  static engine::PerRun<State> state;
+  return state.Get();
 }
 
 // Handlers may destroy objects or components; each is reached through a Ref taken first.
