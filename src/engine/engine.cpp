@@ -102,6 +102,16 @@ void Engine::Call(Component& c, const char* hook, F&& f) {
   }
 }
 
+template <typename F>
+void Engine::CallOnLive(const char* name, bool startedOnly, F&& hook) {
+  const std::size_t count = components_.size();
+  for (std::size_t i = 0; i < count; i++) {
+    Component* c = components_[i];
+    if (c == nullptr || (startedOnly && !c->started_) || !c->IsActiveAndEnabled()) continue;
+    Call(*c, name, [c, &hook] { hook(*c); });
+  }
+}
+
 // --- The frame ------------------------------------------------------------------------------
 
 void Engine::Frame(double unscaledDelta) {
@@ -118,21 +128,9 @@ void Engine::Frame(double unscaledDelta) {
   RunStarts();
 
   // Components created during the walk update from the next frame on.
-  const std::size_t count = components_.size();
-  for (std::size_t i = 0; i < count; i++) {
-    Component* c = components_[i];
-    if (c == nullptr || !c->started_ || !c->IsActiveAndEnabled()) continue;
-    Call(*c, "Update", [c] { c->Update(); });
-  }
-
+  CallOnLive("Update", true, [](Component& c) { c.Update(); });
   routines_.ResumeWaiting(time_.frameCount, time_.elapsed, time_.realtime);
-
-  const std::size_t afterCount = components_.size();
-  for (std::size_t i = 0; i < afterCount; i++) {
-    Component* c = components_[i];
-    if (c == nullptr || !c->started_ || !c->IsActiveAndEnabled()) continue;
-    Call(*c, "AfterUpdate", [c] { c->AfterUpdate(); });
-  }
+  CallOnLive("AfterUpdate", true, [](Component& c) { c.AfterUpdate(); });
 
   beforeRender_.Raise();
   if (renderer_) renderer_();
@@ -176,23 +174,13 @@ void Engine::Compact() {
 }
 
 void Engine::NotifyQuit() {
-  const std::size_t count = components_.size();
-  for (std::size_t i = 0; i < count; i++) {
-    Component* c = components_[i];
-    if (c == nullptr || !c->IsActiveAndEnabled()) continue;
-    Call(*c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
-  }
+  CallOnLive("OnApplicationQuit", false, [](Component& c) { c.OnApplicationQuit(); });
 }
 
 void Engine::SetPaused(bool paused) {
   if (app_.paused == paused) return;
   app_.paused = paused;
-  const std::size_t count = components_.size();
-  for (std::size_t i = 0; i < count; i++) {
-    Component* c = components_[i];
-    if (c == nullptr || !c->IsActiveAndEnabled()) continue;
-    Call(*c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
-  }
+  CallOnLive("OnApplicationPause", false, [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void Engine::SetFocused(bool focused) { app_.focused = focused; }

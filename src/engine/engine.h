@@ -156,6 +156,10 @@ class Engine {
   /// Runs one hook of `c`; an exception is logged with the component's name and the game goes on.
   template <typename F>
   void Call(Component& c, const char* hook, F&& f);
+  /// Runs `hook(c)` as Call does on every component active and enabled now (and started, when
+  /// `startedOnly`); components created meanwhile wait for the next time.
+  template <typename F>
+  void CallOnLive(const char* name, bool startedOnly, F&& hook);
 
   EngineConfig config_;
   std::uint64_t runId_ = 0;
