@@ -149,12 +149,16 @@ std::optional<SpriteDraw> SpriteToDraw(const std::shared_ptr<Atlas>& atlas, cons
     atlas->WarnMissing(spriteName);
     return std::nullopt;
   }
-  std::shared_ptr<const engine::Image> image = atlas->Texture();
+  return SpriteToDraw(*atlas, *data);
+}
+
+std::optional<SpriteDraw> SpriteToDraw(const Atlas& atlas, const SpriteData& data) {
+  std::shared_ptr<const engine::Image> image = atlas.Texture();
   if (!image || image->width <= 0 || image->height <= 0) return std::nullopt;
   const float w = static_cast<float>(image->width);
   const float h = static_cast<float>(image->height);
-  return SpriteDraw{image, {static_cast<float>(data->x) / w, static_cast<float>(data->y) / h,
-                            static_cast<float>(data->x + data->width) / w, static_cast<float>(data->y + data->height) / h}};
+  return SpriteDraw{image, {static_cast<float>(data.x) / w, static_cast<float>(data.y) / h,
+                            static_cast<float>(data.x + data.width) / w, static_cast<float>(data.y + data.height) / h}};
 }
 
 }  // namespace ui

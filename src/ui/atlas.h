@@ -122,5 +122,7 @@ struct SpriteDraw {
 /// None when there is no atlas or name, the sprite is missing (warned once) or the texture is
 /// not there yet.
 std::optional<SpriteDraw> SpriteToDraw(const std::shared_ptr<Atlas>& atlas, const std::string& spriteName);
+/// The same for a sprite already found in `atlas`: none while the texture is not there yet.
+std::optional<SpriteDraw> SpriteToDraw(const Atlas& atlas, const SpriteData& data);
 
 }  // namespace ui

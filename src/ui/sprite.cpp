@@ -43,15 +43,15 @@ void Sprite::Fill(FillContext& context) const {
     atlas_->WarnMissing(spriteName_);
     return;
   }
-  std::shared_ptr<const engine::Image> image = atlas_->Texture();
-  if (!image || image->width <= 0 || image->height <= 0) return;
-
+  const std::optional<SpriteDraw> draw = SpriteToDraw(*atlas_, *data);
+  if (!draw) return;
+  const std::shared_ptr<const engine::Image>& image = draw->image;
   const float texW = static_cast<float>(image->width);
   const float texH = static_cast<float>(image->height);
-  const float u0 = static_cast<float>(data->x) / texW;
-  const float u1 = static_cast<float>(data->x + data->width) / texW;
-  const float vTop = static_cast<float>(data->y) / texH;
-  const float vBottom = static_cast<float>(data->y + data->height) / texH;
+  const float u0 = draw->uv.x;
+  const float vTop = draw->uv.y;
+  const float u1 = draw->uv.z;
+  const float vBottom = draw->uv.w;
 
   const std::optional<glm::vec4> rect = DrawnRect();
   if (!rect) return;
