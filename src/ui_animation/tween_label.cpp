@@ -51,10 +51,16 @@ bool TweenLabel::Roll(float t, float& value) const {
   return true;
 }
 
-std::string TweenLabel::Text(float value) const {
+std::string TweenLabel::Number(float value, bool* unknownFormat) const {
   std::optional<std::string> number = FormatNumber(value, s_toStringFormat);
+  if (unknownFormat != nullptr) *unknownFormat = !number;
   if (!number) number = FormatNumber(value, "");
-  std::string text = *number;
+  return *number;
+}
+
+std::string TweenLabel::Text(float value) const { return Decorate(Number(value)); }
+
+std::string TweenLabel::Decorate(std::string text) const {
   if (i_padding > 0 && static_cast<int>(text.size()) < i_padding) {
     text.insert(0, static_cast<std::size_t>(i_padding) - text.size(), c_paddingChar);
   }
@@ -87,10 +93,12 @@ void TweenLabel::OnUpdate(float factor, bool /*isFinished*/) {
     warnedLabel_ = true;
     return;
   }
-  if (!s_toStringFormat.empty() && !FormatNumber(_val, s_toStringFormat) && !warnedFormat_) {
+  bool unknownFormat = false;
+  std::string number = Number(_val, &unknownFormat);
+  if (unknownFormat && !s_toStringFormat.empty() && !warnedFormat_) {
     warnedFormat_ = true;
     engine::Log::Warning("TweenLabel on \"" + Name() + "\": unknown number format \"" + s_toStringFormat +
                          "\"; the number is shown in its shortest form");
   }
-  m_label->SetText(Text(_val));
+  m_label->SetText(Decorate(std::move(number)));
 }

@@ -46,6 +46,11 @@ class TweenLabel : public ui::Tweener {
   /// The value of the digit roll at raw factor `t`; false when there are no digits to roll.
   bool Roll(float t, float& value) const;
   float Rounded(float value) const;
+  // The number in `s_toStringFormat`, or in the shortest form when that format is unknown
+  // (then `unknownFormat` is set, when given).
+  std::string Number(float value, bool* unknownFormat = nullptr) const;
+  // The number padded and put in `s_format`.
+  std::string Decorate(std::string number) const;
   bool warnedFormat_ = false;
   bool warnedLabel_ = false;
 };
