@@ -3,10 +3,18 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 
 namespace engine {
+namespace {
+
+std::string ErrnoText() { return std::strerror(errno); }
+
+}  // namespace
 
 std::string UtcStamp() {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -23,6 +31,57 @@ bool SyncFolder(const std::filesystem::path& folder) {
   const bool flushed = fsync(fd) == 0;
   close(fd);
   return flushed;
+}
+
+std::filesystem::path TempPathFor(const std::filesystem::path& file) {
+  static std::atomic<std::uint64_t> counter{0};
+  std::filesystem::path temp = file;
+  temp += ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+  return temp;
+}
+
+bool WriteNewFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes, unsigned mode,
+                  std::string& reason) {
+  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
+  if (fd < 0) {
+    reason = "could not create '" + file.string() + "': " + ErrnoText();
+    return false;
+  }
+  std::size_t done = 0;
+  bool ok = true;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      reason = "could not write '" + file.string() + "': " + ErrnoText();
+      ok = false;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (ok && fsync(fd) != 0) {
+    reason = "could not flush '" + file.string() + "': " + ErrnoText();
+    ok = false;
+  }
+  if (close(fd) != 0 && ok) {
+    reason = "could not close '" + file.string() + "': " + ErrnoText();
+    ok = false;
+  }
+  if (!ok) unlink(file.c_str());
+  return ok;
+}
+
+bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes, std::string& reason,
+                         unsigned mode) {
+  const std::filesystem::path temp = TempPathFor(file);
+  if (!WriteNewFile(temp, bytes, mode, reason)) return false;
+  if (rename(temp.c_str(), file.c_str()) != 0) {
+    reason = "could not replace '" + file.string() + "': " + ErrnoText();
+    unlink(temp.c_str());
+    return false;
+  }
+  SyncFolder(file.has_parent_path() ? file.parent_path() : std::filesystem::path("."));
+  return true;
 }
 
 std::string QuotedForLog(std::string_view text, std::size_t limit) {

@@ -4,23 +4,17 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/settings.h"
+#include "engine/storage.h"
 #include "foundation/encryption.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <system_error>
-#include <unistd.h>
 
 namespace Quorvel::Utils {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ErrnoText() { return std::strerror(errno); }
 
 }  // namespace
 
@@ -133,34 +127,9 @@ std::optional<std::string> FileUtilities::WriteAtomically(std::span<const std::u
     return std::nullopt;
   }
   // A replaced file is never seen half written: the bytes go to a temp file that is renamed over it.
-  static std::atomic<std::uint64_t> counter{0};
-  const std::string temp = file.string() + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
-  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    engine::Log::Error("FileUtilities: could not write '" + file.string() + "': " + ErrnoText());
-    return std::nullopt;
-  }
-  std::size_t done = 0;
-  bool ok = true;
-  while (ok && done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<std::size_t>(n);
-  }
-  ok = ok && fsync(fd) == 0;
-  std::string error = ok ? "" : ErrnoText();
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    error = ErrnoText();
-  }
-  if (ok && rename(temp.c_str(), file.c_str()) != 0) {
-    ok = false;
-    error = ErrnoText();
-  }
-  if (!ok) {
-    unlink(temp.c_str());
-    engine::Log::Error("FileUtilities: could not write '" + file.string() + "': " + error);
+  std::string reason;
+  if (!engine::WriteFileAtomically(file, bytes, reason)) {
+    engine::Log::Error("FileUtilities: could not write '" + file.string() + "': " + reason);
     return std::nullopt;
   }
   return file.string();

@@ -11,9 +11,9 @@
 
 #include "engine/application.h"
 #include "engine/log.h"
-#include "engine/storage.h"
 #include "engine/ref.h"
 #include "engine/scene_object.h"
+#include "engine/storage.h"
 
 namespace platform {
 namespace {
@@ -170,28 +170,19 @@ void LocalNotifications::Save() const {
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
   // Written beside and renamed over, so a crash leaves the old file or the new one, whole.
-  const fs::path temp = file.string() + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << doc.dump(2);
-    out.flush();
-    if (!out) {
-      engine::Log::Error("LocalNotifications: cannot write " + temp.string() + "; the notifications stay as they were on disk");
-      return;
-    }
-  }
-  fs::rename(temp, file, ec);
-  if (ec) {
-    engine::Log::Error("LocalNotifications: cannot replace " + file.string() + " (" + ec.message() + ")");
-    fs::remove(temp, ec);
+  const std::string text = doc.dump(2);
+  std::string reason;
+  if (!engine::WriteFileAtomically(file, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, reason)) {
+    engine::Log::Error("LocalNotifications: cannot write " + file.string() + " (" + reason +
+                       "); the notifications stay as they were on disk");
   }
 }
 
-void LocalNotifications::FireDue() {
+bool LocalNotifications::FireDue() {
   const engine::Clock::TimePoint now = engine::Clock::Now();
   auto due = std::stable_partition(scheduled_.begin(), scheduled_.end(),
                                    [now](const LocalNotification& n) { return n.fireTime > now; });
-  if (due == scheduled_.end()) return;
+  if (due == scheduled_.end()) return false;
   std::vector<LocalNotification> fired(std::make_move_iterator(due), std::make_move_iterator(scheduled_.end()));
   scheduled_.erase(due, scheduled_.end());
   std::stable_sort(fired.begin(), fired.end(),
@@ -201,6 +192,7 @@ void LocalNotifications::FireDue() {
     displayed_.push_back(std::move(n));
   }
   Save();
+  return true;
 }
 
 void LocalNotifications::Update() { FireDue(); }
@@ -223,9 +215,8 @@ void LocalNotifications::Schedule(LocalNotification notification, std::chrono::s
   }
   notification.fireTime = engine::Clock::Now() + delay;
   service.scheduled_.push_back(std::move(notification));
-  service.Save();
-  // A delay of zero or less fires at once, as on the device.
-  service.FireDue();
+  // A delay of zero or less fires at once, as on the device; either way the file is written once.
+  if (!service.FireDue()) service.Save();
 }
 
 void LocalNotifications::CancelAllScheduled() {

@@ -65,8 +65,9 @@ class LocalNotifications : public engine::Component {
   static LocalNotifications& Service();
   void Load();
   void Save() const;
-  /// Moves the notifications whose time has come to the displayed list (and saves).
-  void FireDue();
+  /// Moves the notifications whose time has come to the displayed list and saves; false (nothing
+  /// saved) when none was due.
+  bool FireDue();
 
   int nextId_ = 1;
   std::vector<LocalNotification> scheduled_;

@@ -36,6 +36,7 @@ constexpr std::string_view kPrefsSaltKey = "saves/salt";
 constexpr const char* kFolder = "saves";
 constexpr const char* kSaltFile = "store.salt";
 constexpr const char* kEntryExtension = ".save";
+// What engine::TempPathFor puts after a file's name: the sweep knows a killed writer's leftovers by it.
 constexpr const char* kTempMarker = ".tmp-";
 constexpr std::size_t kMaxName = 4096;
 // Hex doubles a name; longer names are hashed so the file name stays under the usual 255 bytes.
@@ -283,11 +284,11 @@ class FileBackend : public Backend {
   bool WriteSaltIfAbsent(std::string_view record, std::string& reason) override {
     if (!EnsureFolder(reason)) return false;
     const fs::path salt = folder_ / kSaltFile;
-    const std::string temp = TempName(kSaltFile);
-    if (!WriteTemp(folder_ / temp, AsBytes(record), reason)) return false;
-    const bool linked = link((folder_ / temp).c_str(), salt.c_str()) == 0 || errno == EEXIST;
+    const fs::path temp = engine::TempPathFor(salt);
+    if (!engine::WriteNewFile(temp, AsBytes(record), 0600, reason)) return false;
+    const bool linked = link(temp.c_str(), salt.c_str()) == 0 || errno == EEXIST;
     if (!linked) reason = "could not place the salt: " + ErrnoText();
-    unlink((folder_ / temp).c_str());
+    unlink(temp.c_str());
     SyncFolder(folder_);
     return linked;
   }
@@ -358,56 +359,11 @@ class FileBackend : public Backend {
     return true;
   }
 
-  // Temp names are the entry's file name with a marker, the process and a counter: never an
-  // entry's name, and never shared by two writers.
-  static std::string TempName(const std::string& fileName) {
-    static std::uint64_t counter = 0;
-    return fileName + kTempMarker + std::to_string(getpid()) + "-" + std::to_string(++counter);
-  }
-
-  static bool WriteTemp(const fs::path& temp, std::span<const std::uint8_t> bytes, std::string& reason) {
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-      reason = "could not create '" + temp.string() + "': " + ErrnoText();
-      return false;
-    }
-    std::size_t done = 0;
-    bool ok = true;
-    while (done < bytes.size()) {
-      const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        reason = "could not write '" + temp.string() + "': " + ErrnoText();
-        ok = false;
-        break;
-      }
-      done += static_cast<std::size_t>(n);
-    }
-    if (ok && fsync(fd) != 0) {
-      reason = "could not flush '" + temp.string() + "': " + ErrnoText();
-      ok = false;
-    }
-    if (close(fd) != 0 && ok) {
-      reason = "could not close '" + temp.string() + "': " + ErrnoText();
-      ok = false;
-    }
-    if (!ok) unlink(temp.c_str());
-    return ok;
-  }
-
   // Temp file, fsync, rename over the entry, fsync of the folder: a crash leaves the old entry or
   // the new one.
   bool WriteAtomic(const std::string& fileName, std::span<const std::uint8_t> bytes, std::string& reason) {
     if (!EnsureFolder(reason)) return false;
-    const fs::path temp = folder_ / TempName(fileName);
-    if (!WriteTemp(temp, bytes, reason)) return false;
-    if (rename(temp.c_str(), (folder_ / fileName).c_str()) != 0) {
-      reason = "could not replace '" + (folder_ / fileName).string() + "': " + ErrnoText();
-      unlink(temp.c_str());
-      return false;
-    }
-    SyncFolder(folder_);
-    return true;
+    return engine::WriteFileAtomically(folder_ / fileName, bytes, reason, 0600);
   }
 
   // Removes temp files that a killed writer left, once per folder and process.

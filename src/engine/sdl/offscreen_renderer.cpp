@@ -2,11 +2,6 @@
 
 #include <SDL2/SDL.h>
 
-#include <unistd.h>
-
-#include <atomic>
-#include <cstring>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -14,6 +9,7 @@
 #include "engine/application.h"
 #include "engine/log.h"
 #include "engine/sdl/png.h"
+#include "engine/storage.h"
 
 namespace engine::sdl {
 
@@ -90,24 +86,9 @@ void WriteRequestedScreenshot(const DrawList& list, int width, int height) {
 bool WriteFileAtomically(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  std::filesystem::path temp = file;
-  // Unique per process and call, so two builds or threads writing the same file do not collide.
-  static std::atomic<unsigned> counter{0};
-  temp += ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      Log::Error("Offscreen: cannot write " + temp.string());
-      std::filesystem::remove(temp, ec);
-      return false;
-    }
-  }
-  std::filesystem::rename(temp, file, ec);
-  if (ec) {
-    Log::Error("Offscreen: cannot write " + file.string() + ": " + ec.message());
-    std::filesystem::remove(temp, ec);
+  std::string reason;
+  if (!engine::WriteFileAtomically(file, bytes, reason)) {
+    Log::Error("Offscreen: cannot write " + file.string() + ": " + reason);
     return false;
   }
   return true;
