@@ -19,6 +19,11 @@ struct Color {
   friend bool operator==(const Color&, const Color&) = default;
 };
 
+/// `a` at 0, `b` at 1, every channel straight between.
+inline Color Mix(Color a, Color b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
 /// RGBA8 pixels, rows top to bottom. `version` grows on every change so renderers can cache.
 struct Image {
   int width = 0;

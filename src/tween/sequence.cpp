@@ -81,12 +81,7 @@ Sequence& Sequence::Insert(float at, std::shared_ptr<Tween> tween) {
   return *this;
 }
 
-Sequence& Sequence::InsertCallback(float at, Callback callback) {
-  auto item = CallbackItem(std::move(callback));
-  if (!Accept(item)) return *this;
-  Place(std::max(0.0, static_cast<double>(at)), std::move(item));
-  return *this;
-}
+Sequence& Sequence::InsertCallback(float at, Callback callback) { return Insert(at, CallbackItem(std::move(callback))); }
 
 void Sequence::Render(double /*previous*/, double position) {
   // Walk by index: a callback may kill this sequence; items are never added once it runs.

@@ -13,10 +13,6 @@ namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
 
-engine::Color Mix(engine::Color a, engine::Color b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
 }  // namespace
 
 std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) {
@@ -121,7 +117,7 @@ void ParticleSystem::Fill(FillContext& context) const {
     const float t = std::clamp(p.age / p.life, 0.0f, 1.0f);
     const float half = (startSize + (endSize - startSize) * t) * 0.5f;
     if (half <= 0.0f) continue;
-    const engine::Color c = Mix(startColor, endColor, t);
+    const engine::Color c = engine::Mix(startColor, endColor, t);
     each.color = {c.r * context.color.r, c.g * context.color.g, c.b * context.color.b, c.a * context.alpha};
     if (each.color.a < 0.001f) continue;
     AddQuad(each, image, {p.position.x - half, p.position.y - half, p.position.x + half, p.position.y + half}, uv);

@@ -3,13 +3,6 @@
 #include "ui/widget.h"
 
 namespace ui {
-namespace {
-
-engine::Color Mix(engine::Color a, engine::Color b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
-}  // namespace
 
 engine::Color TweenColor::Value() const {
   const Widget* w = GetComponent<Widget>();
@@ -29,7 +22,7 @@ void TweenColor::Show(engine::Color color, engine::Color blend, float gamma) {
 }
 
 void TweenColor::OnUpdate(float factor, bool /*isFinished*/) {
-  Show(Mix(from, to, factor), Mix(blendFrom, blendTo, factor), gammaFrom + (gammaTo - gammaFrom) * factor);
+  Show(engine::Mix(from, to, factor), engine::Mix(blendFrom, blendTo, factor), gammaFrom + (gammaTo - gammaFrom) * factor);
 }
 
 void TweenColor::SetStartToCurrentValue() {
