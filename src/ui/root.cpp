@@ -1,11 +1,13 @@
 #include "ui/root.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/draw_list.h"
 #include "engine/engine.h"
 #include "engine/gui.h"
 #include "engine/transform.h"
+#include "ui/widget.h"
 
 namespace ui {
 namespace {
@@ -35,5 +37,11 @@ void Root::SetSafeAreaInsets(float topPixels, float bottomPixels) {
 float Root::SafeAreaTop() { return safeTop; }
 
 float Root::SafeAreaBottom() { return safeBottom; }
+
+glm::vec2 Root::ScreenCentreOf(const Widget& widget) {
+  const std::array<glm::vec3, 4> corners = widget.WorldCorners();
+  const glm::vec3 centre = (corners[0] + corners[2]) * 0.5f;
+  return CanvasToScreen({centre.x, centre.y});
+}
 
 }  // namespace ui

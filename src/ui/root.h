@@ -6,6 +6,8 @@
 
 namespace ui {
 
+class Widget;
+
 /// The top of a UI hierarchy. The UI is laid out for a portrait screen of 1080 x 1920 UI units;
 /// one UI unit is one canvas unit of the draw list (the canvas is 1080 wide with its origin at
 /// the centre, and taller screens show more height), so the root sits at the origin with scale 1
@@ -36,6 +38,10 @@ class Root : public engine::Component {
   static void SetSafeAreaInsets(float topPixels, float bottomPixels);
   static float SafeAreaTop();
   static float SafeAreaBottom();
+
+  /// The screen pixel (origin bottom left, y up) at the centre of the widget's rectangle: where a
+  /// finger goes to press it.
+  static glm::vec2 ScreenCentreOf(const Widget& widget);
 };
 
 }  // namespace ui

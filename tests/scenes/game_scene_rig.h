@@ -1,0 +1,119 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include <glm/vec2.hpp>
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "engine/net/web_request.h"
+#include "engine/scene_object.h"
+#include "engine/screen.h"
+#include "engine/testing/world.h"
+#include "game/game_controller.h"
+#include "game/ball_controller.h"
+#include "game/game_enums.h"
+#include "scenes/game_scene.h"
+#include "ui/root.h"
+#include "ui/widget.h"
+
+namespace gametest {
+
+/// The real "game" scene, headless, played the way a player plays it: taps at screen points
+/// through the engine's input, never a handler or a request of the controller.
+class GameScene {
+ public:
+  struct Options {
+    std::uint64_t seed = 1;
+    bool devMode = false;
+    int width = 1080;
+    int height = 1920;
+    /// Empty: a fresh temporary folder.
+    std::filesystem::path dataPath;
+    /// Starts the device clock this much later (a later day of the same save).
+    std::chrono::hours later{0};
+  };
+
+  GameScene() : GameScene(Options{}) {}
+  explicit GameScene(const Options& options) : world_(WorldOptions(options)) {
+    engine::WebRequest::SetSynchronous(true);
+    scenes::RegisterGameScenes();
+    loaded_ = world_.LoadScene("game");
+    world_.Step();
+  }
+  ~GameScene() { engine::WebRequest::SetSynchronous(false); }
+  GameScene(const GameScene&) = delete;
+  GameScene& operator=(const GameScene&) = delete;
+
+  bool Loaded() const { return loaded_; }
+  engine::testing::World& World() { return world_; }
+  static GameController& Game() { return *GameController::GetInstance(); }
+  static GameState State() { return GameController::GetInstance()->state; }
+
+  /// The screen pixel at the centre of the object's first widget (itself or a child), as a
+  /// player sees it; fails the test when there is no such object or widget.
+  glm::vec2 PointOf(std::string_view name, const engine::SceneObject* under = nullptr) {
+    engine::SceneObject* object = world_.Find(name, under);
+    EXPECT_NE(object, nullptr) << "no object named " << name;
+    if (object == nullptr) return {-1.0f, -1.0f};
+    const ui::Widget* widget = object->GetComponentInChildren<ui::Widget>(true);
+    EXPECT_NE(widget, nullptr) << name << " has no widget";
+    return widget != nullptr ? ui::Root::ScreenCentreOf(*widget) : glm::vec2(-1.0f);
+  }
+  /// A tap at the centre of what is drawn as `name`, then `settle` seconds of play.
+  void TapOn(std::string_view name, double settle = 0.5, const engine::SceneObject* under = nullptr) {
+    world_.Tap(PointOf(name, under));
+    world_.RunFor(settle);
+  }
+  /// A tap low on the screen, by the bat, where no button is: a swing during a pitch.
+  void TapBat() {
+    world_.Tap({static_cast<float>(engine::Screen::Width()) * 0.5f, static_cast<float>(engine::Screen::Height()) * 0.15f});
+  }
+  void Space() { world_.PressKey(engine::Key::Space); }
+  void Play(double seconds) { world_.RunFor(seconds); }
+  /// Plays until the state is `state`, at most `maxSeconds`; answers whether it got there.
+  bool PlayUntil(GameState state, double maxSeconds = 30.0) {
+    return world_.RunUntil([state] { return GameController::GetInstance()->state == state; }, maxSeconds);
+  }
+  /// Plays until the current ball is far enough down to be hit, and taps to swing at it.
+  bool SwingAtNextBall(double maxSeconds = 30.0) {
+    const bool ready = world_.RunUntil(
+        [] {
+          GameController* game = GameController::GetInstance();
+          return game->state == GameState::BallInFlight && game->currentBall() != nullptr &&
+                 (game->currentBall()->pause || game->currentBall()->y >= 0.99f);
+        },
+        maxSeconds);
+    if (ready) TapBat();
+    return ready;
+  }
+  /// Lets the current pitch pass the bat without a swing.
+  bool LetBallPass(double maxSeconds = 30.0) {
+    return world_.RunUntil(
+        [] {
+          const GameState s = GameController::GetInstance()->state;
+          return s == GameState::AskForContinue || s == GameState::Gameover;
+        },
+        maxSeconds);
+  }
+
+ private:
+  static engine::testing::World::Options WorldOptions(const Options& o) {
+    engine::testing::World::Options w;
+    w.seed = o.seed;
+    w.devMode = o.devMode;
+    w.screenWidth = o.width;
+    w.screenHeight = o.height;
+    w.dataPath = o.dataPath;
+    w.clockStart += o.later;
+    return w;
+  }
+
+  engine::testing::World world_;
+  bool loaded_ = false;
+};
+
+}  // namespace gametest
