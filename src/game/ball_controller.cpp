@@ -43,6 +43,7 @@ void BallController::Update() {
   if (flightStatus == FlightType::Output) {
     if (!pause) updateAttributes(dt);
     updateTransform(dt);
+    placeStruckLook();
   } else if (flightStatus == FlightType::Input && !pause) {
     // A motion may be destroyed by a hit during this walk; Refs read as none then.
     const auto motions = _ballDynamics;
@@ -101,6 +102,29 @@ void BallController::updateTransform(float deltaTime) {
     st.SetLocalEulerAngles(euler);
   }
   _previousTransformX = world.x;
+}
+
+void BallController::placeStruckLook() {
+  engine::Transform& t = GetTransform();
+  const glm::vec3 at = t.Position();
+  const float scale = t.LossyScale().x;
+  if (ui::Sprite* s = shadow.Get(); s && scale > 0.0f && court.pt_strike) {
+    // Seen from behind the batter, a ball hit up and away leaves its shadow behind on the
+    // field, smaller the further it flies. World units here; the ball's own scale undone.
+    const float travelled = std::max(0.0f, at.y - court.pt_strike->Position().y);
+    const float shrink = 1.0f / (1.0f + travelled / 500.0f);
+    const float own = t.LocalScale().x;
+    engine::Transform& st = s->GetTransform();
+    st.SetLocalPosition({0.0f, -0.45f * travelled / scale, 0.0f});
+    st.SetLocalScale(glm::vec3(shrink / own, shrink / own, 1.0f));
+    s->SetAlpha(1.0f);
+  }
+  if (ui::Widget* fader = outFader.Get(); fader && outFadeLength > 0.0f) {
+    const ui::Sprite* s = sprite.Get();
+    const float halfHeight = s ? 0.5f * s->Height() * s->GetTransform().LossyScale().y : 0.0f;
+    const float top = at.y + halfHeight;
+    fader->SetAlpha(std::clamp((outCeiling - top) / outFadeLength, 0.0f, 1.0f));
+  }
 }
 
 void BallController::hit(BatController& bat, float accuracy, bool isCritical) {

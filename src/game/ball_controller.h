@@ -45,6 +45,16 @@ class BallController : public engine::Component {
   engine::Ref<UITweenerAnimation> animation;
   Court court;
 
+  // The struck ball's look (scene data; each optional). It goes away up the field: its shadow
+  // on the field falls behind it and shrinks, and it has faded out by the time its top edge
+  // reaches `outCeiling` (world y, where the HUD begins), over the last `outFadeLength`.
+  /// A container widget over the sprite and trails whose alpha the fade sets.
+  engine::Ref<ui::Widget> outFader;
+  float outCeiling = 0.0f;
+  float outFadeLength = 0.0f;
+  /// The shadow on the field, hidden until the ball is struck.
+  engine::Ref<ui::Sprite> shadow;
+
   /// Sets the ball up as built by the factory: static, with these motions, court and sprite.
   void init(std::vector<engine::Ref<BallDynamics>> ballDynamics, const Court& court, const std::string& ID);
   /// Plays "highlight" when asked, and hides the trails for half a second.
@@ -80,6 +90,8 @@ class BallController : public engine::Component {
   engine::Routine launchRoutine();
   engine::Routine endRoutine();
   bool hasCourt() const;
+  // The struck ball's shadow and fade, after it was placed.
+  void placeStruckLook();
 
   std::vector<engine::Ref<BallDynamics>> _ballDynamics;
   float _previousTransformX = 0.0f;

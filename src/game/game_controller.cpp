@@ -261,7 +261,10 @@ void GameController::Update() {
   }
   if (!(b->y > kPastBatY)) return;
 
-  if (GameViewController* view = gameViewController.Get()) view->enableFeverMode(false);
+  if (GameViewController* view = gameViewController.Get()) {
+    view->enableFeverMode(false);
+    view->startMissEffect();
+  }
   const bool reachedContinue = _stage > _startoverStage || _wave >= 2;
   if (reachedContinue && _continueLeft >= 1 && AdMediationController::RewardedVideoReady()) {
     changeState(GameState::AskForContinue);

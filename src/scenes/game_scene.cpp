@@ -38,6 +38,7 @@
 #include "ui/tween_position.h"
 #include "ui/tween_rotation.h"
 #include "ui/tween_scale.h"
+#include "ui/widget.h"
 #include "ui_animation/ui_tweener_animation.h"
 
 namespace scenes {
@@ -71,6 +72,12 @@ void RegisterBallTemplates(const std::shared_ptr<ui::Atlas>& atlas) {
     ball->p_trail = kTrailTemplate;
     auto* animation = object->AddComponent<UITweenerAnimation>();
     ball->animation = animation;
+    // Struck, it fades out under the HUD (which begins at y 780) and leaves its shadow behind.
+    ball->outFader = object->AddComponent<ui::Widget>();
+    ball->outCeiling = 770.0f;
+    ball->outFadeLength = 260.0f;
+    ball->shadow = Sprite("shadow", object, {0, 0}, atlas, "shadow", {110, 40}, 6);
+    ball->shadow->SetAlpha(0.0f);
     engine::SceneObject* spriteObject = Make("sprite", object, {0, 0});
     ball->sprite = AddSprite(spriteObject, atlas, "c0", {96, 96}, 9);
     if (engine::SceneObject* trail = engine::Resources::Instantiate(kTrailTemplate, &object->GetTransform())) {

@@ -150,6 +150,8 @@ void RegisterDamageTemplate() {
     engine::SceneObject* object = engine::CreateObject("boss damage", parent);
     auto* damage = object->AddComponent<BallsDmgViewController>();
     damage->uiLabel_dmg = Text("label", object, {0, 0}, "", 56, true, kCoral, 41);
+    // Coral on the dirt needs a dark edge to read.
+    damage->uiLabel_dmg->SetEffect(ui::LabelEffect::Outline, kNavy, {4.0f, 4.0f});
     auto* animation = object->AddComponent<UITweenerAnimation>();
     auto* rise = AddTween<ui::TweenPosition>(*animation, "dmg", damage->uiLabel_dmg->Object(), 0.9f);
     rise->from = {0, 40, 0};
@@ -266,13 +268,41 @@ void BuildHitFeedback(engine::SceneObject* root, engine::SceneObject* stage, con
   view.go_homerun = bannerObjects[2];
   view.go_perfect = bannerObjects[3];
   view.l_bat = Text("rating text", rating, {0, 0}, "", 96, true, kChalk, 3);
-  view.l_bat_count = Text("streak", rating, {0, -130}, "", 64, true, kGold, 3);
+  // The streak sits under the biggest banner (down to y 36), away from the coin pop-up above.
+  view.l_bat_count = Text("streak", rating, {0, -185}, "", 64, true, kGold, 3);
   PopIn(*ratingAnimation, "show", *rating, 0.3f);
   auto* panel = rating->AddComponent<ui::Panel>();
   panel->SetDepth(16);
   Fade(*ratingAnimation, "show", *rating, 1.0f, 0.0f, 0.35f, 0.8f);
   view.uiTweenAnimation_bat = ratingAnimation;
   rating->SetActive(false);
+
+  // A missed ball: the umpire's call pops in and is gone as the dialog after it opens.
+  engine::SceneObject* call = Make("strike call", effects, {0, 160});
+  call->AddComponent<ui::Panel>()->SetDepth(17);
+  Sprite("banner", call, {0, -10}, atlas, "banner_homerun", {640, 192}, 1);
+  Text("label", call, {0, 0}, "STRIKE", 120, true, kChalk, 2);
+  auto* callAnimation = call->AddComponent<UITweenerAnimation>();
+  PopIn(*callAnimation, "miss", *call, 0.25f);
+  Fade(*callAnimation, "miss", *call, 1.0f, 0.0f, 0.25f, 0.55f);
+  view.ani_miss = callAnimation;
+  call->SetActive(false);
+
+  // A boss arrives: a banner with its name slides in while its first ball waits on the mound,
+  // and leaves before that ball is thrown.
+  engine::SceneObject* arrival = Make("boss banner", effects, {0, 160});
+  arrival->AddComponent<ui::Panel>()->SetDepth(17);
+  Sprite("card", arrival, {0, 0}, atlas, "panel_dark", {900, 300}, 1);
+  Text("caption", arrival, {0, 80}, "BOSS", 56, true, kCoral, 2);
+  view.l_bossBanner = Text("name", arrival, {0, -30}, "", 96, true, kChalk, 2);
+  auto* arrivalAnimation = arrival->AddComponent<UITweenerAnimation>();
+  auto* slideIn = AddTween<ui::TweenPosition>(*arrivalAnimation, "bossBanner", *arrival, 0.4f);
+  slideIn->from = {-1300, 160, 0};
+  slideIn->to = {0, 160, 0};
+  slideIn->SetMethod(ui::TweenMethod::EaseOut);
+  Fade(*arrivalAnimation, "bossBanner", *arrival, 1.0f, 0.0f, 0.4f, 2.7f);
+  view.ani_bossBanner = arrivalAnimation;
+  arrival->SetActive(false);
 
   // Fever: the screen tinted sky blue.
   engine::SceneObject* fever = Make("fever", effects, {0, 0});
@@ -290,13 +320,25 @@ void BuildHitFeedback(engine::SceneObject* root, engine::SceneObject* stage, con
   shake->SetEnabled(false);
   view.camShaker = shake;
 
-  // The hit areas of the bat around the sweet spot, faint, outermost first.
+  // The hit areas of the bat around the sweet spot, outermost first, in chalk that reads on the
+  // dirt. The outermost is the lane up the path in which a swing meets the ball at all (the
+  // bat sets its height); the middle two are fixed guides; the last two, sized by the bat, are
+  // the homerun ring and, in lime with a dot at its centre, the PERFECT mark.
   auto* areas = Make("strike areas", stage, {0, -576})->AddComponent<StrikeAreaController>();
-  for (int i = 0; i < 5; i++) {
-    const float a = 0.10f + 0.05f * static_cast<float>(i);
-    areas->w_strikeAreas.emplace_back(Sprite("area " + std::to_string(i), &areas->Object(), {0, 0}, atlas, "ring_thin",
-                                             {200, 200}, 6, {kGold.r, kGold.g, kGold.b, a}));
+  ui::Sprite* lane = Sprite("area 0", &areas->Object(), {0, 0}, atlas, "white", {200, 290}, 5,
+                            {kChalk.r, kChalk.g, kChalk.b, 0.10f});
+  lane->SetPivot(ui::Pivot::Bottom);
+  areas->w_strikeAreas.emplace_back(lane);
+  const float guides[] = {390.0f, 234.0f};
+  for (int i = 0; i < 2; i++) {
+    areas->w_strikeAreas.emplace_back(Sprite("area " + std::to_string(i + 1), &areas->Object(), {0, 0}, atlas,
+                                             "ring_thin", {guides[i], guides[i]}, 6,
+                                             {kChalk.r, kChalk.g, kChalk.b, 0.45f + 0.15f * static_cast<float>(i)}));
   }
+  areas->w_strikeAreas.emplace_back(
+      Sprite("area 3", &areas->Object(), {0, 0}, atlas, "ring_thick", {116, 116}, 6, {kGold.r, kGold.g, kGold.b, 0.9f}));
+  areas->w_strikeAreas.emplace_back(Sprite("perfect mark", &areas->Object(), {0, 0}, atlas, "ring_thick", {38, 38}, 6, kLime));
+  Sprite("perfect dot", &areas->Object(), {0, 0}, atlas, "dot", {14, 14}, 6, kLime);
   view.strikeAreaController = areas;
   auto* hitBurst = Make("hit bursts", effects, {0, 0})->AddComponent<StrikeHitEffController>();
   hitBurst->effects.emplace_back(Burst(&hitBurst->Object(), atlas, "sparkle", 16, kChalk, 70.0f, 700.0f));
@@ -411,7 +453,7 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   engine::SceneObject* tutorial = Make("tutorial", root, {0, -170});
   tutorial->AddComponent<ui::Panel>()->SetDepth(19);
   Text("hint", tutorial, {0, 0}, "TAP NOW!", 96, true, kGold, 2);
-  Text("hint small", tutorial, {0, -95}, "swing when the ball reaches the plate", 46, true, kChalk, 2);
+  Text("hint small", tutorial, {0, -95}, "tap when the ball is in the green ring", 46, true, kChalk, 2);
   view.tutorial = tutorial;
   tutorial->SetActive(false);
 
@@ -420,9 +462,13 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   cleared->AddComponent<ui::Panel>()->SetDepth(21);
   Sprite("banner", cleared, {0, 0}, atlas, "banner_homerun", {760, 228}, 1);
   Text("label", cleared, {0, 8}, "STAGE CLEARED", 66, true, kNavy, 2);
-  PopIn(*menuAnimation, "finishStage", *cleared, 0.4f);
-  Fade(*menuAnimation, "finishStage", *cleared, 0.0f, 1.0f, 0.15f);
-  Fade(*menuAnimation, "finishStage", *cleared, 1.0f, 0.0f, 0.3f, 1.2f);
+  // It comes once the last hit's rating (in the same place) has faded, and stays into the title.
+  auto* clearedPop = AddTween<ui::TweenScale>(*menuAnimation, "finishStage", *cleared, 0.4f, 1.2f);
+  clearedPop->from = {0.4f, 0.4f, 1.0f};
+  clearedPop->to = {1.0f, 1.0f, 1.0f};
+  clearedPop->SetCurve(Pop());
+  Fade(*menuAnimation, "finishStage", *cleared, 0.0f, 1.0f, 0.15f, 1.2f);
+  Fade(*menuAnimation, "finishStage", *cleared, 1.0f, 0.0f, 0.3f, 2.6f);
   cleared->GetComponent<ui::Panel>()->SetAlpha(0.0f);
 
   // Game over.
@@ -430,10 +476,13 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   Text("title", gameOver, {0, 300}, "GAME OVER", 100, true, kNavy, 3);
   Text("score caption", gameOver, {0, 170}, "SCORE", 48, true, kNavy, 3);
   view.l_score_gameover = Text("score", gameOver, {0, 80}, "0", 110, true, kCoral, 3);
-  TextButton("restart", gameOver, {0, -120}, atlas, "button", {460, 140}, "PLAY AGAIN", 3, Call(view, &GameViewController::onRestartTapped));
-  engine::SceneObject* coinsVideo = TextButton("video for coins", gameOver, {0, -300}, atlas, "button_sky", {460, 130},
+  // PLAY AGAIN starts the next run at once; the title (and its shop) is a quieter link below.
+  TextButton("play again", gameOver, {0, -100}, atlas, "button", {460, 140}, "PLAY AGAIN", 3, Call(view, &GameViewController::onPlayAgainTapped));
+  engine::SceneObject* coinsVideo = TextButton("video for coins", gameOver, {0, -260}, atlas, "button_sky", {460, 130},
                                                "+35 COINS", 3, Call(view, &GameViewController::onGameOverVideoBtnTapped));
   Sprite("play", coinsVideo, {-170, 6}, atlas, "icon_video", {64, 64}, 5);
+  engine::SceneObject* toTitle = Make("restart", gameOver, {0, -385});
+  Clickable(Text("label", toTitle, {0, 0}, "MENU", 50, true, kNavy, 3))->OnClickList().Add(Call(view, &GameViewController::onRestartTapped));
   view.gameOverVideoBtn = coinsVideo;
   Fade(*menuAnimation, "gameover_open", *gameOver, 0.0f, 1.0f, 0.3f);
   view.gameOverScreen = gameOver;

@@ -94,29 +94,31 @@ engine::AnimationCurve OutAndBack(float peak) {
 }
 
 void BuildField(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>& atlas) {
-  Sprite("sky", root, {0, 0}, atlas, "sky", {1080, 1920}, 0);
+  // The camera shake moves all of this; the backdrops reach well past the screen's edges so
+  // that no strip of the clear colour shows while it does, on tall screens too.
+  Sprite("sky", root, {0, 0}, atlas, "sky", {1200, 2600}, 0);
   for (int i = 0; i < 5; i++) {
     Sprite("light", root, {-400.0f + 200.0f * static_cast<float>(i), 820.0f}, atlas, "light", {180, 180}, 1,
            {1.0f, 0.93f, 0.75f, 0.9f});
   }
   // Grass from the outfield wall down, the dirt path from the mound (the release point at
   // y 400) to home plate (the sweet spot at y -576), and the batter's boxes' chalk.
-  Sprite("wall", root, {0, 520}, atlas, "white", {1080, 24}, 1, kNavy);
-  Sprite("field", root, {0, -220}, atlas, "white", {1080, 1480}, 1, kField);
+  Sprite("wall", root, {0, 520}, atlas, "white", {1200, 24}, 1, kNavy);
+  Sprite("field", root, {0, -390}, atlas, "white", {1200, 1820}, 1, kField);
   // The path widens towards the batter, as seen from behind him: dirt, then grass laid over
   // its sides along two slanted lines from (+-60, 400) to (+-200, -560).
-  Sprite("path", root, {0, -280}, atlas, "white", {460, 1360}, 2, kDirt);
+  Sprite("path", root, {0, -450}, atlas, "white", {460, 1700}, 2, kDirt);
   constexpr float kTop = 60.0f, kBottom = 200.0f, kTopY = 400.0f, kBottomY = -560.0f, kHalf = 400.0f;
   const float slant = std::atan2(kBottom - kTop, kTopY - kBottomY);
-  // Each grass piece is centred beside the line where it crosses y -230, tall enough to reach
+  // Each grass piece is centred beside the line where it crosses y -430, tall enough to reach
   // from below the screen to the outfield wall.
-  constexpr float kCentreY = -230.0f;
+  constexpr float kCentreY = -430.0f;
   const float lineX = kTop + (kTopY - kCentreY) / (kTopY - kBottomY) * (kBottom - kTop);
   const glm::vec2 onLine{-lineX, kCentreY};
   const glm::vec2 outward{-std::cos(slant), std::sin(slant)};
   for (float side : {-1.0f, 1.0f}) {
     const glm::vec2 centre = (onLine + outward * kHalf) * glm::vec2(side, 1.0f);
-    ui::Sprite* grass = Sprite("grass", root, centre, atlas, "white", {kHalf * 2.0f, 1500}, 3, kField);
+    ui::Sprite* grass = Sprite("grass", root, centre, atlas, "white", {kHalf * 2.0f, 1900}, 3, kField);
     grass->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, -side * glm::degrees(slant)});
   }
   Sprite("mound", root, {0, 400}, atlas, "white", {300, 80}, 4, kDirt);

@@ -283,6 +283,8 @@ void GameViewController::enableBoss(const std::string& name) {
   setText(l_boss, name);
   setText(l_boss_dmg, "");
   play(ani_pbBoss, "appear", true, true);
+  setText(l_bossBanner, name);
+  if (UITweenerAnimation* a = ani_bossBanner.Get()) a->EnableAndPlay("bossBanner", true, true);
   AppAudioController::playSFX("boss");
 }
 
@@ -355,6 +357,12 @@ void GameViewController::startStrikeShake() {
 engine::Routine GameViewController::slowMotionRoutine(float delay) {
   co_await engine::Wait{delay};
   engine::Time::SetTimeScale(kSlowMotionScale);
+}
+
+void GameViewController::startMissEffect() {
+  if (UITweenerAnimation* a = ani_miss.Get()) a->EnableAndPlay("miss", true, true);
+  pulse(camShaker.Get());
+  AppAudioController::playSFX("thud");
 }
 
 void GameViewController::playBatStatus(const BatHitArea& hitArea, int times) {
@@ -432,6 +440,13 @@ void GameViewController::onTapToStart() {
 void GameViewController::onRestartTapped() {
   GameController* g = game();
   if (g == nullptr || !g->requestTitleScreen()) return;
+  enableGameOverScreen(false);
+  clicked();
+}
+
+void GameViewController::onPlayAgainTapped() {
+  GameController* g = game();
+  if (g == nullptr || g->state != GameState::Gameover || !g->requestStartGame()) return;
   enableGameOverScreen(false);
   clicked();
 }

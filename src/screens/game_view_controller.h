@@ -56,6 +56,11 @@ class GameViewController : public engine::Component {
   engine::Ref<ui::Tweener> t_fullWhite;
   /// The shake on the camera.
   engine::Ref<TweenShake> camShaker;
+  /// The call of a missed ball ("STRIKE"), collection "miss".
+  engine::Ref<UITweenerAnimation> ani_miss;
+  /// The banner that names an arriving boss, collection "bossBanner", and its name label.
+  engine::Ref<UITweenerAnimation> ani_bossBanner;
+  engine::Ref<ui::Label> l_bossBanner;
   /// Template of a boss damage label carrying a BallsDmgViewController.
   std::string p_dmg;
   /// Template of one flying coin carrying a UITweenerAnimation (collection "getCoin").
@@ -166,6 +171,9 @@ class GameViewController : public engine::Component {
   /// Shakes the camera; 0.125 s later the game drops to slow motion, eased back every frame.
   void startStrikeShake();
   void playBatStatus(const BatHitArea& hitArea, int times);
+  /// A ball got past the bat: the "STRIKE" call, a thud and a short shake (no slow motion),
+  /// over before the continue or game-over dialog opens.
+  void startMissEffect();
   void setStrikeArea(const BatProfile& batProfile);
   /// Coins fly from `position`: the first exactly there, the rest scattered above, one every
   /// 0.15 s of game time. Several fountains may run at once.
@@ -173,7 +181,10 @@ class GameViewController : public engine::Component {
 
   // ---- Taps (bound to the scene's buttons) ----------------------------------------------------
   void onTapToStart();
+  /// Back to the title from the game-over screen.
   void onRestartTapped();
+  /// A new run straight from the game-over screen.
+  void onPlayAgainTapped();
   void onContinueTapped();
   void onNoContinueTapped();
   void onShopTapped();

@@ -121,11 +121,19 @@ void Label::Fill(FillContext& context) const {
   text.scale = {std::hypot(m[0][0], m[0][1]), std::hypot(m[1][0], m[1][1])};
   text.clipped = context.clipped;
   text.clip = context.clip;
-  if (effect_ == LabelEffect::Shadow) {
-    engine::DrawText shadow = text;
-    shadow.color = {effectColor_.r, effectColor_.g, effectColor_.b, effectColor_.a * context.alpha};
-    shadow.position += glm::vec2(m * glm::vec4(effectDistance_.x, -effectDistance_.y, 0.0f, 0.0f));
-    context.list->Add(std::move(shadow));
+  const auto addCopy = [&](glm::vec2 offset) {
+    engine::DrawText copy = text;
+    copy.color = {effectColor_.r, effectColor_.g, effectColor_.b, effectColor_.a * context.alpha};
+    copy.position += glm::vec2(m * glm::vec4(offset.x, offset.y, 0.0f, 0.0f));
+    context.list->Add(std::move(copy));
+  };
+  if (effect_ == LabelEffect::Shadow) addCopy({effectDistance_.x, -effectDistance_.y});
+  if (effect_ == LabelEffect::Outline) {
+    for (int dx = -1; dx <= 1; dx++) {
+      for (int dy = -1; dy <= 1; dy++) {
+        if (dx != 0 || dy != 0) addCopy({static_cast<float>(dx) * effectDistance_.x, static_cast<float>(dy) * effectDistance_.y});
+      }
+    }
   }
   context.list->Add(std::move(text));
 }

@@ -14,7 +14,9 @@ namespace ui {
 enum class Overflow { ResizeFreely, ShrinkContent, ResizeHeight };
 /// Automatic aligns by the pivot (left pivots left, right pivots right, others centred).
 enum class Alignment { Automatic, Left, Center, Right };
-enum class LabelEffect { None, Shadow };
+/// Shadow: one copy of the text offset by the effect's distance. Outline: eight copies around
+/// it, the distance out in each direction, so it reads on any ground.
+enum class LabelEffect { None, Shadow, Outline };
 
 /// A widget that prints text in DejaVu Sans (bold or regular) at a font size in UI units per
 /// line; lines break at '\n'. Its printed size is measured when the text or the font changes.
@@ -34,7 +36,7 @@ class Label : public Widget {
   Overflow GetOverflow() const { return overflow_; }
   void SetOverflow(Overflow overflow);
   LabelEffect Effect() const { return effect_; }
-  /// A shadow of `color` offset by `distance` UI units right and down.
+  /// A shadow of `color` offset by `distance` UI units right and down, or an outline that far out.
   void SetEffect(LabelEffect effect, engine::Color color = {0.0f, 0.0f, 0.0f, 0.5f}, glm::vec2 distance = {3.0f, 3.0f});
 
   /// The size of the text as printed (after shrinking).

@@ -17,6 +17,9 @@
 namespace ui {
 namespace {
 
+// Below this final alpha a widget is not drawn.
+constexpr float kVisibleAlpha = 0.001f;
+
 class UiDriver : public engine::Component {
  public:
   engine::EventToken frameToken;
@@ -210,7 +213,7 @@ void System::Build(engine::DrawList& list) {
       context.softness = context.clipped ? current->WorldSoftness() : 0.0f;
     }
     const float alpha = e.widget->FinalAlpha();
-    if (alpha < 0.001f) continue;
+    if (alpha < kVisibleAlpha) continue;
     context.alpha = alpha;
     context.color = ShadeColor(e.widget->Color(), e.widget->BlendColor(), e.widget->Gamma(), alpha);
     context.toWorld = e.widget->GetTransform().LocalToWorld();
@@ -227,6 +230,10 @@ Widget* System::HitTest(glm::vec2 worldPoint) {
     if (!w->HitTarget() || !w->IsActiveAndEnabled() || !w->Contains(worldPoint)) continue;
     Panel* panel = w->OwningPanel();
     if (panel != nullptr && (!panel->IsActiveAndEnabled() || !panel->IsVisible(glm::vec3(worldPoint, 0.0f)))) continue;
+    // A screen faded out to nothing takes no tap: a dialog left active at alpha 0 after its
+    // closing tween must not catch the taps meant for what lies under it. A screen that is
+    // fading in, however faintly, already takes them (so do see-through tap areas).
+    if (w->FinalAlpha() <= 0.0f) continue;
     if (best == nullptr) {
       best = w;
       bestPanel = panel;

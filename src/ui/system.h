@@ -35,7 +35,8 @@ class System {
   /// their root object first.
   static void Build(engine::DrawList& list);
   /// The top-most enabled hit-target widget under `worldPoint` (inside its panels' clipping), in
-  /// the draw order; none when there is none.
+  /// the draw order; none when there is none. A widget whose final alpha (its own times its
+  /// panels' and parents') is 0 takes no hit.
   static Widget* HitTest(glm::vec2 worldPoint);
 
   /// Nonzero while a draw or hit-test pass runs (elements cache their links for it).

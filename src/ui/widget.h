@@ -78,7 +78,8 @@ class Widget : public Element {
   glm::vec4 DrawRegion() const { return drawRegion_; }
   void SetDrawRegion(glm::vec4 region);
 
-  /// True: taps on it reach the pointer handlers on its object (it has a collider).
+  /// True: taps on it reach the pointer handlers on its object (it has a collider), while it is
+  /// drawn: at a final alpha of 0 it takes no tap.
   bool HitTarget() const { return hitTarget_; }
   void SetHitTarget(bool hit) { hitTarget_ = hit; }
 

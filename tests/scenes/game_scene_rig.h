@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include <SDL2/SDL.h>
 #include <glm/vec2.hpp>
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "engine/net/web_request.h"
 #include "engine/scene_object.h"
 #include "engine/screen.h"
+#include "engine/sdl/input_mapper.h"
 #include "engine/testing/world.h"
 #include "game/game_controller.h"
 #include "game/ball_controller.h"
@@ -73,6 +75,28 @@ class GameScene {
     world_.Tap({static_cast<float>(engine::Screen::Width()) * 0.5f, static_cast<float>(engine::Screen::Height()) * 0.15f});
   }
   void Space() { world_.PressKey(engine::Key::Space); }
+  /// The space bar as the window hears it: through its input mapping, which makes it a press of
+  /// the primary pointer where the pointer last was (the screen's centre before any mouse).
+  void SpaceBar() {
+    engine::sdl::InputMapper mapper;
+    mapper.SetSizes(engine::Screen::Width(), engine::Screen::Height(), engine::Screen::Width(), engine::Screen::Height());
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event event{};
+      event.type = type;
+      event.key.keysym.sym = SDLK_SPACE;
+      mapper.Handle(event, world_.GetEngine().InputEvents());
+    }
+  }
+  /// The first live object named `name` (inside `under`), or none.
+  engine::SceneObject* Object(std::string_view name, const engine::SceneObject* under = nullptr) {
+    return world_.Find(name, under);
+  }
+  /// The first `T` on the named object or under it, active or not; none without.
+  template <typename T>
+  T* Get(std::string_view name, const engine::SceneObject* under = nullptr) {
+    engine::SceneObject* object = world_.Find(name, under);
+    return object != nullptr ? object->GetComponentInChildren<T>(true) : nullptr;
+  }
   void Play(double seconds) { world_.RunFor(seconds); }
   /// Plays until the state is `state`, at most `maxSeconds`; answers whether it got there.
   bool PlayUntil(GameState state, double maxSeconds = 30.0) {

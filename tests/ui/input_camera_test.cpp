@@ -7,6 +7,7 @@
 #include "ui/input_camera.h"
 #include "ui/panel.h"
 #include "ui/pointer_handler.h"
+#include "ui/widget.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -77,6 +78,51 @@ TEST_F(InputCameraTest, ClippedAwayPartsOfATargetAreNotHit) {
   ui::Texture* t = Target("t", scroll, {40, 0, 0});  // spans x -10..90; the clip ends at 50
   EXPECT_EQ(ui::InputCamera::Raycast({30, 0}), t);
   EXPECT_EQ(ui::InputCamera::Raycast({70, 0}), nullptr);
+}
+
+// A dialog faded out but left active (its closing tween ends at alpha 0) must not catch the
+// taps meant for what lies under it, whichever element holds the 0: its panel, a container
+// above the target, or the target itself. What is there at all, however faint (a screen fading
+// in, a see-through tap area), still takes taps.
+TEST_F(InputCameraTest, ATargetWhoseFinalAlphaIsZeroTakesNoTap) {
+  engine::SceneObject* screen = Make("screen");
+  screen->AddComponent<ui::Panel>()->SetDepth(0);
+  ui::Texture* under = Target("under", screen, {0, 0, 0});
+  engine::SceneObject* dialog = Make("dialog");
+  ui::Panel* dialogPanel = dialog->AddComponent<ui::Panel>();
+  dialogPanel->SetDepth(5);
+  engine::SceneObject* card = Make("card", dialog);
+  ui::Widget* container = card->AddComponent<ui::Widget>();
+  ui::Texture* dim = Target("dim", card, {0, 0, 0});
+
+  struct Case {
+    const char* what;
+    float panel, container, target;
+    const char* hit;
+  };
+  const Case cases[] = {
+      {"shown", 1.0f, 1.0f, 1.0f, "dim"},
+      {"panel faded out", 0.0f, 1.0f, 1.0f, "under"},
+      {"container faded out", 1.0f, 0.0f, 1.0f, "under"},
+      {"target faded out", 1.0f, 1.0f, 0.0f, "under"},
+      {"half of each: 1/8", 0.5f, 0.5f, 0.5f, "dim"},
+      {"fading in", 1.0f, 0.001f, 0.01f, "dim"},
+  };
+  for (const Case& c : cases) {
+    dialogPanel->SetAlpha(c.panel);
+    container->SetAlpha(c.container);
+    dim->SetAlpha(c.target);
+    const ui::Widget* hit = ui::InputCamera::Raycast({0, 0});
+    ASSERT_NE(hit, nullptr) << c.what;
+    EXPECT_EQ(hit->Object().Name(), c.hit) << c.what;
+  }
+
+  // A click goes through to the screen under the faded dialog.
+  dialogPanel->SetAlpha(0.0f);
+  world.Tap(uitest::Screen({0, 0}));
+  world.Step();
+  EXPECT_EQ(events, (std::vector<std::string>{"under:press", "under:release", "under:click"}));
+  EXPECT_EQ(under->FinalAlpha(), 1.0f);
 }
 
 TEST_F(InputCameraTest, ATapPressesReleasesAndClicksInOneFrame) {

@@ -1,3 +1,6 @@
+#include <set>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "engine/draw_list.h"
@@ -65,6 +68,34 @@ TEST(Label, DrawsItsTextInItsColourAndAlphaCutByItsPanel) {
   EXPECT_EQ(outside.Size(), 0u);
   label->SetText("");
   EXPECT_FLOAT_EQ(label->Width(), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// A number over a busy ground (a damage label on the dirt) needs an outline: eight copies of
+// the text in the effect's colour, the distance out in every direction, under the text.
+TEST(Label, AnOutlineSurroundsTheTextWithEightCopiesUnderIt) {
+  World world;
+  ui::Label* label = uitest::Make("l", nullptr, {100, 50, 0})->AddComponent<ui::Label>();
+  label->SetText("-60");
+  label->SetColor({1, 0.4f, 0.35f, 1});
+  label->SetEffect(ui::LabelEffect::Outline, {0, 0, 0.1f, 0.8f}, {5.0f, 5.0f});
+  engine::DrawList list;
+  ui::System::Build(list);
+  ASSERT_EQ(list.Size(), 9u);
+  std::set<std::pair<float, float>> offsets;
+  for (std::size_t i = 0; i < 8; i++) {
+    const engine::DrawText& copy = list.Text(i);
+    EXPECT_EQ(copy.text, "-60");
+    EXPECT_EQ(copy.color, (engine::Color{0, 0, 0.1f, 0.8f}));
+    offsets.insert({copy.position.x - 100.0f, copy.position.y - 50.0f});
+  }
+  EXPECT_EQ(offsets, (std::set<std::pair<float, float>>{
+                         {-5, -5}, {-5, 0}, {-5, 5}, {0, -5}, {0, 5}, {5, -5}, {5, 0}, {5, 5}}));
+  EXPECT_EQ(list.Text(8).position, glm::vec2(100, 50));  // the text itself last, on top
+  EXPECT_EQ(list.Text(8).color, (engine::Color{1, 0.4f, 0.35f, 1}));
 }
 
 }  // namespace
