@@ -112,7 +112,7 @@ void BallController::placeStruckLook() {
     // Seen from behind the batter, a ball hit up and away leaves its shadow behind on the
     // field, smaller the further it flies. World units here; the ball's own scale undone.
     const float travelled = std::max(0.0f, at.y - court.pt_strike->Position().y);
-    const float shrink = 1.0f / (1.0f + travelled / 500.0f);
+    const float shrink = 1.0f / (1.0f + travelled / 900.0f);
     const float own = t.LocalScale().x;
     engine::Transform& st = s->GetTransform();
     st.SetLocalPosition({0.0f, -0.45f * travelled / scale, 0.0f});

@@ -76,7 +76,7 @@ void RegisterBallTemplates(const std::shared_ptr<ui::Atlas>& atlas) {
     ball->outFader = object->AddComponent<ui::Widget>();
     ball->outCeiling = 770.0f;
     ball->outFadeLength = 260.0f;
-    ball->shadow = Sprite("shadow", object, {0, 0}, atlas, "shadow", {110, 40}, 6);
+    ball->shadow = Sprite("shadow", object, {0, 0}, atlas, "shadow", {180, 66}, 6);
     ball->shadow->SetAlpha(0.0f);
     engine::SceneObject* spriteObject = Make("sprite", object, {0, 0});
     ball->sprite = AddSprite(spriteObject, atlas, "c0", {96, 96}, 9);

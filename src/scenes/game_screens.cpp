@@ -296,11 +296,12 @@ void BuildHitFeedback(engine::SceneObject* root, engine::SceneObject* stage, con
   Text("caption", arrival, {0, 80}, "BOSS", 56, true, kCoral, 2);
   view.l_bossBanner = Text("name", arrival, {0, -30}, "", 96, true, kChalk, 2);
   auto* arrivalAnimation = arrival->AddComponent<UITweenerAnimation>();
-  auto* slideIn = AddTween<ui::TweenPosition>(*arrivalAnimation, "bossBanner", *arrival, 0.4f);
+  // It waits for the last hit's rating, in the same place, to fade.
+  auto* slideIn = AddTween<ui::TweenPosition>(*arrivalAnimation, "bossBanner", *arrival, 0.4f, 1.0f);
   slideIn->from = {-1300, 160, 0};
   slideIn->to = {0, 160, 0};
   slideIn->SetMethod(ui::TweenMethod::EaseOut);
-  Fade(*arrivalAnimation, "bossBanner", *arrival, 1.0f, 0.0f, 0.4f, 2.7f);
+  Fade(*arrivalAnimation, "bossBanner", *arrival, 1.0f, 0.0f, 0.35f, 3.0f);
   view.ani_bossBanner = arrivalAnimation;
   arrival->SetActive(false);
 
@@ -337,8 +338,7 @@ void BuildHitFeedback(engine::SceneObject* root, engine::SceneObject* stage, con
   }
   areas->w_strikeAreas.emplace_back(
       Sprite("area 3", &areas->Object(), {0, 0}, atlas, "ring_thick", {116, 116}, 6, {kGold.r, kGold.g, kGold.b, 0.9f}));
-  areas->w_strikeAreas.emplace_back(Sprite("perfect mark", &areas->Object(), {0, 0}, atlas, "ring_thick", {38, 38}, 6, kLime));
-  Sprite("perfect dot", &areas->Object(), {0, 0}, atlas, "dot", {14, 14}, 6, kLime);
+  areas->w_strikeAreas.emplace_back(Sprite("perfect mark", &areas->Object(), {0, 0}, atlas, "dot", {38, 38}, 6, kLime));
   view.strikeAreaController = areas;
   auto* hitBurst = Make("hit bursts", effects, {0, 0})->AddComponent<StrikeHitEffController>();
   hitBurst->effects.emplace_back(Burst(&hitBurst->Object(), atlas, "sparkle", 16, kChalk, 70.0f, 700.0f));
@@ -458,17 +458,14 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   tutorial->SetActive(false);
 
   // The stage cleared: its tweens run only on an active object, so it waits, invisible, at alpha 0.
-  engine::SceneObject* cleared = Make("stage cleared", root, {0, 160});
+  // It shows above the last hit's rating, which is still fading, over the mound.
+  engine::SceneObject* cleared = Make("stage cleared", root, {0, 560});
   cleared->AddComponent<ui::Panel>()->SetDepth(21);
   Sprite("banner", cleared, {0, 0}, atlas, "banner_homerun", {760, 228}, 1);
   Text("label", cleared, {0, 8}, "STAGE CLEARED", 66, true, kNavy, 2);
-  // It comes once the last hit's rating (in the same place) has faded, and stays into the title.
-  auto* clearedPop = AddTween<ui::TweenScale>(*menuAnimation, "finishStage", *cleared, 0.4f, 1.2f);
-  clearedPop->from = {0.4f, 0.4f, 1.0f};
-  clearedPop->to = {1.0f, 1.0f, 1.0f};
-  clearedPop->SetCurve(Pop());
-  Fade(*menuAnimation, "finishStage", *cleared, 0.0f, 1.0f, 0.15f, 1.2f);
-  Fade(*menuAnimation, "finishStage", *cleared, 1.0f, 0.0f, 0.3f, 2.6f);
+  PopIn(*menuAnimation, "finishStage", *cleared, 0.4f);
+  Fade(*menuAnimation, "finishStage", *cleared, 0.0f, 1.0f, 0.15f);
+  Fade(*menuAnimation, "finishStage", *cleared, 1.0f, 0.0f, 0.3f, 1.2f);
   cleared->GetComponent<ui::Panel>()->SetAlpha(0.0f);
 
   // Game over.

@@ -196,7 +196,7 @@ TEST(SoundBank, TheShippedSetsHoldEverySoundTheGamePlaysCleanAndBalanced) {
   const auto music = SoundBank::Load("audio/music");
   EXPECT_EQ(world.Logs().CountLevel(engine::LogLevel::Error) + world.Logs().CountLevel(engine::LogLevel::Warning), 0u);
   const std::vector<std::string> names = {"swingBat", "b0", "b1", "b2", "b3", "b4", "b5", "b6", "b7", "b8",
-                                          "killBoss", "boss", "woohoo", "clicked", "coin", "random", "gotNewItem"};
+                                          "killBoss", "boss", "woohoo", "clicked", "coin", "random", "gotNewItem", "thud"};
   ASSERT_EQ(effects.size(), names.size());
   double lastHit = -100.0;
   double lastHitLength = 0.0;
