@@ -102,21 +102,22 @@ void BuildField(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>& atl
   // Grass from the outfield wall down, the dirt path from the mound (the release point at
   // y 400) to home plate (the sweet spot at y -576), and the batter's boxes' chalk.
   Sprite("wall", root, {0, 520}, atlas, "white", {1080, 24}, 1, kNavy);
-  Sprite("field", root, {0, -220}, atlas, "white", {1080, 1480}, 1, kField);
+  // Grass and dirt run on below 1920 units, to the bottom of tall phones.
+  Sprite("field", root, {0, -420}, atlas, "white", {1080, 1880}, 1, kField);
   // The path widens towards the batter, as seen from behind him: dirt, then grass laid over
   // its sides along two slanted lines from (+-60, 400) to (+-200, -560).
-  Sprite("path", root, {0, -280}, atlas, "white", {460, 1360}, 2, kDirt);
+  Sprite("path", root, {0, -480}, atlas, "white", {460, 1760}, 2, kDirt);
   constexpr float kTop = 60.0f, kBottom = 200.0f, kTopY = 400.0f, kBottomY = -560.0f, kHalf = 400.0f;
   const float slant = std::atan2(kBottom - kTop, kTopY - kBottomY);
-  // Each grass piece is centred beside the line where it crosses y -230, tall enough to reach
-  // from below the screen to the outfield wall.
-  constexpr float kCentreY = -230.0f;
+  // Each grass piece is centred beside the line where it crosses y -430, tall enough to reach
+  // from below the tallest screen to the outfield wall.
+  constexpr float kCentreY = -430.0f;
   const float lineX = kTop + (kTopY - kCentreY) / (kTopY - kBottomY) * (kBottom - kTop);
   const glm::vec2 onLine{-lineX, kCentreY};
   const glm::vec2 outward{-std::cos(slant), std::sin(slant)};
   for (float side : {-1.0f, 1.0f}) {
     const glm::vec2 centre = (onLine + outward * kHalf) * glm::vec2(side, 1.0f);
-    ui::Sprite* grass = Sprite("grass", root, centre, atlas, "white", {kHalf * 2.0f, 1500}, 3, kField);
+    ui::Sprite* grass = Sprite("grass", root, centre, atlas, "white", {kHalf * 2.0f, 1900}, 3, kField);
     grass->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, -side * glm::degrees(slant)});
   }
   Sprite("mound", root, {0, 400}, atlas, "white", {300, 80}, 4, kDirt);
