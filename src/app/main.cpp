@@ -233,6 +233,7 @@ int main(int argc, char** argv) {
     engine::sdl::WindowConfig windowConfig;
     windowConfig.width = options.width;
     windowConfig.height = options.height;
+    windowConfig.icon = engine::Application::ResourcesPath() / "icons" / "app_icon.png";
     window = engine::sdl::Window::Open(windowConfig, &whyNot);
     if (window == nullptr) std::printf("Running headless: %s.\n", whyNot.c_str());
   }

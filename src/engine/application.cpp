@@ -18,6 +18,8 @@ const std::filesystem::path& Application::StreamingAssetsPath() { return Engine:
 const std::filesystem::path& Application::ResourcesPath() { return Engine::Get().AppFacts().resourcesPath; }
 void Application::Quit() { Engine::Get().AppFacts().quitRequested = true; }
 bool Application::QuitRequested() { return Engine::Get().AppFacts().quitRequested; }
+bool Application::EscapeHandledByGame() { return Engine::Get().AppFacts().escapeHandledByGame; }
+void Application::SetEscapeHandledByGame(bool handled) { Engine::Get().AppFacts().escapeHandledByGame = handled; }
 int Application::TargetFrameRate() { return Engine::Get().AppFacts().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { Engine::Get().AppFacts().targetFrameRate = fps; }
 bool Application::FullScreen() { return Engine::Get().AppFacts().fullScreen; }

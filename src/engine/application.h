@@ -30,6 +30,10 @@ class Application {
   /// Asks the main loop to end after this frame.
   static void Quit();
   static bool QuitRequested();
+  /// The game answers Escape (the phone's back key) itself, asking before it quits a run; while
+  /// false the window quits on Escape at once.
+  static bool EscapeHandledByGame();
+  static void SetEscapeHandledByGame(bool handled);
   static int TargetFrameRate();
   static void SetTargetFrameRate(int fps);
   static bool FullScreen();
@@ -56,6 +60,7 @@ struct ApplicationState {
   std::filesystem::path streamingAssetsPath;
   std::filesystem::path resourcesPath;
   bool quitRequested = false;
+  bool escapeHandledByGame = false;
   int targetFrameRate = -1;
   bool fullScreen = false;
   bool focused = true;

@@ -185,7 +185,11 @@ void Engine::SetPaused(bool paused) {
 
 void Engine::SetFocused(bool focused) { app_.focused = focused; }
 
-void Engine::SetScreen(int width, int height, float dpi) { screen_ = {width, height, dpi}; }
+void Engine::SetScreen(int width, int height, float dpi) {
+  screen_.width = width;
+  screen_.height = height;
+  screen_.dpi = dpi;
+}
 
 // --- Component lifecycle --------------------------------------------------------------------
 

@@ -11,5 +11,7 @@ ScreenOrientation Screen::Orientation() {
   const ScreenState& s = Engine::Get().ScreenFacts();
   return s.height >= s.width ? ScreenOrientation::Portrait : ScreenOrientation::LandscapeLeft;
 }
+StatusBarMode Screen::StatusBar() { return Engine::Get().ScreenFacts().statusBar; }
+void Screen::SetStatusBar(StatusBarMode mode) { Engine::Get().ScreenFacts().statusBar = mode; }
 
 }  // namespace engine

@@ -243,6 +243,8 @@ void GameController::changeState(GameState to) {
 
 void GameController::Update() {
   if (!registered_) return;
+  // A frozen game (a dialog over a run) takes no swing and lets no ball past.
+  if (engine::Time::TimeScale() == 0.0f) return;
   // The window turns the space bar into a press of the primary pointer.
   if (engine::Input::PrimaryPressedThisFrame() && state == GameState::BallInFlight) {
     changeState(GameState::EvaluationPhase);

@@ -8,6 +8,7 @@
 #include "atlas/ui_atlas_streaming_texture_loader.h"
 #include "audio/app_audio_controller.h"
 #include "audio/audio_templates.h"
+#include "engine/application.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
@@ -21,16 +22,22 @@
 #include "game/game_controller.h"
 #include "game/game_data_loader.h"
 #include "game/stages_generator.h"
+#include "progression/currency_system.h"
 #include "scenes/game_screens.h"
 #include "screens/day_two_view_controller.h"
 #include "scenes/scene_art.h"
 #include "screens/game_view_controller.h"
 #include "screens/initialization.h"
+#include "screens/quit_dialog_controller.h"
+#include "screens/scene_loader.h"
+#include "screens/status_bar_hidden.h"
 #include "services/notification_controller.h"
 #include "services/platform_settings.h"
 #include "services/slugger_platform.h"
 #include "ui/input_camera.h"
+#include "ui/panel.h"
 #include "ui/particle_system.h"
+#include "ui/texture.h"
 #include "ui/root.h"
 #include "ui/trail_renderer.h"
 #include "ui/tween_alpha.h"
@@ -172,14 +179,52 @@ void BuildGame(engine::Scene&) {
   view->uiRoot = root->GetComponent<ui::Root>();
   game->dayTwoViewController = BuildGameScreens(root, stage, atlas, *view);
   game->gameViewController = view;
+  BuildQuitDialog(root, atlas, *engine::CreateObject("QuitDialogController")->AddComponent<QuitDialogController>());
+  // The store of other currencies; the game's own coins live in the save record.
+  engine::CreateObject("CurrencySystem")->AddComponent<CurrencySystem>()->useDebugMode = engine::Application::IsDevMode();
+}
+
+// The loading curtain, kept across loads: a navy sheet with the game's name that fades in, lets
+// the next scene build behind it and fades out. While down it takes every tap.
+void BuildSceneLoader() {
+  engine::SceneObject* object = engine::CreateObject("SceneLoader");
+  auto* loader = object->AddComponent<SceneLoader>();
+  engine::SceneObject* curtain = Make("curtain", object, {0, 0});
+  curtain->AddComponent<ui::Panel>()->SetDepth(100);
+  auto white = std::make_shared<engine::Image>();
+  white->width = white->height = 1;
+  white->rgba = {255, 255, 255, 255};
+  auto* sheet = Make("sheet", curtain, {0, 0})->AddComponent<ui::Texture>();
+  sheet->SetImage(white);
+  sheet->SetSize(1080, 4000);  // past the top and bottom of the tallest phone
+  sheet->SetColor(kNavy);
+  sheet->SetHitTarget(true);
+  Text("name", curtain, {0, 0}, "SLUGGER", 190, true, kGold, 2);
+  auto* fade = curtain->AddComponent<ui::TweenAlpha>();
+  fade->from = 0.0f;
+  fade->to = 1.0f;
+  fade->SetDuration(0.25f);
+  fade->SetEnabled(false);
+  fade->OnFinished().Add([target = engine::Ref<SceneLoader>(loader)] {
+    if (SceneLoader* l = target.Get()) l->finishTweening();
+  });
+  curtain->SetActive(false);
+  loader->go_loading = curtain;
+  loader->tc_bg = fade;
+}
+
+void BuildBoot(engine::Scene&) {
+  StatusBarHidden statusBar;
+  statusBar.HideStatusBar = true;  // a portrait game uses the whole phone
+  statusBar.OnEnable();
+  BuildSceneLoader();
+  engine::CreateObject("Initialization")->AddComponent<Initialization>();
 }
 
 }  // namespace
 
 void RegisterGameScenes() {
-  engine::SceneManager::Register("boot", [](engine::Scene&) {
-    engine::CreateObject("Initialization")->AddComponent<Initialization>();
-  });
+  engine::SceneManager::Register("boot", BuildBoot);
   engine::SceneManager::Register("game", BuildGame);
 }
 

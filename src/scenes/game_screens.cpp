@@ -18,15 +18,18 @@
 #include "screens/game_view_controller.h"
 #include "screens/get_coin_controller.h"
 #include "screens/greedy_video_button.h"
+#include "screens/quit_dialog_controller.h"
 #include "screens/strike_area_controller.h"
 #include "screens/strike_hit_eff_controller.h"
 #include "screens/strike_sparkle_controller.h"
 #include "ui/particle_system.h"
 #include "ui/tween_color.h"
+#include "ui/anchor.h"
 #include "ui/button.h"
 #include "ui/grid.h"
 #include "ui/panel.h"
 #include "ui/progress_bar.h"
+#include "ui/root.h"
 #include "ui/tween_alpha.h"
 #include "ui/tween_position.h"
 #include "ui/tween_scale.h"
@@ -42,8 +45,17 @@ using namespace art;  // NOLINT(google-build-using-namespace): the scene builder
 
 constexpr const char* kCoinTemplate = "prefab/flyingCoin";
 constexpr const char* kDamageTemplate = "prefab/bossDamage";
-// Where the HUD's coin counter sits: the flying coins end there.
+// Where the HUD's coin counter sits on a 1080 x 1920 screen: the flying coins end there.
 constexpr glm::vec2 kCoinCounter{300, 880};
+
+// The HUD is laid out for 1080 x 1920; a taller screen moves it up by this much, to its top.
+float HudRise() { return ui::Root::CanvasSize().y * 0.5f - ui::Root::kHeight * 0.5f; }
+
+void KeepToTheTop(engine::SceneObject& object) {
+  auto* anchor = object.AddComponent<ui::Anchor>();
+  anchor->SetSide(ui::Anchor::Side::Top);
+  anchor->SetUnitOffset({0.0f, -ui::Root::kHeight * 0.5f});
+}
 
 engine::AnimationCurve Pop() {
   engine::AnimationCurve curve;
@@ -122,7 +134,7 @@ void RegisterCoinTemplate(const std::shared_ptr<ui::Atlas>& atlas) {
     auto* animation = coin->AddComponent<UITweenerAnimation>();
     auto* fly = AddTween<ui::TweenPosition>(*animation, "getCoin", *coin, 0.55f, 0.15f);
     fly->from = {0, 0, 0};
-    fly->to = {kCoinCounter.x, kCoinCounter.y, 0};
+    fly->to = {kCoinCounter.x, kCoinCounter.y + HudRise(), 0};
     fly->SetMethod(ui::TweenMethod::EaseIn);
     // Starts from wherever the coin was put, and is gone once it reaches the counter.
     fly->OnFinished().Add([object = engine::Ref<engine::SceneObject>(coin)] {
@@ -169,6 +181,7 @@ void RegisterDamageTemplate() {
 void BuildHud(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>& atlas, GameViewController& view) {
   engine::SceneObject* hud = Make("hud", root, {0, 0});
   hud->AddComponent<ui::Panel>()->SetDepth(20);
+  KeepToTheTop(*hud);
   view.l_stage = Text("stage name", hud, {-350, 880}, "STAGE 1", 52, true, kChalk, 2);
   view.t_l_stage = Pulse(view.l_stage->Object());
   view.l_score = Text("score", hud, {0, 880}, "0", 88, true, kChalk, 2);
@@ -430,7 +443,7 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   pulse->SetStyle(ui::TweenStyle::PingPong);
   view.tapToStart = tap;
 
-  engine::SceneObject* shopButton = Make("shop button", title, {410, -820});
+  engine::SceneObject* shopButton = Make("shop button", title, {380, -820});
   Clickable(AddSprite(shopButton, atlas, "button_round", {150, 158}, 5))->OnClickList().Add(Call(view, &GameViewController::onShopTapped));
   Sprite("icon", shopButton, {0, 6}, atlas, "icon_shop", {84, 84}, 6);
   engine::SceneObject* glow = Make("shop highlight", shopButton, {0, 0});
@@ -447,8 +460,8 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
 
   // A run's start slides the shop button away; "game_start" backward brings it back.
   auto* away = AddTween<ui::TweenPosition>(*menuAnimation, "game_start", *shopButton, 0.3f);
-  away->from = {410, -820, 0};
-  away->to = {410, -1200, 0};
+  away->from = {380, -820, 0};  // in far enough that its pulsing glow stays on screen
+  away->to = {380, -1600, 0};  // below the bottom of the tallest phones too
 
   engine::SceneObject* tutorial = Make("tutorial", root, {0, -170});
   tutorial->AddComponent<ui::Panel>()->SetDepth(19);
@@ -591,6 +604,28 @@ DayTwoViewController* BuildRewards(engine::SceneObject* root, const std::shared_
 }
 
 }  // namespace
+
+void BuildQuitDialog(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>& atlas, QuitDialogController& quit) {
+  engine::SceneObject* dialog = Dialog("quit", root, atlas, {760, 520}, 40);
+  Text("title", dialog, {0, 120}, "QUIT?", 100, true, kNavy, 3);
+  auto answer = [target = engine::Ref<QuitDialogController>(&quit)](void (QuitDialogController::*handler)()) {
+    return [target, handler] {
+      if (QuitDialogController* q = target.Get()) (q->*handler)();
+    };
+  };
+  TextButton("yes", dialog, {-170, -100}, atlas, "button_coral", {300, 130}, "YES", 3, answer(&QuitDialogController::onYesTapped));
+  TextButton("no", dialog, {170, -100}, atlas, "button_lime", {300, 130}, "NO", 3, answer(&QuitDialogController::onNoTapped));
+  // The game is frozen while it shows, so its fade runs on real time.
+  auto* fade = dialog->AddComponent<ui::TweenAlpha>();
+  fade->from = 0.0f;
+  fade->to = 1.0f;
+  fade->SetDuration(0.15f);
+  fade->SetIgnoreTimeScale(true);
+  fade->SetEnabled(false);
+  quit.go_dialog = dialog;
+  quit.t_open = fade;
+  dialog->SetActive(false);
+}
 
 DayTwoViewController* BuildGameScreens(engine::SceneObject* root, engine::SceneObject* stage,
                                        const std::shared_ptr<ui::Atlas>& atlas, GameViewController& view) {

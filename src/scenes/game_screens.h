@@ -7,6 +7,7 @@
 
 class DayTwoViewController;
 class GameViewController;
+class QuitDialogController;
 
 namespace scenes {
 
@@ -18,5 +19,8 @@ namespace scenes {
 /// free-draw invitation (answered) and the draw's system.
 DayTwoViewController* BuildGameScreens(engine::SceneObject* root, engine::SceneObject* stage,
                                        const std::shared_ptr<ui::Atlas>& atlas, GameViewController& view);
+
+/// The "QUIT?" dialog that Escape opens during a run, under `root`, wired into `quit`.
+void BuildQuitDialog(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>& atlas, QuitDialogController& quit);
 
 }  // namespace scenes

@@ -104,14 +104,16 @@ void BuildField(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>& atl
   // Grass from the outfield wall down, the dirt path from the mound (the release point at
   // y 400) to home plate (the sweet spot at y -576), and the batter's boxes' chalk.
   Sprite("wall", root, {0, 520}, atlas, "white", {1200, 24}, 1, kNavy);
-  Sprite("field", root, {0, -390}, atlas, "white", {1200, 1820}, 1, kField);
+  // Grass and dirt run on below 1920 units, to the bottom of tall phones, and past the sides so
+  // a shake bares no edge.
+  Sprite("field", root, {0, -420}, atlas, "white", {1200, 1880}, 1, kField);
   // The path widens towards the batter, as seen from behind him: dirt, then grass laid over
   // its sides along two slanted lines from (+-60, 400) to (+-200, -560).
-  Sprite("path", root, {0, -450}, atlas, "white", {460, 1700}, 2, kDirt);
+  Sprite("path", root, {0, -480}, atlas, "white", {460, 1760}, 2, kDirt);
   constexpr float kTop = 60.0f, kBottom = 200.0f, kTopY = 400.0f, kBottomY = -560.0f, kHalf = 400.0f;
   const float slant = std::atan2(kBottom - kTop, kTopY - kBottomY);
   // Each grass piece is centred beside the line where it crosses y -430, tall enough to reach
-  // from below the screen to the outfield wall.
+  // from below the tallest screen to the outfield wall.
   constexpr float kCentreY = -430.0f;
   const float lineX = kTop + (kTopY - kCentreY) / (kTopY - kBottomY) * (kBottom - kTop);
   const glm::vec2 onLine{-lineX, kCentreY};

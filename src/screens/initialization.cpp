@@ -1,6 +1,7 @@
 #include "screens/initialization.h"
 
 #include "engine/scene_manager.h"
+#include "screens/scene_loader.h"
 
 bool& Initialization::Inited() {
   static bool inited = false;
@@ -9,5 +10,10 @@ bool& Initialization::Inited() {
 
 void Initialization::OnStart() {
   Inited() = true;
-  engine::SceneManager::LoadScene("game");
+  // Behind the loader's curtain when the boot scene has one.
+  if (SceneLoader::Instance() != nullptr) {
+    SceneLoader::LoadScene("game");
+  } else {
+    engine::SceneManager::LoadScene("game");
+  }
 }

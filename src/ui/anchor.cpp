@@ -35,7 +35,7 @@ glm::vec2 Anchor::TargetPoint() const {
   }
   p += relativeOffset_ * glm::vec2(right - left, top - bottom);
   if (ppu > 0.0f) p += pixelOffset_ / ppu;
-  return p;
+  return p + unitOffset_;
 }
 
 void Anchor::Reposition() {

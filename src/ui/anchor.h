@@ -11,7 +11,8 @@ class InputCamera;
 
 /// Places its object at a side of the screen every frame (after the updates): the side's
 /// point of the visible canvas, moved by `relativeOffset` (fractions of the canvas size) and
-/// `pixelOffset` (screen pixels). Unless it ignores the notch, top sides stay below and bottom
+/// `pixelOffset` (screen pixels) and `unitOffset` (canvas units: a layout made for 1080 x 1920
+/// keeps its distance to the side on every screen). Unless it ignores the notch, top sides stay below and bottom
 /// sides above the notch border (Root::SetSafeAreaInsets). The camera names the UI camera the
 /// screen belongs to; the UI has one screen, so any camera places it the same.
 class Anchor : public engine::Component {
@@ -24,6 +25,8 @@ class Anchor : public engine::Component {
   void SetRelativeOffset(glm::vec2 offset) { relativeOffset_ = offset; }
   glm::vec2 PixelOffset() const { return pixelOffset_; }
   void SetPixelOffset(glm::vec2 offset) { pixelOffset_ = offset; }
+  glm::vec2 UnitOffset() const { return unitOffset_; }
+  void SetUnitOffset(glm::vec2 offset) { unitOffset_ = offset; }
   InputCamera* Camera() const;
   void SetCamera(InputCamera* camera);
   bool IgnoreNotch() const { return ignoreNotch_; }
@@ -45,6 +48,7 @@ class Anchor : public engine::Component {
   Side side_ = Side::Center;
   glm::vec2 relativeOffset_{0.0f};
   glm::vec2 pixelOffset_{0.0f};
+  glm::vec2 unitOffset_{0.0f};
   engine::Ref<InputCamera> camera_;
   bool ignoreNotch_ = false;
   bool runOnlyOnce_ = false;

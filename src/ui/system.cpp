@@ -99,6 +99,7 @@ struct Entry {
 };
 
 bool DrawsBefore(const Entry& a, const Entry& b) {
+  if (a.widget->RenderQueue() != b.widget->RenderQueue()) return a.widget->RenderQueue() < b.widget->RenderQueue();
   if (a.panel != b.panel) {
     if (a.panel->Depth() != b.panel->Depth()) return a.panel->Depth() < b.panel->Depth();
     return a.panel->Order() < b.panel->Order();

@@ -60,6 +60,13 @@ class Widget : public Element {
   int Depth() const { return depth_; }
   void SetDepth(int depth) { depth_ = depth; }
 
+  /// The render queue of the UI's own material: every panel draws in it.
+  static constexpr int kUiRenderQueue = 3000;
+  /// Which queue its material draws in: a widget in a lower queue draws under the whole UI,
+  /// one in a higher queue over it, whatever the panels' depths (an effect over the dialogs).
+  int RenderQueue() const { return renderQueue_; }
+  void SetRenderQueue(int queue) { renderQueue_ = queue; }
+
   float Width() const { return width_; }
   float Height() const { return height_; }
   /// Sizes below 0 count as 0.
@@ -127,6 +134,7 @@ class Widget : public Element {
   engine::Color blend_{1.0f, 1.0f, 1.0f, 0.0f};
   float gamma_ = 1.0f;
   int depth_ = 0;
+  int renderQueue_ = kUiRenderQueue;
   float width_ = 100.0f;
   float height_ = 100.0f;
   ui::Pivot pivot_ = ui::Pivot::Center;

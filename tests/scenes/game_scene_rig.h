@@ -37,13 +37,15 @@ class GameScene {
     std::filesystem::path dataPath;
     /// Starts the device clock this much later (a later day of the same save).
     std::chrono::hours later{0};
+    /// The scene to load first ("boot" starts as the program does).
+    std::string scene = "game";
   };
 
   GameScene() : GameScene(Options{}) {}
   explicit GameScene(const Options& options) : world_(WorldOptions(options)) {
     engine::WebRequest::SetSynchronous(true);
     scenes::RegisterGameScenes();
-    loaded_ = world_.LoadScene("game");
+    loaded_ = world_.LoadScene(options.scene);
     world_.Step();
   }
   ~GameScene() { engine::WebRequest::SetSynchronous(false); }

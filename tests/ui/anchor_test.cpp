@@ -34,6 +34,21 @@ TEST(Anchor, PlacesItsObjectAtASidePlusRelativeAndPixelOffsets) {
   EXPECT_FLOAT_EQ(p.z, 5.0f);
 }
 
+TEST(Anchor, AUnitOffsetKeepsItsDistanceToTheSideOnEveryScreen) {
+  World::Options options;
+  options.screenWidth = 720;  // 9:16 at two thirds of a pixel per unit
+  options.screenHeight = 1280;
+  World world(options);
+  ui::Anchor* a = uitest::Make("hud")->AddComponent<ui::Anchor>();
+  a->SetSide(Side::Top);
+  a->SetUnitOffset({0, -960});
+  EXPECT_NEAR(a->TargetPoint().y, 0.0f, 1e-3);
+  world.GetEngine().SetScreen(1080, 2340, 160.0f);  // a tall phone shows 2340 units
+  EXPECT_NEAR(a->TargetPoint().y, 1170.0f - 960.0f, 1e-3);
+  world.Step();
+  EXPECT_NEAR(a->GetTransform().Position().y, 210.0f, 1e-3);
+}
+
 TEST(Anchor, StaysInsideTheNotchBorderUnlessToldToIgnoreIt) {
   World world;
   ui::Root::SetSafeAreaInsets(100, 40);

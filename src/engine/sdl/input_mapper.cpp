@@ -147,7 +147,7 @@ InputMapper::Action InputMapper::Handle(const SDL_Event& event, InputState& inpu
           Release(input, last_);
         }
       }
-      if (down && *key == Key::Escape) return Action::Quit;
+      if (down && *key == Key::Escape) return Action::Back;
       if (down && *key == Key::F11) return Action::ToggleFullScreen;
       return Action::None;
     }

@@ -16,7 +16,8 @@ namespace engine::sdl {
 class InputMapper {
  public:
   /// What the window should do beside feeding input.
-  enum class Action { None, Quit, ToggleFullScreen, Resized, Pause, Resume, Focus, Blur };
+  /// Back: Escape went down, which quits unless the game answers it (Application::EscapeHandledByGame).
+  enum class Action { None, Quit, Back, ToggleFullScreen, Resized, Pause, Resume, Focus, Blur };
 
   /// Window size in points (mouse coordinates) and drawable size in pixels (the Screen's).
   void SetSizes(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight);

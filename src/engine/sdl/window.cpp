@@ -1,6 +1,7 @@
 #include "engine/sdl/window.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
@@ -50,6 +51,7 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string* re
     return fail(why);
   }
   window->fullScreen_ = config.fullScreen;
+  if (!config.icon.empty()) window->SetIcon(config.icon);
   SDL_SetWindowMinimumSize(window->window_, 90, 160);
   window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (window->renderer_ == nullptr) {
@@ -88,6 +90,17 @@ void Window::UpdateScreen(Engine& engine) {
   float ddpi = 0.0f;
   if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0 && ddpi > 0.0f) dpi = ddpi;
   engine.SetScreen(pixels.x, pixels.y, dpi);
+}
+
+bool Window::SetIcon(const std::filesystem::path& png) {
+  SDL_Surface* icon = IMG_Load(png.string().c_str());
+  if (icon == nullptr) {
+    Log::Warning("Window: no icon from " + png.string() + " (" + IMG_GetError() + ")");
+    return false;
+  }
+  SDL_SetWindowIcon(window_, icon);  // SDL keeps its own copy
+  SDL_FreeSurface(icon);
+  return true;
 }
 
 void Window::ApplyFullScreen(bool on) {
@@ -138,6 +151,9 @@ std::int64_t Window::Run(Engine& engine, const WindowRun& run, bool* screenshotW
     while (SDL_PollEvent(&event) != 0) {
       switch (input_.Handle(event, engine.InputEvents())) {
         case InputMapper::Action::Quit: Application::Quit(); break;
+        case InputMapper::Action::Back:
+          if (!Application::EscapeHandledByGame()) Application::Quit();
+          break;
         case InputMapper::Action::ToggleFullScreen:
           ApplyFullScreen(!fullScreen_);
           UpdateScreen(engine);

@@ -25,6 +25,8 @@ struct WindowConfig {
   int width = 540;
   int height = 960;
   bool fullScreen = false;
+  /// PNG of the window's icon; empty or unreadable: the system's default icon (with a warning).
+  std::filesystem::path icon;
 };
 
 /// How long a windowed run goes and what it captures.
@@ -51,7 +53,8 @@ struct WindowRun {
 };
 
 /// The game's SDL window: portrait, resizable, the canvas fitted with bars, the pointer from the
-/// mouse, the first finger or the space bar, F11 for full screen, Esc or closing to quit.
+/// mouse, the first finger or the space bar, F11 for full screen, closing to quit, Esc to quit
+/// unless the game answers it (Application::EscapeHandledByGame).
 /// Main thread only; one at a time.
 class Window {
  public:
@@ -72,6 +75,8 @@ class Window {
   Window() = default;
   void UpdateScreen(Engine& engine);
   void ApplyFullScreen(bool on);
+  /// Sets the icon from a PNG file; false (with a warning) when it cannot be read.
+  bool SetIcon(const std::filesystem::path& png);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

@@ -121,7 +121,7 @@ TEST_F(InputMapperTest, KeysAndWindowEventsAskTheWindowForActions) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   const Case cases[] = {
-      {KeyEvent(SDL_KEYDOWN, SDLK_ESCAPE), Action::Quit},
+      {KeyEvent(SDL_KEYDOWN, SDLK_ESCAPE), Action::Back},
       {KeyEvent(SDL_KEYDOWN, SDLK_F11), Action::ToggleFullScreen},
       {KeyEvent(SDL_KEYUP, SDLK_F11), Action::None},
       {KeyEvent(SDL_KEYDOWN, SDLK_a), Action::None},
