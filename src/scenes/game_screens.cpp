@@ -527,8 +527,8 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   engine::SceneObject* newBat = Make("new bat", shop, {0, 660});
   newBat->AddComponent<ui::Panel>()->SetDepth(26);
   Sprite("banner", newBat, {0, 0}, atlas, "banner", {760, 200}, 1);
-  Text("caption", newBat, {0, 50}, "NEW BAT!", 40, true, kCoral, 2);
-  view.l_newBat = Text("name", newBat, {0, -18}, "", 72, true, kNavy, 2);
+  Text("caption", newBat, {0, 36}, "NEW BAT!", 34, true, kCoral, 2);
+  view.l_newBat = Text("name", newBat, {0, -22}, "", 66, true, kNavy, 2);
   auto* revealAnimation = newBat->AddComponent<UITweenerAnimation>();
   PopIn(*revealAnimation, "newBat", *newBat, 0.35f);
   auto* shown = AddTween<ui::TweenAlpha>(*revealAnimation, "newBat", *newBat, 2.2f);

@@ -531,7 +531,8 @@ void GameViewController::onUnlockShopRandomTapped() {
         }
       } else {
         // No draw ran: nothing is charged and the shop stays usable.
-        engine::Log::Error("GameViewController: no draw ran (no RandomItemSystem or no winner)");
+        engine::Log::Error(system ? "GameViewController: the draw has no winner to pay for"
+                                  : "GameViewController: no RandomItemSystem to run the draw");
         disableAllShopBtns(false);
       }
       refreshBatRandomUnlockBtn();
