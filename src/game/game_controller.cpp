@@ -15,6 +15,7 @@
 #include "game/ball_controller.h"
 #include "game/ball_factory.h"
 #include "game/bat_controller.h"
+#include "game/game_data_loader.h"
 #include "game/stages_generator.h"
 #include "progression/game_save.h"
 #include "progression/random_item.h"
@@ -73,7 +74,10 @@ void GameController::init() {
   GameData& data = GameSave::CurrentGameData();
   setStage(isDebuggingStage() ? debug_stage : data.stage, true);
   setCoins(data.coins);
-  setBat(data.selectedBat);
+  if (!setBat(data.selectedBat)) {
+    engine::Log::Warning("GameController: the saved bat " + data.selectedBat + " cannot be used; b0 instead");
+    setBat("b0");
+  }
   _startoverStage = _stage;
   _continueLeft = numContinue;
 }
@@ -595,7 +599,7 @@ void GameController::addCoins(int c) {
   GameViewController* view = gameViewController.Get();
   if (state == GameState::EvaluationPhase && c >= 1 && _ball && view) view->startCoinGainEffect(c, ballPosition());
   setCoins(static_cast<int>(std::max(0.0f, static_cast<float>(coins) + static_cast<float>(c))));
-  if (view) view->enableBatRandomUnlockBtn(isEnoughCoinsToUnlockItem(), false);
+  if (view) view->refreshBatRandomUnlockBtn();
 }
 
 void GameController::reduceBossPoint(float pt, int hitOrder) {
@@ -616,29 +620,51 @@ void GameController::reduceBossPoint(float pt, int hitOrder) {
 
 // ---- Bats ------------------------------------------------------------------------------------
 
-void GameController::setBat(const std::string& ID) {
+bool GameController::setBat(const std::string& ID) {
   engine::Log::Info("setBat " + ID);
-  GameSave::CurrentGameData().selectedBat = ID;
-  GameSave::SaveGameData();
   BatController* b = batController.Get();
   if (b == nullptr) {
     engine::Log::Error("GameController: no bat controller");
-    return;
+    return false;
   }
+  // A bat without its profile has no hit areas: every swing would miss.
+  if (!loadBatProfile(ID)) {
+    engine::Log::Error("GameController: no bat profile for \"" + ID + "\"; the bat stays " + b->ID);
+    return false;
+  }
+  GameSave::CurrentGameData().selectedBat = ID;
+  GameSave::SaveGameData();
   b->init(ID);
   b->demo();
   if (GameViewController* view = gameViewController.Get()) view->setStrikeArea(b->batProfile);
+  return true;
 }
 
-void GameController::setBat(ShopItem& item) {
+bool GameController::setBat(ShopItem& item) {
+  if (!setBat(item.ID)) return false;
   currentSelectedBatItem = &item;
-  setBat(item.ID);
+  return true;
 }
 
 void GameController::setBatOwned(const std::string& ID) {
+  if (isBatOwned(ID)) return;
   GameData& data = GameSave::CurrentGameData();
   data.bats.push_back(ID);
   GameSave::SaveGameData();
+}
+
+bool GameController::buyDrawnBat(const std::string& ID, bool free) {
+  GameData& data = GameSave::CurrentGameData();
+  if (!isBatOwned(ID)) data.bats.push_back(ID);
+  if (free) {
+    data.gotNewbiePrize = true;
+  } else {
+    coins = std::max(0, coins - batPrice);
+    data.coins = coins;
+  }
+  const bool saved = GameSave::SaveGameData();
+  if (GameViewController* view = gameViewController.Get(); view && !free) view->updateCoins(coins);
+  return saved;
 }
 
 bool GameController::isEnoughCoinsToUnlockItem() const {
@@ -698,7 +724,7 @@ void GameController::onWatchVideoForCoins() {
   } else {
     engine::Log::Error("GameController: no GetCoinController to show the coins");
   }
-  if (GameViewController* view = gameViewController.Get()) view->enableBatRandomUnlockBtn(isEnoughCoinsToUnlockItem(), false);
+  if (GameViewController* view = gameViewController.Get()) view->refreshBatRandomUnlockBtn();
 }
 
 // ---- Bat shop queries ------------------------------------------------------------------------

@@ -120,9 +120,15 @@ class GameController : public engine::Component {
   void reduceBossPoint(float pt, int hitOrder);
 
   // ---- Bats -----------------------------------------------------------------------------------
-  void setBat(const std::string& ID);
-  void setBat(ShopItem& item);
+  /// Selects, saves and shows the bat; refused (false, logged, nothing changed) when its
+  /// profile does not load.
+  bool setBat(const std::string& ID);
+  bool setBat(ShopItem& item);
+  /// Adds `ID` to the owned bats and saves; an owned bat is left as it is.
   void setBatOwned(const std::string& ID);
+  /// Pays for a draw that wins `ID` (the free draw, or batPrice coins) and owns the bat, in one
+  /// save: no stored record holds the payment without the bat. Answers whether it was written.
+  bool buyDrawnBat(const std::string& ID, bool free);
   bool isEnoughCoinsToUnlockItem() const;
   // Shop queries (bat shop section of game_controller.cpp).
   bool isBatOwned(const std::string& ID) const;

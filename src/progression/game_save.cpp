@@ -4,7 +4,10 @@
 #include "engine/log.h"
 #include "foundation/xml_serializer.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -21,6 +24,44 @@ struct SaveState {
 SaveState& State() {
   static SaveState state;
   return state;
+}
+
+bool IsBat(const std::string& id) {
+  return id.size() == 2 && id[0] == 'b' && id[1] >= '0' && id[1] <= '8';
+}
+
+// A stored bat id that is no bat would leave the game with a bat that hits nothing. Unknown ids
+// leave the owned list and the selection falls back to "b0". A selected bat missing from the
+// owned list was paid for (a draw left before its reveal ended used to lose it), so it is owned.
+// Answers whether anything changed.
+bool RepairBats(GameData& data) {
+  bool changed = false;
+  std::vector<std::string> owned;
+  for (const std::string& id : data.bats) {
+    if (!IsBat(id)) {
+      engine::Log::Warning("GD: \"" + id + "\" is not a bat; dropped from the owned bats");
+      changed = true;
+    } else if (std::find(owned.begin(), owned.end(), id) != owned.end()) {
+      changed = true;
+    } else {
+      owned.push_back(id);
+    }
+  }
+  if (std::find(owned.begin(), owned.end(), "b0") == owned.end()) {
+    owned.insert(owned.begin(), "b0");
+    changed = true;
+  }
+  if (!IsBat(data.selectedBat)) {
+    engine::Log::Warning("GD: the selected bat \"" + data.selectedBat + "\" is not a bat; b0 is selected instead");
+    data.selectedBat = "b0";
+    changed = true;
+  } else if (std::find(owned.begin(), owned.end(), data.selectedBat) == owned.end()) {
+    engine::Log::Warning("GD: the selected bat " + data.selectedBat + " was not in the owned bats; it is owned now");
+    owned.push_back(data.selectedBat);
+    changed = true;
+  }
+  data.bats = std::move(owned);
+  return changed;
 }
 
 void StartNewSave(SaveState& state) {
@@ -49,6 +90,7 @@ void GameSave::LoadGameData() {
   switch (read.status) {
     case platform::SaveStatus::Ok:
       state.data = std::move(read.value);
+      if (RepairBats(state.data)) XMLSerializer::Serialize(SavePath, state.data);
       return;
     case platform::SaveStatus::Missing:
       // The new save could not be written; the game goes on with it in memory.

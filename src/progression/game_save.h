@@ -16,7 +16,9 @@ class GameSave {
   /// The record in memory; the first use in a run loads it (LoadGameData).
   static GameData& CurrentGameData();
   /// Loads the stored record, or creates, saves and logs "GD: new save" when there is none (or
-  /// only an unreadable one, which is kept as "gameData.json.corrupt-<UTC time>").
+  /// only an unreadable one, which is kept as "gameData.json.corrupt-<UTC time>"). Stored bat
+  /// ids that are no bat ("b0" to "b8") are dropped with a warning, a selection that is none
+  /// becomes "b0", a selected bat is always owned; a repaired record is written back at once.
   static void LoadGameData();
   /// Writes CurrentGameData() whole; false (logged) when nothing was written.
   static bool SaveGameData();

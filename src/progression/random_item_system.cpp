@@ -28,6 +28,7 @@ RandomItem* RandomItemSystem::setRandom(std::vector<RandomItem*>& l_ri) {
   const int n = static_cast<int>(order.size());
   const float d = engine::Random::Range(randomDurationMin, randomDurationMax);
   _animatingRandom = n;
+  _winner = order.back();
   for (int i = 0; i < n; i++) {
     const float at = (1.0f / static_cast<float>(n)) * static_cast<float>(i);
     StartRoutine(animateRandomItem(order[static_cast<std::size_t>(i)], d * randomAnimationCurve.Evaluate(at)));
@@ -77,6 +78,8 @@ void RandomItemSystem::finishedAnimatingRandom(RandomItem* ri) {
   _animatingRandom--;
   if (_animatingRandom > 0) return;
   engine::Log::Info("finishedAnimatingRandom");
+  if (RandomItem* winner = _winner.Get()) ri = winner;
+  _winner = nullptr;
   if (ri != nullptr) ri->getNewAnimation();
   AppAudioController::playSFX("gotNewItem");
   OnFinishedRandomItem.Raise(ri);

@@ -15,6 +15,8 @@ class ShopItem : public engine::Component, public ui::PointerHandler {
   /// The bat's ID ("b0" ... "b8").
   std::string ID;
   engine::Ref<RandomItem> item;
+  /// The bat's name, shown when a draw wins it (scene data); empty: the ID stands for it.
+  std::string batName;
 
   /// Shows the bat's sprite, whether it is owned and whether it is in use; the slot of the bat
   /// in use becomes the gameplay controller's current slot.

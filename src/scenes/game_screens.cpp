@@ -47,6 +47,19 @@ constexpr const char* kCoinTemplate = "prefab/flyingCoin";
 constexpr const char* kDamageTemplate = "prefab/bossDamage";
 // Where the HUD's coin counter sits on a 1080 x 1920 screen: the flying coins end there.
 constexpr glm::vec2 kCoinCounter{300, 880};
+// The bats' names, "b0" to "b8", shown when a draw wins one.
+constexpr const char* kBatNames[9] = {"ROOKIE", "HICKORY", "SILVER ASH", "IRONWOOD", "THUNDER",
+                                      "COMET", "DRAGON", "GOLDEN ARM", "MEGA SLUGGER"};
+// One highlight of the draw. Its length and the draw's curve go together: with two candidates
+// a slot is lit again two steps later, and its highlight must be over by then.
+constexpr float kDrawHighlight = 0.1f;
+
+// The draw's delays over its steps: rising ever more steeply (slope 0.8 at the start, 1.4 at the
+// end), so the highlight slows down to its stop and never speeds up. Its first steps stay long
+// enough for a highlight to end before its slot comes round again.
+engine::AnimationCurve DrawSlowdown() {
+  return engine::AnimationCurve{{0.0f, 0.0f, 0.8f, 0.8f}, {1.0f, 1.0f, 1.4f, 1.4f}};
+}
 
 // The HUD is laid out for 1080 x 1920; a taller screen moves it up by this much, to its top.
 float HudRise() { return ui::Root::CanvasSize().y * 0.5f - ui::Root::kHeight * 0.5f; }
@@ -393,7 +406,7 @@ void BuildShopSlots(engine::SceneObject* shop, const std::shared_ptr<ui::Atlas>&
     engine::SceneObject* glow = Make("highlight", slot, {0, 0});
     AddSprite(glow, atlas, "card_selected", {286, 326}, 8, kGold)->SetAlpha(0.0f);
     Sprite("shine", glow, {0, 0}, atlas, "white", {250, 290}, 7, {1.0f, 0.92f, 0.55f, 0.45f});
-    auto* flash = AddTween<ui::TweenAlpha>(*animation, "randomAnimation", *glow, 0.16f);
+    auto* flash = AddTween<ui::TweenAlpha>(*animation, "randomAnimation", *glow, kDrawHighlight);
     flash->from = 0.0f;
     flash->to = 1.0f;
     flash->SetCurve(OutAndBack(0.4f));
@@ -414,6 +427,7 @@ void BuildShopSlots(engine::SceneObject* shop, const std::shared_ptr<ui::Atlas>&
 
     auto* shopItem = slot->AddComponent<ShopItem>();
     shopItem->ID = id;
+    shopItem->batName = kBatNames[i];
     shopItem->item = item;
     item->shopItem = shopItem;
     view.shopItems.emplace_back(shopItem);
@@ -446,14 +460,30 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   engine::SceneObject* shopButton = Make("shop button", title, {380, -820});
   Clickable(AddSprite(shopButton, atlas, "button_round", {150, 158}, 5))->OnClickList().Add(Call(view, &GameViewController::onShopTapped));
   Sprite("icon", shopButton, {0, 6}, atlas, "icon_shop", {84, 84}, 6);
-  engine::SceneObject* glow = Make("shop highlight", shopButton, {0, 0});
+  // The highlight's pulse runs on a holder that is always there; the view's callbacks show the
+  // glow when a run of the pulse starts and hide it when one ends (a reset counts as an end).
+  engine::SceneObject* pulseHolder = Make("shop highlight pulse", shopButton, {0, 0});
+  engine::SceneObject* glow = Make("shop highlight", pulseHolder, {0, 0});
   AddSprite(glow, atlas, "ring_glow", {260, 260}, 4, kGold);
-  auto* glowPulse = glow->AddComponent<ui::TweenScale>();
-  glowPulse->from = {0.9f, 0.9f, 1.0f};
-  glowPulse->to = {1.15f, 1.15f, 1.0f};
+  auto* glowPulse = pulseHolder->AddComponent<TweenValue>();
+  glowPulse->from = 0.9f;
+  glowPulse->to = 1.15f;
   glowPulse->SetDuration(0.5f);
   glowPulse->SetStyle(ui::TweenStyle::PingPong);
   glowPulse->SetEnabled(false);
+  glowPulse->set = [target = engine::Ref<engine::SceneObject>(glow)](float scale) {
+    if (engine::SceneObject* g = target.Get()) g->GetTransform().SetLocalScale({scale, scale, 1.0f});
+  };
+  glowPulse->update = [pulse = engine::Ref<TweenValue>(glowPulse), target = engine::Ref<GameViewController>(&view),
+                       running = false](float, bool finished) mutable {
+    TweenValue* t = pulse.Get();
+    GameViewController* v = target.Get();
+    if (t == nullptr || v == nullptr) return;
+    const bool now = t->HasStarted() && !finished;
+    if (now && !running) v->onDummyShopButtonTweenStarted();
+    if (!now && running) v->onDummyShopButtonTweenCompleted();
+    running = now;
+  };
   view.dummyShopButton = glow;
   view.t_dummy_shop_btn = glowPulse;
   glow->SetActive(false);
@@ -520,15 +550,24 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   Sprite("card", shop, {0, 0}, atlas, "panel", {980, 1560}, 1, kChalk);
   Text("title", shop, {0, 680}, "BAT SHOP", 88, true, kNavy, 2);
   BuildShopSlots(shop, atlas, view);
+  // The selected bat's damage to a boss, for an OK, a HOMERUN and a PERFECT hit.
   engine::SceneObject* damage = Make("damage", shop, {0, -410});
-  Text("caption", damage, {-300, 0}, "DMG", 44, true, kNavy, 3);
-  view.batDmg1 = Text("damage 1", damage, {-120, 0}, "", 48, true, kCoral, 3);
-  view.batDmg2 = Text("damage 2", damage, {60, 0}, "", 48, true, kCoral, 3);
-  view.batDmg3 = Text("damage 3", damage, {240, 0}, "", 48, true, kCoral, 3);
+  Text("caption", damage, {-330, -12}, "DAMAGE", 44, true, kNavy, 3);
+  const char* areas[3] = {"OK", "HOMERUN", "PERFECT"};
+  for (int i = 0; i < 3; i++) {
+    const float x = -120.0f + 180.0f * static_cast<float>(i);
+    Text(std::string("area ") + areas[i], damage, {x, 22}, areas[i], 30, false, kNavy, 3);
+    ui::Label* value = Text("damage " + std::to_string(i + 1), damage, {x, -30}, "", 52, true, kCoral, 3);
+    (i == 0 ? view.batDmg1 : i == 1 ? view.batDmg2 : view.batDmg3) = value;
+  }
+  // Dimmed through a container: the button's press tint sets its face's whole colour, alpha too,
+  // and would light a dimmed face up again.
   engine::SceneObject* draw = Make("draw", shop, {-170, -560});
-  ui::Sprite* drawSprite = AddSprite(draw, atlas, "button", {400, 140}, 2);
+  auto* drawDim = draw->AddComponent<ui::Widget>();
+  drawDim->SetSize(400, 140);
+  ui::Sprite* drawSprite = AddSprite(Make("face", draw, {0, 0}), atlas, "button", {400, 140}, 2);
   Clickable(drawSprite)->OnClickList().Add(Call(view, &GameViewController::onUnlockShopRandomTapped));
-  view.uw_bat_unlockRandom = drawSprite;
+  view.uw_bat_unlockRandom = drawDim;
   engine::SceneObject* free = Make("free", draw, {0, 6});
   Text("label", free, {0, 0}, "FREE", 62, true, kNavy, 3);
   view.go_bat_free = free;
@@ -543,6 +582,20 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   greedy->uiWidget = video->GetComponent<ui::Sprite>();
   view.shopVideoBtn = greedy;
   TextButton("back", shop, {0, -700}, atlas, "button_coral", {320, 110}, "BACK", 2, Call(view, &GameViewController::onShopBackTapped));
+  // A drawn bat's name pops in over the shop's title, holds, and fades.
+  engine::SceneObject* newBat = Make("new bat", shop, {0, 660});
+  newBat->AddComponent<ui::Panel>()->SetDepth(26);
+  Sprite("banner", newBat, {0, 0}, atlas, "banner", {760, 200}, 1);
+  Text("caption", newBat, {0, 36}, "NEW BAT!", 34, true, kCoral, 2);
+  view.l_newBat = Text("name", newBat, {0, -22}, "", 66, true, kNavy, 2);
+  auto* revealAnimation = newBat->AddComponent<UITweenerAnimation>();
+  PopIn(*revealAnimation, "newBat", *newBat, 0.35f);
+  auto* shown = AddTween<ui::TweenAlpha>(*revealAnimation, "newBat", *newBat, 2.2f);
+  shown->from = 0.0f;
+  shown->to = 1.0f;
+  shown->SetCurve(engine::AnimationCurve{{0.0f, 0.0f}, {0.06f, 1.0f}, {0.8f, 1.0f}, {1.0f, 0.0f}});
+  newBat->GetComponent<ui::Panel>()->SetAlpha(0.0f);
+  view.ani_newBat = revealAnimation;
   auto* slide = AddTween<ui::TweenPosition>(*menuAnimation, "batShop_open", *shop, 0.35f);
   slide->from = {0, -2200, 0};
   slide->to = {0, 0, 0};
@@ -599,7 +652,7 @@ DayTwoViewController* BuildRewards(engine::SceneObject* root, const std::shared_
   for (engine::Transform* child : invite->GetTransform().Children()) child->Object().SetActive(false);
 
   auto* draws = engine::CreateObject("RandomItemSystem")->AddComponent<RandomItemSystem>();
-  draws->randomAnimationCurve = engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+  draws->randomAnimationCurve = DrawSlowdown();
   return dayTwo;
 }
 

@@ -108,7 +108,10 @@ void GameViewController::OnEnable() {
   const auto add = [this](engine::Event<>& event, std::function<void()> callback) {
     tokens_.emplace_back(&event, event.Add(std::move(callback)));
   };
-  finishedRandomToken_ = RandomItemSystem::OnFinishedRandomItem.Add([this](RandomItem*) { unlockShop(); });
+  finishedRandomToken_ = RandomItemSystem::OnFinishedRandomItem.Add([this](RandomItem* item) {
+    unlockShop();
+    showNewBat(item);
+  });
   add(AdMediationController::OnIncentivizedAdShowed, [this] { unlockShop(); });
   add(AdMediationController::OnIncentivizedAdFailedShowing, [this] { unlockShop(); });
   add(DayTwoViewController::OnClickedGo, [this] { onClickedGo(); });
@@ -135,10 +138,7 @@ void GameViewController::enableTitleScreen(bool b) {
   if (ui::Sprite* s = s_tapToStartScreen.Get()) s->Object().SetActive(b);
   setActive(tapToStart, b);
   play(ani_menu, "menu_open", b, true);
-  if (b) {
-    const GameController* g = game();
-    enableShopBtnHighlighting(canDraw() && !(g && g->ownAllBats()));
-  }
+  if (b) enableShopBtnHighlighting(canDraw());
   setText(l_bestScore_titleScreen, "BEST: " + std::to_string(GameSave::CurrentGameData().bestScore));
 }
 
@@ -170,10 +170,12 @@ void GameViewController::enableAskForContinue(bool b) {
   }
 }
 
-void GameViewController::enableBatShop(bool b, bool free) {
+void GameViewController::enableBatShop(bool b, bool /*free*/) {
   setActive(batShopScreen, true);
   if (GreedyVideoButton* video = shopVideoBtn.Get()) video->reset();
-  enableBatRandomUnlockBtn(canDraw(), free);
+  refreshBatRandomUnlockBtn();
+  // A reveal cut short by BACK must not greet the next visit.
+  if (UITweenerAnimation* reveal = ani_newBat.Get(); reveal && b) reveal->Finish("newBat", false);
   play(ani_menu, "batShop_open", b, true);
   for (std::size_t i = 0; i < shopItems.size(); i++) {
     if (ShopItem* item = shopItems[i].Get()) item->init();
@@ -189,6 +191,8 @@ void GameViewController::enableBatRandomUnlockBtn(bool b, bool free) {
   setActive(go_bat_pay, !free);
 }
 
+void GameViewController::refreshBatRandomUnlockBtn() { enableBatRandomUnlockBtn(canDraw(), canFreeUnlock()); }
+
 void GameViewController::enableShopBtnHighlighting(bool b) {
   ui::Tweener* t = t_dummy_shop_btn.Get();
   if (t == nullptr) return;
@@ -198,6 +202,8 @@ void GameViewController::enableShopBtnHighlighting(bool b) {
   } else {
     t->ResetToBeginning();
     t->SetEnabled(false);
+    // Its callbacks keep it up on the title; off means off.
+    setActive(dummyShopButton, false);
   }
 }
 
@@ -215,7 +221,17 @@ void GameViewController::setDMGLabels() {
   show(batDmg3, 4);
 }
 
-bool GameViewController::canDraw() const { return canFreeUnlock() || isEnoughCoinsToUnlockItem(); }
+bool GameViewController::canDraw() const {
+  const GameController* g = game();
+  return (canFreeUnlock() || isEnoughCoinsToUnlockItem()) && !(g && g->ownAllBats());
+}
+
+void GameViewController::showNewBat(const RandomItem* item) {
+  const ShopItem* slot = item ? item->shopItem.Get() : nullptr;
+  if (slot == nullptr) return;
+  setText(l_newBat, slot->batName.empty() ? slot->ID : slot->batName);
+  if (UITweenerAnimation* reveal = ani_newBat.Get()) reveal->Play("newBat", true, true);
+}
 
 bool GameViewController::canFreeUnlock() const {
   const GameData& data = GameSave::CurrentGameData();
@@ -480,10 +496,7 @@ void GameViewController::onClickedGo() {
 
 void GameViewController::onShopItemTapped(const std::string& ID) {
   if (!_disableAllShopBtn && isBatOwned(ID)) {
-    if (GameController* g = game()) {
-      g->setBat(ID);
-      setDMGLabels();
-    }
+    if (GameController* g = game(); g && g->setBat(ID)) setDMGLabels();
   }
   clicked();
 }
@@ -520,23 +533,24 @@ void GameViewController::onUnlockShopRandomTapped() {
     if (!candidates.empty()) {
       disableAllShopBtns(true);
       if (ShopItem* current = g->currentSelectedBatItem.Get()) current->deselectItem();
-      if (RandomItemSystem* system = RandomItemSystem::GetInstance()) {
-        system->setRandom(candidates);
+      RandomItemSystem* system = RandomItemSystem::GetInstance();
+      const RandomItem* winner = system ? system->setRandom(candidates) : nullptr;
+      const ShopItem* won = winner ? winner->shopItem.Get() : nullptr;
+      if (won != nullptr) {
+        // Paid and owned in one save: leaving the shop, or the game, during the draw loses nothing.
+        g->buyDrawnBat(won->ID, free);
         if (free) {
-          GameSave::CurrentGameData().gotNewbiePrize = true;
-          GameSave::SaveGameData();
           if (NotificationController* notifications = NotificationController::Instance()) {
             notifications->cancelAllNotifications();
           }
-        } else {
-          g->addCoins(-g->batPrice);
         }
       } else {
         // No draw ran: nothing is charged and the shop stays usable.
-        engine::Log::Error("GameViewController: no RandomItemSystem to run the draw");
+        engine::Log::Error(system ? "GameViewController: the draw has no winner to pay for"
+                                  : "GameViewController: no RandomItemSystem to run the draw");
         disableAllShopBtns(false);
       }
-      enableBatRandomUnlockBtn(canDraw(), false);
+      refreshBatRandomUnlockBtn();
     }
   }
   clicked();

@@ -26,6 +26,7 @@ class Widget;
 
 class BallsDmgViewController;
 class GreedyVideoButton;
+class RandomItem;
 class ShopItem;
 class StrikeAreaController;
 class StrikeHitEffController;
@@ -129,6 +130,9 @@ class GameViewController : public engine::Component {
   engine::Ref<ui::Label> batDmg1;
   engine::Ref<ui::Label> batDmg2;
   engine::Ref<ui::Label> batDmg3;
+  /// The reveal of a drawn bat: its name (ShopItem::batName) on a banner, collection "newBat".
+  engine::Ref<ui::Label> l_newBat;
+  engine::Ref<UITweenerAnimation> ani_newBat;
 
   /// True while the shop's buttons are locked (during a draw).
   bool _disableAllShopBtn = false;
@@ -141,9 +145,13 @@ class GameViewController : public engine::Component {
   void enableGameOverScreen(bool b);
   void enableAskForContinue(bool b);
   /// Opens (b) or closes the shop; closing leaves batShopScreen active for its closing tween.
+  /// The draw button's face shows what a draw costs now, whichever way the shop was entered.
   void enableBatShop(bool b, bool free);
   void enableFreeDraw(bool b);
   void enableBatRandomUnlockBtn(bool b, bool free);
+  /// The draw button as things stand: dimmed unless a draw can run now (free, or affordable,
+  /// with a bat left to win), its free face while the draw is free.
+  void refreshBatRandomUnlockBtn();
   void enableShopBtnHighlighting(bool b);
   void setDMGLabels();
   /// The one free draw: never taken, and more than a day since the first login (device clock).
@@ -211,8 +219,10 @@ class GameViewController : public engine::Component {
   engine::Routine coinGainRoutine(int amount, glm::vec3 position);
   engine::Routine slowMotionRoutine(float delay);
   void unlockShop() { disableAllShopBtns(false); }
-  // A draw can run now: free, or paid with the coins there are.
+  // A draw can run now: free, or paid with the coins there are, and a bat is left to win.
   bool canDraw() const;
+  // Names the bat a draw has just revealed.
+  void showNewBat(const RandomItem* item);
 
   std::vector<std::pair<engine::Event<>*, engine::EventToken>> tokens_;
   engine::EventToken finishedRandomToken_;

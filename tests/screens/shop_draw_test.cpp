@@ -10,6 +10,7 @@
 
 #include "game/game_controller.h"
 #include "platform/local_notifications.h"
+#include "foundation/xml_serializer.h"
 #include "progression/game_save.h"
 #include "progression/random_item_system.h"
 #include "screens/day_two_view_button.h"
@@ -41,7 +42,8 @@ struct ShopDrawTest : ::testing::Test {
 
   std::vector<std::string>& bats() { return GameSave::CurrentGameData().bats; }
   bool owns(const std::string& id) { return std::count(bats().begin(), bats().end(), id) == 1; }
-  /// Opens the shop from the title screen, taps the draw button and runs until the draw is over.
+  /// Opens the shop from the title screen, taps the draw button and runs until the draw is over;
+  /// the bat is owned from the tap on, paid for in the same save.
   void drawInShop() {
     if (rig.game->state != GameState::ShopBat) {
       ASSERT_TRUE(rig.game->requestBatShop());
@@ -49,8 +51,9 @@ struct ShopDrawTest : ::testing::Test {
     }
     const std::size_t owned = bats().size();
     rig.view->onUnlockShopRandomTapped();
-    ASSERT_TRUE(rig.world.RunUntil([&] { return bats().size() == owned + 1; }, 10.0));
-    EXPECT_FALSE(rig.view->_disableAllShopBtn);
+    ASSERT_EQ(bats().size(), owned + 1);
+    ASSERT_TRUE(rig.world.RunUntil([&] { return !rig.view->_disableAllShopBtn; }, 10.0));
+    EXPECT_EQ(rig.bat->ID, bats().back());
   }
 };
 
@@ -110,14 +113,17 @@ TEST_F(ShopDrawTest, TheLastBatLeftIsHighlightedOnceThenEquippedAndOwned) {
   rig.view->enableBatShop(true, false);
   rig.view->onUnlockShopRandomTapped();
   EXPECT_TRUE(rig.view->_disableAllShopBtn);
+  // Paid and owned in the same save, before anything plays.
   EXPECT_EQ(rig.game->coins, 0);
+  EXPECT_TRUE(owns("b8"));
+  EXPECT_EQ(XMLSerializer::Deserialize<GameData>(GameSave::SavePath)->bats, bats());
 
-  // The one highlight ends, the bat is equipped at once and owned when "getNew" has played.
+  // The one highlight ends and the bat is equipped; its reveal adds no second entry.
   ASSERT_TRUE(rig.world.RunUntil([&] { return rig.bat->ID == "b8"; }, 2.0));
-  EXPECT_FALSE(owns("b8"));
   EXPECT_FALSE(rig.view->_disableAllShopBtn);
   EXPECT_EQ(rig.game->currentSelectedBatItem.Get(), slots[8].item);
-  ASSERT_TRUE(rig.world.RunUntil([&] { return owns("b8"); }, 2.0));
+  rig.world.RunFor(1.0);
+  EXPECT_TRUE(owns("b8"));
   EXPECT_EQ(slots[8].highlights, 1);
   EXPECT_TRUE(rig.game->ownAllBats());
 
