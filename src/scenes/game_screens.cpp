@@ -457,7 +457,7 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   pulse->SetStyle(ui::TweenStyle::PingPong);
   view.tapToStart = tap;
 
-  engine::SceneObject* shopButton = Make("shop button", title, {380, -820});
+  engine::SceneObject* shopButton = Make("shop button", title, {380, -800});
   Clickable(AddSprite(shopButton, atlas, "button_round", {150, 158}, 5))->OnClickList().Add(Call(view, &GameViewController::onShopTapped));
   Sprite("icon", shopButton, {0, 6}, atlas, "icon_shop", {84, 84}, 6);
   // The highlight's pulse runs on a holder that is always there; the view's callbacks show the
@@ -490,7 +490,7 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
 
   // A run's start slides the shop button away; "game_start" backward brings it back.
   auto* away = AddTween<ui::TweenPosition>(*menuAnimation, "game_start", *shopButton, 0.3f);
-  away->from = {380, -820, 0};  // in far enough that its pulsing glow stays on screen
+  away->from = {380, -800, 0};  // in and up far enough that its pulsing glow stays on screen
   away->to = {380, -1600, 0};  // below the bottom of the tallest phones too
 
   engine::SceneObject* tutorial = Make("tutorial", root, {0, -170});
