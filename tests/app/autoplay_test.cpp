@@ -211,6 +211,51 @@ TEST(Autoplay, WhenNoVideoPlaysTheBotKeepsPlayingRunAfterRun) {
   }
 }
 
+// Twenty minutes of a sloppy bot, played through the screen as a player plays: every run begins
+// with the bot's tap on the title (none is refused), continues are taken, and the bot goes to
+// the shop when it can afford a draw, draws a bat and comes back.
+TEST(Autoplay, ASloppyBotPlaysTwentyMinutesThroughTheScreen) {
+  engine::testing::TempFolder data;
+  BotRun run(BotSkill::Sloppy, data.Path());
+  run.Bot().visitShop = AutoplayBot::VisitsShopByDefault(BotSkill::Sloppy);
+  run.Play(1200.0);
+  const PlayCounts& counts = run.Counts();
+  const BotTaps& taps = run.Bot().Taps();
+  const StateLog& states = run.States();
+  EXPECT_GE(counts.runs, 10);
+  EXPECT_EQ(states.Count("TitleScreen", "Transition"), counts.runs);
+  EXPECT_GE(taps.title, counts.runs);
+  EXPECT_LE(taps.title, counts.runs + 1);  // the last tap may not have been seen yet
+  EXPECT_GT(counts.continues, 0);
+  EXPECT_GE(taps.continues, counts.continues);
+  EXPECT_GT(taps.restart, 0);
+  const long long visits = states.Count("TitleScreen", "ShopBat");
+  EXPECT_GT(visits, 0);
+  EXPECT_GE(taps.shop, visits);
+  EXPECT_GE(states.Count("ShopBat", "TitleScreen"), visits - 1);  // back every time
+  EXPECT_GT(taps.draws, 0);
+  EXPECT_GE(GameSave::CurrentGameData().bats.size(), 2u);
+  EXPECT_EQ(run.GetWorld().Logs().CountContaining("Should not show continue btn if no ad is ready"), 0u);
+}
+
+// A day after the first start the free-draw invitation covers the title: the bot presses its GO,
+// draws the free bat (even when it does not visit the shop otherwise), goes back and plays.
+TEST(Autoplay, TheBotTakesTheFreeDrawOfTheInvitationAndPlaysOn) {
+  engine::testing::TempFolder data;
+  {
+    BotRun first(BotSkill::Off, data.Path());
+    first.Play(1.0);
+  }
+  BotRun later(BotSkill::Perfect, data.Path(), 1, 1080, 1920, std::chrono::hours(25));
+  later.Play(30.0);
+  EXPECT_EQ(later.Bot().Taps().shop, 1);
+  EXPECT_EQ(later.Bot().Taps().draws, 1);
+  EXPECT_TRUE(GameSave::CurrentGameData().gotNewbiePrize);
+  EXPECT_EQ(GameSave::CurrentGameData().bats.size(), 2u);
+  EXPECT_EQ(later.States().Count("ShopBat", "TitleScreen"), 1);
+  EXPECT_EQ(later.Counts().runs, 1);
+}
+
 TEST(GameScene, ATapOnTheTitleStartsARunAndTapsSwing) {
   engine::testing::TempFolder data;
   BotRun run(BotSkill::Off, data.Path());
