@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -54,14 +55,14 @@ class PlayCounter : public engine::LogSink {
 
 /// The taps the bot made, by what it tapped (a tap that the game refused counts too).
 struct BotTaps {
-  long long title = 0;       ///< the title's "tap area": a run's start
-  long long swings = 0;      ///< by the bat, during a pitch
-  long long restart = 0;     ///< the game-over screen's "restart"
-  long long continues = 0;   ///< "continue button"
-  long long noThanks = 0;    ///< "no thanks"
-  long long shop = 0;        ///< the title's "shop button", or the free-draw invitation's "go"
-  long long draws = 0;       ///< the shop's "draw"
-  long long back = 0;        ///< the shop's "back"
+  long long title = 0;      ///< the title's "tap area": a run's start
+  long long swings = 0;     ///< by the bat, during a pitch
+  long long restart = 0;    ///< the game-over screen's "restart"
+  long long continues = 0;  ///< "continue button"
+  long long noThanks = 0;   ///< "no thanks"
+  long long shop = 0;       ///< the title's "shop button", or the free-draw invitation's "go"
+  long long draws = 0;      ///< the shop's "draw"
+  long long back = 0;       ///< the shop's "back"
 };
 
 /// Plays the game as a player does, through the screen: it watches the game (its state, the
