@@ -225,9 +225,6 @@ Widget* System::HitTest(glm::vec2 worldPoint) {
   Panel* bestPanel = nullptr;
   for (Widget* w : state.widgets) {
     if (!w->HitTarget() || !w->IsActiveAndEnabled() || !w->Contains(worldPoint)) continue;
-    // A screen faded out to nothing but left active must not catch the taps meant for what
-    // shows under it. Only zero counts: a hit area may be drawn all but invisible on purpose.
-    if (w->FinalAlpha() <= 0.0f) continue;
     Panel* panel = w->OwningPanel();
     if (panel != nullptr && (!panel->IsActiveAndEnabled() || !panel->IsVisible(glm::vec3(worldPoint, 0.0f)))) continue;
     if (best == nullptr) {
