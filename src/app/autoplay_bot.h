@@ -1,14 +1,29 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include <glm/vec2.hpp>
+
 #include "engine/component.h"
+#include "engine/event.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/ref.h"
 #include "game/game_enums.h"
+
+class BallController;
+class GameController;
+namespace engine {
+class SceneObject;
+}
+namespace ui {
+class Widget;
+}
 
 /// How well the bot times its swings.
 enum class BotSkill { Off, Perfect, Good, Sloppy };
@@ -38,32 +53,82 @@ class PlayCounter : public engine::LogSink {
   long long swings_ = 0;
 };
 
-/// Plays the game: taps through the title screen, swings when the coming ball reaches its target
-/// (the sweet spot when perfect; good and sloppy miss it by a Gaussian timing error), takes every
-/// continue offered with a video, and starts again after a game over. It presses the screens'
-/// buttons (the view's handlers), or asks the gameplay controller when there is no view.
+/// The taps the bot made, by what it tapped (a tap that the game refused counts too).
+struct BotTaps {
+  long long title = 0;      ///< the title's "tap area": a run's start
+  long long swings = 0;     ///< by the bat, during a pitch
+  long long restart = 0;    ///< the game-over screen's "restart"
+  long long continues = 0;  ///< "continue button"
+  long long noThanks = 0;   ///< "no thanks"
+  long long shop = 0;       ///< the title's "shop button", or the free-draw invitation's "go"
+  long long draws = 0;      ///< the shop's "draw"
+  long long back = 0;       ///< the shop's "back"
+};
+
+/// Plays the game as a player does, through the screen: it watches the game (its state, the
+/// coming ball) to decide when to tap, finds a button by its object's name and presses the
+/// centre of its widget with a pointer press and release through the engine's input, as a
+/// click in the window. It taps only what shows (active, its panel visibly opaque, on screen),
+/// after looking at it for a moment. It taps through the title, swings when the coming ball
+/// reaches its target (the sweet spot when perfect; good and sloppy miss it by a Gaussian
+/// timing error), presses each continue offered once and declines when no video came, and
+/// starts again after a game over.
 class AutoplayBot : public engine::Component {
  public:
   BotSkill skill = BotSkill::Perfect;
   /// Opens the bat shop from the title screen and stays there instead of playing.
   bool openShop = false;
+  /// Goes to the bat shop from the title whenever a draw is affordable or free (at most once
+  /// between two runs), draws a bat, watches the draw to its end and goes back.
+  bool visitShop = false;
+
+  /// Whether a bot of `skill` visits the shop in a long run: good and sloppy bots play as
+  /// players do, spending their coins; the perfect bot stays a pure test of the batting.
+  static bool VisitsShopByDefault(BotSkill skill) { return skill == BotSkill::Good || skill == BotSkill::Sloppy; }
+
+  const BotTaps& Taps() const { return taps_; }
 
  protected:
   void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
 
  private:
   // Seconds before (negative) or after the sweet spot that this pitch's swing aims at.
   float TimingError();
-  // True once the bot has looked at the screen it is on for a moment, as a person does.
-  bool Looked(double now);
+  // The widget a player would press for the object `name` (under the object `under` when
+  // given), when it shows on screen; none when it does not.
+  const ui::Widget* Showing(std::string_view name, std::string_view under = {});
+  engine::SceneObject* Find(std::string_view name, std::string_view under);
+  // Taps `name` once it has shown for a look's pause, and looks again before another tap (a
+  // refused tap is tried again). Answers whether it tapped now.
+  bool TapWhenSeen(std::string_view name, std::string_view under, long long& count, double now);
+  void Tap(glm::vec2 at);
+
+  void PlayTitle(const GameController& game, double now);
+  void PlayShop(double now);
+  void PlayContinueOffer(double now);
+  void Swing(GameController& game);
+  bool WantsDraw(const GameController& game) const;
 
   engine::Random::Generator random_;
-  const void* aimedBall_ = nullptr;
-  float aim_ = 1.0f;
-  bool tapped_ = false;
-  bool shopOpened_ = false;
-  bool continuePressed_ = false;
+  BotTaps taps_;
+  std::map<std::string, engine::Ref<engine::SceneObject>, std::less<>> found_;
   std::optional<GameState> seenState_;
+  // What the bot is looking at before it taps it, and until when it looks.
+  std::string lookingAt_;
   double waitUntil_ = 0.0;
+  // The ball the bot aims at: a Ref, since a new ball may be made where a removed one was.
+  engine::Ref<BallController> aimedBall_;
+  float aim_ = 1.0f;
+  bool swung_ = false;
+  bool continuePressed_ = false;
+  double noVideoAfter_ = 0.0;
+  bool shopOpened_ = false;
+  bool shopVisited_ = false;
+  bool drawTapped_ = false;
+  double drawTappedAt_ = 0.0;
+  bool drawRevealed_ = false;
+  engine::EventToken revealToken_{};
 };

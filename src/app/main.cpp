@@ -48,7 +48,8 @@ constexpr const char* kUsage =
     "  --clock-offset-hours H  move the device clock by H hours\n"
     "  --ads-profile FILE how the simulated ad networks behave (default resources/sim/ads.json)\n"
     "  --bot SKILL        let the bot play: off, perfect, good or sloppy (default: off in the\n"
-    "                     window, perfect headless)\n"
+    "                     window, perfect headless); good and sloppy bots also draw bats in\n"
+    "                     the shop when they can afford one\n"
     "  --shop             open the bat shop from the title screen and stay there (no play)\n"
     "  --scene NAME       start in another scene (\"ui_demo\": the UI toolkit's demo)\n"
     "  --fast             headless: do not wait for the wall clock\n"
@@ -264,6 +265,7 @@ int main(int argc, char** argv) {
   AutoplayBot* bot = botObject->AddComponent<AutoplayBot>();
   bot->skill = options.bot.value_or(window == nullptr ? BotSkill::Perfect : BotSkill::Off);
   bot->openShop = options.shop;
+  bot->visitShop = AutoplayBot::VisitsShopByDefault(bot->skill);
   if (!engine.LoadSceneNow(scene)) {
     engine::Log::Error("slugger: no scene \"" + scene + "\"");
     return 1;

@@ -1,6 +1,10 @@
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -13,6 +17,9 @@
 #include "engine/scene_object.h"
 #include "engine/testing/temp_folder.h"
 #include "engine/testing/world.h"
+#include "platform/ad_profile.h"
+#include "platform/sim_ad_networks.h"
+#include "game/ball_controller.h"
 #include "game/game_controller.h"
 #include "game/game_enums.h"
 #include "progression/game_save.h"
@@ -25,27 +32,63 @@ namespace {
 
 using engine::testing::World;
 
+// The states the gameplay controller went through, in order, from its "Change State To: " lines.
+class StateLog : public engine::LogSink {
+ public:
+  void Write(engine::LogLevel, std::string_view text) override {
+    constexpr std::string_view kPrefix = "Change State To: ";
+    if (text.substr(0, kPrefix.size()) == kPrefix) states.emplace_back(text.substr(kPrefix.size()));
+  }
+  // How many times the state went from `from` straight to `to`.
+  long long Count(std::string_view from, std::string_view to) const {
+    long long n = 0;
+    for (std::size_t i = 1; i < states.size(); i++) n += states[i - 1] == from && states[i] == to ? 1 : 0;
+    return n;
+  }
+  std::vector<std::string> states;
+};
+
+// A profile in which every video fails to show: a continue is offered, pressed, and never comes.
+platform::AdProfile VideosFailToShow() {
+  std::optional<platform::AdProfile> profile =
+      platform::AdProfile::FromJson(R"({"defaults": {"showFailRate": 1.0}})", "test");
+  EXPECT_TRUE(profile.has_value());
+  return profile.value_or(platform::AdProfile::BuiltIn());
+}
+
 // The game scene played by the bot, headless, as `slugger --headless --bot <skill>` plays it.
 class BotRun {
  public:
   BotRun(BotSkill skill, const std::filesystem::path& data, std::uint64_t seed = 1, int width = 1080, int height = 1920,
-         std::chrono::hours later = std::chrono::hours(0))
-      : world_(Options(data, seed, width, height, later)), counter_(std::make_shared<PlayCounter>()) {
+         std::chrono::hours later = std::chrono::hours(0), const platform::AdProfile* ads = nullptr)
+      : world_(Options(data, seed, width, height, later)),
+        counter_(std::make_shared<PlayCounter>()),
+        states_(std::make_shared<StateLog>()) {
     engine::WebRequest::SetSynchronous(true);
+    // Nothing looks at the frames, as in a headless run without a screenshot.
+    world_.GetEngine().SetDrawing(false);
     engine::Log::AddSink(counter_);
+    engine::Log::AddSink(states_);
+    if (ads != nullptr) platform::SimAdNetworks::Get().SetProfile(*ads);
     scenes::RegisterGameScenes();
-    engine::SceneObject* bot = engine::CreateObject("AutoplayBot");
-    engine::KeepAcrossScenes(bot);
-    bot->AddComponent<AutoplayBot>()->skill = skill;
+    engine::SceneObject* object = engine::CreateObject("AutoplayBot");
+    engine::KeepAcrossScenes(object);
+    bot_ = object->AddComponent<AutoplayBot>();
+    bot_->skill = skill;
     EXPECT_TRUE(world_.LoadScene("game"));
   }
   ~BotRun() {
+    engine::Log::RemoveSink(states_);
     engine::Log::RemoveSink(counter_);
     engine::WebRequest::SetSynchronous(false);
   }
 
   void Play(double seconds) { world_.RunFor(seconds); }
+  // Plays until `done`, at most `seconds`.
+  bool PlayUntil(const std::function<bool()>& done, double seconds) { return world_.RunUntil(done, seconds); }
   const PlayCounts& Counts() const { return counter_->Counts(); }
+  const StateLog& States() const { return *states_; }
+  AutoplayBot& Bot() { return *bot_; }
   World& GetWorld() { return world_; }
 
  private:
@@ -61,6 +104,8 @@ class BotRun {
   }
   World world_;
   std::shared_ptr<PlayCounter> counter_;
+  std::shared_ptr<StateLog> states_;
+  AutoplayBot* bot_ = nullptr;
 };
 
 // The alpha of the stage-cleared banner, or -1 when it is not there or not active.
@@ -122,6 +167,93 @@ TEST(Autoplay, TheSummaryHasEveryKeyAndASloppyBotMissesMore) {
   // A continue is asked for once per offer, as a person presses the button once.
   EXPECT_GT(run.Counts().continues, 0);
   EXPECT_EQ(run.GetWorld().Logs().CountContaining("Should not show continue btn if no ad is ready"), 0u);
+}
+
+// The pitch replayed after a continue is a new ball, often where the last one lay in memory:
+// the bot must see it as new and swing at it, or the continue is wasted.
+TEST(Autoplay, TheBotSwingsAtThePitchReplayedAfterAContinue) {
+  int replayed = 0;
+  for (const std::uint64_t seed : {1u, 2u, 3u, 4u}) {
+    SCOPED_TRACE(seed);
+    engine::testing::TempFolder data;
+    BotRun run(BotSkill::Sloppy, data.Path(), seed);
+    run.PlayUntil([] { return GameController::GetInstance()->state == GameState::Gameover; }, 600.0);
+    const std::vector<std::string>& states = run.States().states;
+    for (std::size_t i = 1; i < states.size(); i++) {
+      if (states[i - 1] != "AskForContinue" || states[i] != "Transition") continue;
+      // The continue was taken: the replayed pitch flies, and then the bot swings before it passes.
+      std::size_t at = i;
+      while (at < states.size() && states[at] != "BallInFlight") at++;
+      if (at + 1 >= states.size()) continue;  // the run ended while it flew
+      replayed++;
+      EXPECT_EQ(states[at + 1], "EvaluationPhase") << "pitch after the continue at state " << i;
+    }
+  }
+  EXPECT_GE(replayed, 3);
+}
+
+// When no video ever plays, each run ends at its first miss and the next one begins with the
+// first pitch held at the bat ("TAP NOW!") until the bot swings. A bot that took that new ball
+// for the one it had last swung at (a new ball may lie where an old one lay) would wait there
+// for ever.
+TEST(Autoplay, WhenNoVideoPlaysTheBotKeepsPlayingRunAfterRun) {
+  const platform::AdProfile failing = VideosFailToShow();
+  for (const std::uint64_t seed : {1u, 4u, 6u}) {
+    SCOPED_TRACE(seed);
+    engine::testing::TempFolder data;
+    BotRun run(BotSkill::Sloppy, data.Path(), seed, 1080, 1920, std::chrono::hours(0), &failing);
+    run.Play(600.0);
+    EXPECT_GE(run.Counts().runs, 10);
+    EXPECT_EQ(run.Counts().continues, 0);
+    const BallController* ball = GameController::GetInstance()->currentBall();
+    EXPECT_FALSE(GameController::GetInstance()->state == GameState::BallInFlight && ball != nullptr && ball->pause)
+        << "left waiting on the held first pitch";
+  }
+}
+
+// Twenty minutes of a sloppy bot, played through the screen as a player plays: every run begins
+// with the bot's tap on the title (none is refused), continues are taken, and the bot goes to
+// the shop when it can afford a draw, draws a bat and comes back.
+TEST(Autoplay, ASloppyBotPlaysTwentyMinutesThroughTheScreen) {
+  engine::testing::TempFolder data;
+  BotRun run(BotSkill::Sloppy, data.Path());
+  run.Bot().visitShop = AutoplayBot::VisitsShopByDefault(BotSkill::Sloppy);
+  run.Play(1200.0);
+  const PlayCounts& counts = run.Counts();
+  const BotTaps& taps = run.Bot().Taps();
+  const StateLog& states = run.States();
+  EXPECT_GE(counts.runs, 10);
+  EXPECT_EQ(states.Count("TitleScreen", "Transition"), counts.runs);
+  EXPECT_GE(taps.title, counts.runs);
+  EXPECT_LE(taps.title, counts.runs + 1);  // the last tap may not have been seen yet
+  EXPECT_GT(counts.continues, 0);
+  EXPECT_GE(taps.continues, counts.continues);
+  EXPECT_GT(taps.restart, 0);
+  const long long visits = states.Count("TitleScreen", "ShopBat");
+  EXPECT_GT(visits, 0);
+  EXPECT_GE(taps.shop, visits);
+  EXPECT_GE(states.Count("ShopBat", "TitleScreen"), visits - 1);  // back every time
+  EXPECT_GT(taps.draws, 0);
+  EXPECT_GE(GameSave::CurrentGameData().bats.size(), 2u);
+  EXPECT_EQ(run.GetWorld().Logs().CountContaining("Should not show continue btn if no ad is ready"), 0u);
+}
+
+// A day after the first start the free-draw invitation covers the title: the bot presses its GO,
+// draws the free bat (even when it does not visit the shop otherwise), goes back and plays.
+TEST(Autoplay, TheBotTakesTheFreeDrawOfTheInvitationAndPlaysOn) {
+  engine::testing::TempFolder data;
+  {
+    BotRun first(BotSkill::Off, data.Path());
+    first.Play(1.0);
+  }
+  BotRun later(BotSkill::Perfect, data.Path(), 1, 1080, 1920, std::chrono::hours(25));
+  later.Play(30.0);
+  EXPECT_EQ(later.Bot().Taps().shop, 1);
+  EXPECT_EQ(later.Bot().Taps().draws, 1);
+  EXPECT_TRUE(GameSave::CurrentGameData().gotNewbiePrize);
+  EXPECT_EQ(GameSave::CurrentGameData().bats.size(), 2u);
+  EXPECT_EQ(later.States().Count("ShopBat", "TitleScreen"), 1);
+  EXPECT_EQ(later.Counts().runs, 1);
 }
 
 TEST(GameScene, ATapOnTheTitleStartsARunAndTapsSwing) {

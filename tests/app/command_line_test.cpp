@@ -70,6 +70,17 @@ TEST(CommandLine, AHeadlessPerfectBotClearsAStageAndTheNextRunStartsThere) {
   EXPECT_EQ(resumed["state"], "TitleScreen");
 }
 
+TEST(CommandLine, TwentyMinutesOfASloppyBotAreTenRunsAtLeastWithContinuesAndBatsDrawn) {
+  engine::testing::TempFolder data;
+  const Result run =
+      RunSlugger({"--headless", "--fast", "--bot", "sloppy", "--seconds", "1200", "--data-dir", data.Path().string()});
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  const nlohmann::json summary = LastLine(run.out);
+  EXPECT_GE(summary["runs"].get<int>(), 10) << run.out;
+  EXPECT_GT(summary["continues"].get<int>(), 0);
+  EXPECT_GE(summary["bats_owned"].get<int>(), 2);
+}
+
 TEST(CommandLine, ShopOpensTheBatShopAndStaysThere) {
   engine::testing::TempFolder data;
   const Result run = RunSlugger({"--headless", "--fast", "--shop", "--seconds", "3", "--data-dir", data.Path().string()});
