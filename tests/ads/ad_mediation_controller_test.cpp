@@ -153,6 +153,8 @@ TEST(MediationOutcomes, EachKindRaisesItsEventAndSwitchesInItsOwnOrder) {
     const char* log;
     bool switchFirst;
     bool updatesAutoShowTime;
+    // A close is heard only for a kind on screen.
+    bool onScreenFirst = false;
   } cases[] = {
       {ADType::Interstitial, &AdNetworkController::onInterstitialFailedShowing, &M::OnInterstitialFailedShowing,
        "- AMC - OnInterstitialFailedShowing", true, true},
@@ -161,10 +163,11 @@ TEST(MediationOutcomes, EachKindRaisesItsEventAndSwitchesInItsOwnOrder) {
       {ADType::IncentivizedAd, &AdNetworkController::onIncentivizedAdFailedShowing, &M::OnIncentivizedAdFailedShowing,
        "- AMC - OnIncentivizedAdFailedShowing", true, true},
       {ADType::Interstitial, &AdNetworkController::onInterstitialClosed, &M::OnInterstitialClosed,
-       "- AMC - onInterstitialClosed", true, false},
-      {ADType::Video, &AdNetworkController::onVideoClosed, &M::OnVideoClosed, "- AMC - onVideoClosed", false, false},
+       "- AMC - onInterstitialClosed", true, false, true},
+      {ADType::Video, &AdNetworkController::onVideoClosed, &M::OnVideoClosed, "- AMC - onVideoClosed", false, false,
+       true},
       {ADType::IncentivizedAd, &AdNetworkController::onIncentivizedAdClosed, &M::OnIncentivizedAdClosed,
-       "- AMC - onIncentivizedAdClosed", true, false},
+       "- AMC - onIncentivizedAdClosed", true, false, true},
       {ADType::Interstitial, &AdNetworkController::onInterstitialFailedLoading, &M::OnInterstitialFailedLoading,
        "- AMC - onInterstitialFailedLoading", false, false},
       {ADType::Video, &AdNetworkController::onVideoFailedLoading, &M::OnVideoFailedLoading,
@@ -174,6 +177,10 @@ TEST(MediationOutcomes, EachKindRaisesItsEventAndSwitchesInItsOwnOrder) {
   };
   for (const auto& c : cases) {
     Rig rig;
+    if (c.onScreenFirst) {
+      ads_testing::PutOnScreen(rig, c.kind);
+      rig.world.ClearLogs();
+    }
     const std::string kindName = c.kind == ADType::Interstitial ? "Interstitial"
                                  : c.kind == ADType::Video      ? "Video"
                                                                 : "IncentivizedAd";
@@ -247,7 +254,7 @@ TEST(MediationOutcomes, LoadedReportsWithATagOrThatNobodyWaitsForAreIgnored) {
 
 TEST(MediationOutcomes, ShowsAreRefusedWhileAnotherAdIsOnScreenAndOfflineLoadsSilently) {
   Rig rig;
-  rig.Adapter().onInterstitialShowed.Raise("");
+  ads_testing::PutOnScreen(rig, ADType::Interstitial);
   ASSERT_TRUE(rig.amc->isFullScreenAdShowing());
   rig.amc->showIncentivizedAd("");
   EXPECT_TRUE(rig.world.Logged(
