@@ -2,13 +2,16 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <glm/vec2.hpp>
 #include <gtest/gtest.h>
 
+#include "ads/ad_mediation_controller.h"
 #include "engine/engine.h"
+#include "engine/gui.h"
 #include "engine/net/web_request.h"
 #include "engine/scene_object.h"
 #include "engine/screen.h"
@@ -16,7 +19,11 @@
 #include "game/game_controller.h"
 #include "game/ball_controller.h"
 #include "game/game_enums.h"
+#include "platform/ad_profile.h"
+#include "platform/sim_ad_networks.h"
+#include "platform/sim_ad_overlay.h"
 #include "scenes/game_scene.h"
+#include "services/app_config.h"
 #include "ui/root.h"
 #include "ui/widget.h"
 
@@ -35,13 +42,26 @@ class GameScene {
     std::filesystem::path dataPath;
     /// Starts the device clock this much later (a later day of the same save).
     std::chrono::hours later{0};
+    /// How the simulated ad networks behave; none: the shipped profile.
+    std::optional<platform::AdProfile> adProfile;
+    /// The mediation's configuration instead of the shipped one (to pick the ad network).
+    std::optional<AppConfig> adConfig;
+    /// Ads as in the window: a finished ad waits for its close button, which takes taps.
+    bool adsWindowed = false;
   };
 
   GameScene() : GameScene(Options{}) {}
   explicit GameScene(const Options& options) : world_(WorldOptions(options)) {
     engine::WebRequest::SetSynchronous(true);
     scenes::RegisterGameScenes();
+    platform::SimAdNetworks& ads = platform::SimAdNetworks::Get();
+    if (options.adProfile) ads.SetProfile(*options.adProfile);
+    ads.SetWindowed(options.adsWindowed);
     loaded_ = world_.LoadScene("game");
+    // Before the mediation starts, which happens in the first frame.
+    if (engine::SceneObject* mediation = world_.Find("AdMediationController"); mediation && options.adConfig) {
+      if (auto* amc = mediation->GetComponent<AdMediationController>()) amc->appConfig = options.adConfig;
+    }
     world_.Step();
   }
   ~GameScene() { engine::WebRequest::SetSynchronous(false); }
@@ -73,6 +93,13 @@ class GameScene {
     world_.Tap({static_cast<float>(engine::Screen::Width()) * 0.5f, static_cast<float>(engine::Screen::Height()) * 0.15f});
   }
   void Space() { world_.PressKey(engine::Key::Space); }
+  /// A tap on the close button of the full-screen ad on screen, where a player sees it.
+  void TapAdClose() {
+    const engine::Rect close = platform::SimAdOverlay::CloseButton();
+    world_.Tap(engine::Gui::CanvasToScreen((close.min + close.max) * 0.5f));
+  }
+  /// The full-screen ad on screen, or none.
+  static std::optional<platform::SimAdOverlay::Shown> ShownAd() { return platform::SimAdNetworks::Get().ShownAd(); }
   void Play(double seconds) { world_.RunFor(seconds); }
   /// Plays until the state is `state`, at most `maxSeconds`; answers whether it got there.
   bool PlayUntil(GameState state, double maxSeconds = 30.0) {
