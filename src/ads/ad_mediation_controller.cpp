@@ -290,7 +290,16 @@ const AdMediationController::KindState& AdMediationController::State(ADType kind
 // --- Loading --------------------------------------------------------------------------------
 
 void AdMediationController::LoadOnly(Kind k, float delay, bool enableAutoRetryLoad) {
-  if (!CanLoad(k)) return;
+  if (!CanLoad(k)) {
+    // Nobody asks again while offline (the answer that would make the game reload never
+    // comes), so the request waits for the network.
+    if (!Reachable()) {
+      kinds_[k].loadWhenReachable = true;
+      kinds_[k].loadWhenReachableAutoRetry = enableAutoRetryLoad;
+    }
+    return;
+  }
+  kinds_[k].loadWhenReachable = false;
   Log::Info(std::string("- AMC - Start cache ") + kNames[k]);
   StartRoutine(loadOnly_routine(k, delay, enableAutoRetryLoad));
 }
@@ -508,7 +517,28 @@ void AdMediationController::CheckShowAnswer(Kind k) {
   if (!s.isTryingToShow || Now() < s.tryingToShowSince + timeToWaitBeforeGiveUpShow) return;
   // An adapter that never answers a show would block every full-screen ad and every switch.
   Log::Warning(std::string("- AMC - No answer to showing the ") + kNames[k] + " in time. Give up.");
+  // Reported failed, the show must not come on screen later: its close would reward nobody's ask.
+  CancelShowAtAdapter(k);
   OnFailedShowing(k);
+}
+
+void AdMediationController::CancelShowAtAdapter(Kind k) {
+  AdNetworkController* adapter = _adNetworkController.Get();
+  if (adapter == nullptr) return;
+  switch (k) {
+    case kInterstitial: adapter->cancelShowInterstitial(""); break;
+    case kVideo: adapter->cancelShowVideo(""); break;
+    case kIncentivizedAd: adapter->cancelShowIncentivizedAd(""); break;
+  }
+}
+
+void AdMediationController::CheckReachableAgain(Kind k) {
+  KindState& s = kinds_[k];
+  if (!s.loadWhenReachable || !CanLoad(k) || Now() < s.nextLoadWhenReachableTime) return;
+  // At most one try per wait, however often the network comes and goes.
+  s.nextLoadWhenReachableTime = Now() + timeToWaitBeforeRetryLoadWhenReachable;
+  Log::Info(std::string("- AMC - Network reachable again. Retry loading the ") + kNames[k]);
+  LoadOnly(k, 0.0f, s.loadWhenReachableAutoRetry);
 }
 
 void AdMediationController::Update() {
@@ -518,6 +548,9 @@ void AdMediationController::Update() {
   for (Kind k : {kInterstitial, kVideo, kIncentivizedAd}) CheckShowAnswer(k);
   // 3.
   if (!_adNetworkController) return;
+  // Load-only requests refused offline, once the network is back (videos have none).
+  CheckReachableAgain(kInterstitial);
+  CheckReachableAgain(kIncentivizedAd);
   // 4. A refused request (busy, offline) is simply asked again next frame.
   const double now = Now();
   if (kinds_[kInterstitial].autoShowRegularly && now >= kinds_[kInterstitial].nextAutoShowTime) {
@@ -568,6 +601,11 @@ void AdMediationController::OnFailedLoading(Kind k) {
 
 void AdMediationController::OnShowed(Kind k) {
   Log::Info(std::string("- AMC - on") + kNames[k] + "Showed");
+  if (!kinds_[k].isTryingToShow) {
+    // Nobody asked for it (or the show was given up): its close must not reach the game.
+    Log::Warning(std::string("- AMC - on") + kNames[k] + "Showed while not trying to show. Ignore.");
+    return;
+  }
   kinds_[k].isShowed = true;
   kinds_[k].isTryingToShow = false;
   updateNextAutoShowTime(k);
@@ -589,6 +627,10 @@ void AdMediationController::OnFailedShowing(Kind k) {
 
 void AdMediationController::OnClosed(Kind k) {
   Log::Info(std::string("- AMC - on") + kNames[k] + "Closed");
+  if (!kinds_[k].isShowed) {
+    Log::Warning(std::string("- AMC - on") + kNames[k] + "Closed while not showed. Ignore.");
+    return;
+  }
   kinds_[k].isShowed = false;
   if (k == kVideo) {
     EventsOf(k).closed->Raise();

@@ -41,6 +41,9 @@ class AdMediationController : public engine::Component {
   float autoRetryBannerInterval = 30.0f;
   /// Real seconds a show request may stay unanswered before it counts as failed showing.
   float timeToWaitBeforeGiveUpShow = 30.0f;
+  /// Real seconds between two load-only requests retried because the network came back (a
+  /// request refused while offline is retried then, so a session started offline gets ads).
+  float timeToWaitBeforeRetryLoadWhenReachable = 30.0f;
   /// When set before the component starts, used instead of the resource "appConfig/defaultConfig".
   std::optional<AppConfig> appConfig;
 
@@ -172,6 +175,11 @@ class AdMediationController : public engine::Component {
     bool showAfterLoaded = false;
     /// When the running show request was made.
     double tryingToShowSince = 0.0;
+    /// A load-only request was refused offline: it is retried once the network is back, with
+    /// this auto-retry flag, at the earliest at nextLoadWhenReachableTime.
+    bool loadWhenReachable = false;
+    bool loadWhenReachableAutoRetry = false;
+    double nextLoadWhenReachableTime = 0.0;
   };
   /// The state of Interstitial, Video or IncentivizedAd (Interstitial for any other value).
   const KindState& State(ADType kind) const;
@@ -219,6 +227,8 @@ class AdMediationController : public engine::Component {
   void EnsureAutoShowNotShowFor(Kind k, float period);
   void CheckAutoRetry(Kind k);
   void CheckShowAnswer(Kind k);
+  void CheckReachableAgain(Kind k);
+  void CancelShowAtAdapter(Kind k);
 
   void OnLoaded(Kind k, const std::string& adTag);
   void OnFailedLoading(Kind k);

@@ -83,6 +83,12 @@ class AdNetworkController {
   virtual void showIncentivizedAd(const std::string& adTag) = 0;
   virtual void loadIncentivizedAd(const std::string& adTag) = 0;
   virtual bool isIncentivizedAdAvailable(const std::string& adTag) = 0;
+  /// Drops a show of the kind that has not put its ad on screen yet (the mediation gave up on
+  /// it), so it never comes on screen later; an ad already on screen stays. Unsupported kinds
+  /// and adapters have nothing to drop.
+  virtual void cancelShowInterstitial(const std::string& /*adTag*/) {}
+  virtual void cancelShowVideo(const std::string& /*adTag*/) {}
+  virtual void cancelShowIncentivizedAd(const std::string& /*adTag*/) {}
   /// Shows a banner at `position`, loading one first when needed.
   virtual void showBannerAd(BannerPosition position, const std::string& adTag) = 0;
   /// Replaces the banner by a newly loaded one at `position`.

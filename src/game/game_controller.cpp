@@ -98,7 +98,9 @@ void GameController::OnEnable() {
   auto listen = [this](engine::Event<>& event, void (GameController::*handler)()) {
     adTokens_.emplace_back(&event, event.Add([this, handler] { (this->*handler)(); }));
   };
+  listen(AdMediationController::OnIncentivizedAdShowed, &GameController::onIncentivizedAdShowed);
   listen(AdMediationController::OnIncentivizedAdCompleted, &GameController::onIncentivizedAdCompleted);
+  listen(AdMediationController::OnIncentivizedAdLoaded, &GameController::onIncentivizedAdLoaded);
   listen(AdMediationController::OnIncentivizedAdClosed, &GameController::onIncentivizedAdClosed);
   listen(AdMediationController::OnIncentivizedAdFailedLoading, &GameController::onIncentivizedAdFailed);
   listen(AdMediationController::OnIncentivizedAdFailedShowing, &GameController::onIncentivizedAdFailed);
@@ -693,8 +695,22 @@ void GameController::onFinishedGetNewItem(RandomItem* item) {
 
 // ---- Ad outcomes -----------------------------------------------------------------------------
 
+void GameController::onIncentivizedAdShowed() { _videoCompleted = false; }
+
+void GameController::onIncentivizedAdCompleted() { _videoCompleted = true; }
+
 void GameController::onIncentivizedAdClosed() {
   if (AdMediationController* amc = mediation()) amc->loadIncentivizedAd(0.0f, true);
+  // The networks report a video left early as incomplete, "no reward": only one watched to its
+  // end pays, whatever the state.
+  const bool completed = _videoCompleted;
+  _videoCompleted = false;
+  if (!completed) {
+    engine::Log::Info("Rewarded video closed before its end. No reward");
+    if (state == GameState::AskForContinue) reofferContinue();
+    return;
+  }
+  _reofferWhenVideoLoaded = false;
   switch (state) {
     case GameState::ShopBat:
     case GameState::Gameover:
@@ -707,6 +723,20 @@ void GameController::onIncentivizedAdClosed() {
     default:
       break;
   }
+}
+
+void GameController::reofferContinue() {
+  // requestContinue counted it; the run did not go on, so it is still the player's.
+  _continueLeft++;
+  _reofferWhenVideoLoaded = !AdMediationController::RewardedVideoReady();
+  if (GameViewController* view = gameViewController.Get()) view->enableAskForContinue(true);
+}
+
+void GameController::onIncentivizedAdLoaded() {
+  if (!_reofferWhenVideoLoaded) return;
+  _reofferWhenVideoLoaded = false;
+  if (state != GameState::AskForContinue) return;
+  if (GameViewController* view = gameViewController.Get()) view->enableAskForContinue(true);
 }
 
 void GameController::onIncentivizedAdFailed() {

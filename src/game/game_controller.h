@@ -142,8 +142,12 @@ class GameController : public engine::Component {
   void onFinishedGetNewItem(RandomItem* item);
 
   // ---- Ad outcomes ----------------------------------------------------------------------------
+  /// Grants the continue or the coins, by state, for a video reported complete before it
+  /// closed; one left early grants nothing and leaves a continue offer open.
   void onIncentivizedAdClosed();
-  void onIncentivizedAdCompleted() {}
+  void onIncentivizedAdShowed();
+  void onIncentivizedAdCompleted();
+  void onIncentivizedAdLoaded();
   void onIncentivizedAdFailed();
   void onInterstitialOutcome();
   void onWatchVideoForCoins();
@@ -162,6 +166,8 @@ class GameController : public engine::Component {
   /// Leaving Gameover or AskForContinue before its routine has shown its screen stops the
   /// routine, so its screen never opens over the next state; the game over still resets the score.
   void settlePendingScreens(GameState leaving);
+  /// A continue's video closed early: the continue is not used, and the offer comes back.
+  void reofferContinue();
   const Stage* currentStage() const;
   // Where `stage` is among the generated stages (some exist): past the last one, the last.
   std::size_t stageIndex(int stage) const;
@@ -177,6 +183,10 @@ class GameController : public engine::Component {
   Wave _currentWave;
   bool _bossFirstTrial = false;
   int _continueLeft = 0;
+  // The rewarded video on screen was reported watched to its end.
+  bool _videoCompleted = false;
+  // The continue offer came back while no video was ready: bring its button once one is.
+  bool _reofferWhenVideoLoaded = false;
   engine::Ref<BallController> _ball;
   bool registered_ = false;
   engine::RoutineHandle askForContinueRoutine_;

@@ -68,6 +68,8 @@ struct Reader {
         Number(value, at, 0.0f, 1.0f, kind.showFailRate);
       } else if (key == "showHangRate") {
         Number(value, at, 0.0f, 1.0f, kind.showHangRate);
+      } else if (key == "showLateRate") {
+        Number(value, at, 0.0f, 1.0f, kind.showLateRate);
       } else {
         Fail("unknown key \"" + at + "\"");
       }
@@ -80,7 +82,11 @@ struct Reader {
         const AdKindProfile& p = profile.Of(n, k);
         const std::string at = std::string("networks.") + SimNetworkName(n) + "." + SimAdKindKey(k);
         if (p.loadLatencyMin > p.loadLatencyMax) Fail(at + ".loadLatencyMin is above its loadLatencyMax");
-        if (p.showFailRate + p.showHangRate > 1.0f) Fail(at + ": showFailRate and showHangRate add up beyond 1");
+        if (p.showFailRate + p.showHangRate > 1.0f) {
+          Fail(at + ": showFailRate and showHangRate add up beyond 1");
+        } else if (p.showFailRate + p.showHangRate + p.showLateRate > 1.0f) {
+          Fail(at + ": showFailRate, showHangRate and showLateRate add up beyond 1");
+        }
       }
     }
   }

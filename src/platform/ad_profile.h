@@ -38,7 +38,13 @@ struct AdKindProfile {
   float showFailRate = 0.0f;
   /// Chance that a show is accepted and never answers.
   float showHangRate = 0.0f;
+  /// Chance that a show is accepted and its ad comes on screen only kLateShowSeconds later
+  /// (after the mediation has given up on it), unless the show is cancelled first.
+  float showLateRate = 0.0f;
 };
+
+/// How long a late show keeps its ad off the screen.
+inline constexpr double kLateShowSeconds = 45.0;
 
 /// The behaviour of every simulated ad network. JSON form (every key optional):
 ///   { "offline": false,
@@ -46,7 +52,7 @@ struct AdKindProfile {
 ///     "networks": { "AppLovin" | "ironSource" | "Inneractive":
 ///                     { "interstitial" | "rewarded" | "banner": { <kind keys> } } } }
 /// with the kind keys "fillRate", "loadLatencyMin", "loadLatencyMax", "showLength",
-/// "loadHangRate", "showFailRate", "showHangRate" as in AdKindProfile.
+/// "loadHangRate", "showFailRate", "showHangRate", "showLateRate" as in AdKindProfile.
 struct AdProfile {
   /// The simulated device has no connection: every load fails as offline, and applying the
   /// profile makes the device report no reachability.

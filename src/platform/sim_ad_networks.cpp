@@ -121,6 +121,7 @@ SimShowOutcome SimAdNetworks::DrawShow(SimNetwork network, SimAdKind kind) {
   const float r = random_.Value();
   if (p.showFailRate > 0.0f && Chance(r, p.showFailRate)) return SimShowOutcome::Fail;
   if (p.showHangRate > 0.0f && Chance(r, p.showFailRate + p.showHangRate)) return SimShowOutcome::Hang;
+  if (p.showLateRate > 0.0f && Chance(r, p.showFailRate + p.showHangRate + p.showLateRate)) return SimShowOutcome::Late;
   return SimShowOutcome::Play;
 }
 

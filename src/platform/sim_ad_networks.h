@@ -17,8 +17,9 @@ namespace platform {
 
 /// How a load of a simulated ad ends.
 enum class SimLoadOutcome { Fill, NoFill, Hang };
-/// How a show of a simulated ad ends.
-enum class SimShowOutcome { Play, Fail, Hang };
+/// How a show of a simulated ad ends. Late: accepted, and on screen only kLateShowSeconds later
+/// unless the show is cancelled before.
+enum class SimShowOutcome { Play, Fail, Hang, Late };
 
 /// The world the simulated ad SDKs (SimAppLovin, SimIronSource, SimInneractive) live in, one per
 /// engine run, on a hidden object kept across scenes: the profile, the outcome draws (from their

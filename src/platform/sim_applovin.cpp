@@ -136,6 +136,14 @@ void SimAppLovin::FinishLoad(SimAdKind kind, std::uint64_t attempt, SimLoadOutco
   if (show == SimShowOutcome::Fail) Say(std::string("AppLovin SDK: the ") + SimAdKindKey(kind) + " expired");
 }
 
+void SimAppLovin::CancelShowInterstitial() {
+  if (Sdk().Usable("CancelShowInterstitial")) Sdk().CancelShow(SimAdKind::Interstitial);
+}
+
+void SimAppLovin::CancelShowRewarded() {
+  if (Sdk().Usable("CancelShowRewarded")) Sdk().CancelShow(SimAdKind::Rewarded);
+}
+
 void SimAppLovin::Show(SimAdKind kind) {
   Slot& slot = SlotOf(kind);
   if (slot.state != SlotState::Ready) {
@@ -144,11 +152,40 @@ void SimAppLovin::Show(SimAdKind kind) {
   }
   const SimShowOutcome outcome = slot.showOutcome;
   slot.state = SlotState::Empty;
-  SimAdNetworks& world = SimAdNetworks::Get();
+  if (outcome == SimShowOutcome::Late) {
+    const std::uint64_t show = ++slot.showAttempt;
+    slot.pendingShow = show;
+    Say(std::string("AppLovin SDK: the ") + SimAdKindKey(kind) + " is slow to start");
+    engine::Ref<SimAppLovin> self(this);
+    SimAdNetworks::Get().After(kLateShowSeconds, [self, kind, show] {
+      if (SimAppLovin* sdk = self.Get()) sdk->StartLateShow(kind, show);
+    });
+    return;
+  }
   if (outcome != SimShowOutcome::Play) {
     Say(std::string("AppLovin SDK: the ") + SimAdKindKey(kind) + " did not start");
     return;
   }
+  Present(kind);
+}
+
+void SimAppLovin::StartLateShow(SimAdKind kind, std::uint64_t show) {
+  Slot& slot = SlotOf(kind);
+  // Cancelled, or replaced by a later show.
+  if (slot.pendingShow != show) return;
+  slot.pendingShow = 0;
+  Present(kind);
+}
+
+void SimAppLovin::CancelShow(SimAdKind kind) {
+  Slot& slot = SlotOf(kind);
+  if (slot.pendingShow == 0) return;
+  slot.pendingShow = 0;
+  Say(std::string("AppLovin SDK: the show of the ") + SimAdKindKey(kind) + " was cancelled");
+}
+
+void SimAppLovin::Present(SimAdKind kind) {
+  SimAdNetworks& world = SimAdNetworks::Get();
   engine::Ref<SimAppLovin> self(this);
   SimAdOverlay::FullScreenCallbacks callbacks;
   const bool rewarded = kind == SimAdKind::Rewarded;

@@ -39,6 +39,8 @@ class SimAppLovin : public engine::Component {
   static void PreloadInterstitial();
   /// Shows the preloaded interstitial: "DISPLAYEDINTER", later "HIDDENINTER".
   static void ShowInterstitial();
+  /// Drops a show of an interstitial that is not on screen yet; an ad on screen stays.
+  static void CancelShowInterstitial();
 
   static bool IsRewardedReady();
   /// Fetches a rewarded video: "LOADEDREWARDED" or "LOADREWARDEDFAILED".
@@ -46,6 +48,8 @@ class SimAppLovin : public engine::Component {
   /// Shows the rewarded video: "DISPLAYEDREWARDED"; at its end "REWARDAPPROVED" and
   /// "REWARDAPPROVEDINFO|1|coins"; closed early "USERCLOSEDEARLY"; then "HIDDENREWARDED".
   static void ShowRewarded();
+  /// Drops a show of a rewarded video that is not on screen yet; an ad on screen stays.
+  static void CancelShowRewarded();
 
   /// Loads and shows a banner at the position codes (x, y): "LOADEDBANNER" and
   /// "DISPLAYEDBANNER", or "LOADBANNERFAILED". A call while one shows loads a new one.
@@ -60,6 +64,9 @@ class SimAppLovin : public engine::Component {
     bool hung = false;
     std::uint64_t attempt = 0;
     SimShowOutcome showOutcome = SimShowOutcome::Play;
+    // A late show waiting to come on screen (0: none), and the last one's number.
+    std::uint64_t pendingShow = 0;
+    std::uint64_t showAttempt = 0;
   };
 
   static SimAppLovin& Sdk();
@@ -69,6 +76,9 @@ class SimAppLovin : public engine::Component {
   void Load(SimAdKind kind);
   void FinishLoad(SimAdKind kind, std::uint64_t attempt, SimLoadOutcome outcome, SimShowOutcome show);
   void Show(SimAdKind kind);
+  void StartLateShow(SimAdKind kind, std::uint64_t show);
+  void CancelShow(SimAdKind kind);
+  void Present(SimAdKind kind);
   void FinishBanner(std::uint64_t attempt, SimLoadOutcome outcome, BannerEdge edge);
   Slot& SlotOf(SimAdKind kind) { return kind == SimAdKind::Rewarded ? rewarded_ : interstitial_; }
 

@@ -158,6 +158,43 @@ void SimIronSource::ShowRewardedVideo() {
     sdk.FetchRewarded(kRewardedHangSeconds);
     return;
   }
+  if (outcome == SimShowOutcome::Late) {
+    sdk.ShowLate(&SimIronSource::pendingRewardedShow_, &SimIronSource::PresentRewarded);
+    return;
+  }
+  sdk.PresentRewarded();
+}
+
+void SimIronSource::ShowLate(std::uint64_t SimIronSource::*pending, void (SimIronSource::*present)()) {
+  const std::uint64_t show = ++showAttempt_;
+  this->*pending = show;
+  engine::Ref<SimIronSource> self(this);
+  SimAdNetworks::Get().After(kLateShowSeconds, [self, pending, show, present] {
+    SimIronSource* sdk = self.Get();
+    // Cancelled, or replaced by a later show.
+    if (sdk == nullptr || sdk->*pending != show) return;
+    sdk->*pending = 0;
+    (sdk->*present)();
+  });
+}
+
+void SimIronSource::CancelShowRewardedVideo() {
+  SimIronSource& sdk = Sdk();
+  if (!sdk.Usable("CancelShowRewardedVideo", sdk.rewardedUnit_) || sdk.pendingRewardedShow_ == 0) return;
+  sdk.pendingRewardedShow_ = 0;
+  // The video that was to play is gone; the SDK fetches the next.
+  sdk.FetchRewarded(0.0);
+}
+
+void SimIronSource::PresentRewarded() {
+  SimAdNetworks& world = SimAdNetworks::Get();
+  SimIronSource& sdk = *this;
+  if (world.Overlay().Busy()) {
+    // A late show can find another ad on screen.
+    Deliver([](IronSourceEvents& e) { e.rewardedVideoAdShowFailed.Raise(kAdOnScreen); });
+    FetchRewarded(0.0);
+    return;
+  }
   engine::Ref<SimIronSource> self(&sdk);
   SimAdOverlay::FullScreenCallbacks callbacks;
   callbacks.onWatchedToEnd = [self] {
@@ -240,6 +277,26 @@ void SimIronSource::ShowInterstitial() {
     return;
   }
   if (outcome == SimShowOutcome::Hang) return;
+  if (outcome == SimShowOutcome::Late) {
+    sdk.ShowLate(&SimIronSource::pendingInterstitialShow_, &SimIronSource::PresentInterstitial);
+    return;
+  }
+  sdk.PresentInterstitial();
+}
+
+void SimIronSource::CancelShowInterstitial() {
+  SimIronSource& sdk = Sdk();
+  if (!sdk.Usable("CancelShowInterstitial", sdk.interstitialUnit_)) return;
+  sdk.pendingInterstitialShow_ = 0;
+}
+
+void SimIronSource::PresentInterstitial() {
+  SimAdNetworks& world = SimAdNetworks::Get();
+  SimIronSource& sdk = *this;
+  if (world.Overlay().Busy()) {
+    Deliver([](IronSourceEvents& e) { e.interstitialAdShowFailed.Raise(kAdOnScreen); });
+    return;
+  }
   engine::Ref<SimIronSource> self(&sdk);
   SimAdOverlay::FullScreenCallbacks callbacks;
   callbacks.onClosed = [self](bool) {

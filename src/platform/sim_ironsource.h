@@ -74,6 +74,8 @@ class SimIronSource : public engine::Component {
   /// Plays the available rewarded video: opened, at its end rewarded, then closed; a show
   /// failure reports show-failed. Without one it reports show-failed at once.
   static void ShowRewardedVideo();
+  /// Drops a show of a rewarded video that is not on screen yet; a video on screen stays.
+  static void CancelShowRewardedVideo();
 
   static bool IsInterstitialReady();
   /// Fetches an interstitial: ready, or load-failed with an error. Ignored while one is ready
@@ -81,6 +83,8 @@ class SimIronSource : public engine::Component {
   static void LoadInterstitial();
   /// Shows the ready interstitial: opened, later closed; or show-failed.
   static void ShowInterstitial();
+  /// Drops a show of an interstitial that is not on screen yet; an ad on screen stays.
+  static void CancelShowInterstitial();
 
   /// Fetches a banner for `position`, kept off screen until DisplayBanner: banner-loaded or
   /// banner-load-failed. A new load replaces the loaded banner.
@@ -103,6 +107,10 @@ class SimIronSource : public engine::Component {
   void FinishInterstitialLoad(std::uint64_t attempt, SimLoadOutcome outcome, bool offline);
   void FinishBannerLoad(std::uint64_t attempt, SimLoadOutcome outcome, bool offline, BannerPosition position);
   void SetRewardedAvailable(bool available);
+  void PresentRewarded();
+  void PresentInterstitial();
+  /// Puts off a show for kLateShowSeconds; `present` runs then unless the show was cancelled.
+  void ShowLate(std::uint64_t SimIronSource::*pending, void (SimIronSource::*present)());
 
   IronSourceEvents events_;
   bool initialized_ = false;
@@ -121,6 +129,11 @@ class SimIronSource : public engine::Component {
   bool bannerLoaded_ = false;
   BannerPosition bannerPosition_ = BannerPosition::Bottom;
   std::uint64_t bannerAttempt_ = 0;
+
+  // Late shows waiting to come on screen (0: none), and the last one's number.
+  std::uint64_t pendingRewardedShow_ = 0;
+  std::uint64_t pendingInterstitialShow_ = 0;
+  std::uint64_t showAttempt_ = 0;
 };
 
 }  // namespace platform

@@ -153,6 +153,8 @@ TEST(MediationOutcomes, EachKindRaisesItsEventAndSwitchesInItsOwnOrder) {
     const char* log;
     bool switchFirst;
     bool updatesAutoShowTime;
+    // A close is heard only for a kind on screen.
+    bool onScreenFirst = false;
   } cases[] = {
       {ADType::Interstitial, &AdNetworkController::onInterstitialFailedShowing, &M::OnInterstitialFailedShowing,
        "- AMC - OnInterstitialFailedShowing", true, true},
@@ -161,10 +163,11 @@ TEST(MediationOutcomes, EachKindRaisesItsEventAndSwitchesInItsOwnOrder) {
       {ADType::IncentivizedAd, &AdNetworkController::onIncentivizedAdFailedShowing, &M::OnIncentivizedAdFailedShowing,
        "- AMC - OnIncentivizedAdFailedShowing", true, true},
       {ADType::Interstitial, &AdNetworkController::onInterstitialClosed, &M::OnInterstitialClosed,
-       "- AMC - onInterstitialClosed", true, false},
-      {ADType::Video, &AdNetworkController::onVideoClosed, &M::OnVideoClosed, "- AMC - onVideoClosed", false, false},
+       "- AMC - onInterstitialClosed", true, false, true},
+      {ADType::Video, &AdNetworkController::onVideoClosed, &M::OnVideoClosed, "- AMC - onVideoClosed", false, false,
+       true},
       {ADType::IncentivizedAd, &AdNetworkController::onIncentivizedAdClosed, &M::OnIncentivizedAdClosed,
-       "- AMC - onIncentivizedAdClosed", true, false},
+       "- AMC - onIncentivizedAdClosed", true, false, true},
       {ADType::Interstitial, &AdNetworkController::onInterstitialFailedLoading, &M::OnInterstitialFailedLoading,
        "- AMC - onInterstitialFailedLoading", false, false},
       {ADType::Video, &AdNetworkController::onVideoFailedLoading, &M::OnVideoFailedLoading,
@@ -174,6 +177,10 @@ TEST(MediationOutcomes, EachKindRaisesItsEventAndSwitchesInItsOwnOrder) {
   };
   for (const auto& c : cases) {
     Rig rig;
+    if (c.onScreenFirst) {
+      ads_testing::PutOnScreen(rig, c.kind);
+      rig.world.ClearLogs();
+    }
     const std::string kindName = c.kind == ADType::Interstitial ? "Interstitial"
                                  : c.kind == ADType::Video      ? "Video"
                                                                 : "IncentivizedAd";
@@ -247,7 +254,7 @@ TEST(MediationOutcomes, LoadedReportsWithATagOrThatNobodyWaitsForAreIgnored) {
 
 TEST(MediationOutcomes, ShowsAreRefusedWhileAnotherAdIsOnScreenAndOfflineLoadsSilently) {
   Rig rig;
-  rig.Adapter().onInterstitialShowed.Raise("");
+  ads_testing::PutOnScreen(rig, ADType::Interstitial);
   ASSERT_TRUE(rig.amc->isFullScreenAdShowing());
   rig.amc->showIncentivizedAd("");
   EXPECT_TRUE(rig.world.Logged(
@@ -315,6 +322,87 @@ TEST(MediationOutcomes, AShowThatIsNeverAnsweredIsGivenUpAsFailedShowing) {
   EXPECT_FALSE(rig.State(ADType::IncentivizedAd).isTryingToShow);
 }
 
+TEST(MediationOutcomes, AShowedOrClosedReportForAKindNotShowingIsIgnoredWithAWarning) {
+  using Raise = AdNetworkController::Callbacks AdNetworkController::*;
+  const struct {
+    ADType kind;
+    Raise showedCallback;
+    Raise closedCallback;
+    engine::Event<>* showed;
+    engine::Event<>* closed;
+    const char* name;
+  } cases[] = {
+      {ADType::Interstitial, &AdNetworkController::onInterstitialShowed, &AdNetworkController::onInterstitialClosed,
+       &M::OnInterstitialShowed, &M::OnInterstitialClosed, "Interstitial"},
+      {ADType::Video, &AdNetworkController::onVideoShowed, &AdNetworkController::onVideoClosed, &M::OnVideoShowed,
+       &M::OnVideoClosed, "Video"},
+      {ADType::IncentivizedAd, &AdNetworkController::onIncentivizedAdShowed,
+       &AdNetworkController::onIncentivizedAdClosed, &M::OnIncentivizedAdShowed, &M::OnIncentivizedAdClosed,
+       "IncentivizedAd"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    Count showed(*c.showed);
+    Count closed(*c.closed);
+    rig.world.ClearLogs();
+    (rig.Adapter().*c.showedCallback).Raise("");
+    (rig.Adapter().*c.closedCallback).Raise("");
+    const std::string showedWarning = std::string("- AMC - on") + c.name + "Showed while not trying to show. Ignore.";
+    const std::string closedWarning = std::string("- AMC - on") + c.name + "Closed while not showed. Ignore.";
+    EXPECT_EQ(rig.world.Logs().Count(engine::LogLevel::Warning, showedWarning), 1u);
+    EXPECT_EQ(rig.world.Logs().Count(engine::LogLevel::Warning, closedWarning), 1u);
+    EXPECT_EQ(showed.n, 0);
+    EXPECT_EQ(closed.n, 0);
+    EXPECT_FALSE(rig.State(c.kind).isShowed);
+    EXPECT_TRUE(rig.amc->canShowFullScreenAd());
+    EXPECT_EQ(rig.world.LogCount("- AMC - switchAdNetwork"), 0u);
+    // Once asked for and on screen, the same reports count.
+    ads_testing::PutOnScreen(rig, c.kind);
+    (rig.Adapter().*c.closedCallback).Raise("");
+    EXPECT_EQ(showed.n, 1);
+    EXPECT_EQ(closed.n, 1);
+    EXPECT_EQ(rig.world.Logs().Count(engine::LogLevel::Warning, showedWarning), 1u);
+    EXPECT_EQ(rig.world.Logs().Count(engine::LogLevel::Warning, closedWarning), 1u);
+  }
+}
+
+// Given up as failed, a show must not come on screen later: its close would raise
+// OnIncentivizedAdClosed, the game's reward, with nothing asked.
+TEST(MediationOutcomes, AShowThatAnswersAfterTheGiveUpIsCancelledAndNeverComesOnScreen) {
+  for (AdNetworkType network : {AdNetworkType::AppLovin, AdNetworkType::Ironsource}) {
+    SCOPED_TRACE(AdNetworkTypeName(network));
+    RigOptions options;
+    options.config = Config({Entry(network)});
+    Rig rig(options);
+    const SimNetwork simNetwork = network == AdNetworkType::AppLovin ? SimNetwork::AppLovin : SimNetwork::IronSource;
+    rig.sim.ScriptShow(simNetwork, SimAdKind::Rewarded, SimShowOutcome::Late);
+    rig.amc->loadIncentivizedAd(0, true);
+    ASSERT_TRUE(rig.world.RunUntil([&] { return rig.amc->isIncentivizedAdAvailable(""); }, 5.0));
+    rig.world.Step(2);
+    Count showed(M::OnIncentivizedAdShowed);
+    Count completed(M::OnIncentivizedAdCompleted);
+    Count closed(M::OnIncentivizedAdClosed);
+    Count failed(M::OnIncentivizedAdFailedShowing);
+    rig.amc->showIncentivizedAd("");
+    ASSERT_TRUE(rig.State(ADType::IncentivizedAd).isTryingToShow);
+    rig.world.RunFor(rig.amc->timeToWaitBeforeGiveUpShow + 0.5);
+    EXPECT_EQ(failed.n, 1);
+    EXPECT_TRUE(LoggedInOrder(rig.world, {"- AMC - No answer to showing the IncentivizedAd in time. Give up.",
+                                          network == AdNetworkType::AppLovin ? "AppLovin - cancelShowIncentivizedAd"
+                                                                             : "Ironsource - cancelShowIncentivizedAd",
+                                          "- AMC - OnIncentivizedAdFailedShowing"}));
+    // Past the time the late show would have come on screen.
+    rig.world.RunFor(platform::kLateShowSeconds);
+    EXPECT_FALSE(rig.sim.ShownAd().has_value());
+    EXPECT_EQ(showed.n, 0);
+    EXPECT_EQ(completed.n, 0);
+    EXPECT_EQ(closed.n, 0);
+    EXPECT_EQ(rig.world.Logs().CountContaining("while not trying to show"), 0u);
+    EXPECT_TRUE(rig.amc->canShowFullScreenAd());
+  }
+}
+
 // ---- Timers --------------------------------------------------------------------------------
 
 TEST(MediationTimers, ALoadThatNeverAnswersIsAbandonedOnTimeAndLoadedAgain) {
@@ -354,6 +442,93 @@ TEST(MediationTimers, ALoadThatNeverAnswersIsAbandonedOnTimeAndLoadedAgain) {
     EXPECT_TRUE(rig.world.RunUntil([&] { return loaded.n == 1; }, 5.0));
     EXPECT_FALSE(rig.State(c.kind).isBeingLoaded);
   }
+}
+
+// A session started offline: nothing would ask for ads again, since the answers that make the
+// game reload never come.
+TEST(MediationTimers, ALoadRefusedOfflineIsRetriedWhenTheNetworkComesBackAtMostOncePerWait) {
+  const struct {
+    ADType kind;
+    void (M::*load)(float, bool);
+    engine::Event<>* loaded;
+    const char* retryLine;
+  } cases[] = {
+      {ADType::IncentivizedAd, &M::loadIncentivizedAd, &M::OnIncentivizedAdLoaded,
+       "- AMC - Network reachable again. Retry loading the IncentivizedAd"},
+      {ADType::Interstitial, &M::loadInterstitial, &M::OnInterstitialLoaded,
+       "- AMC - Network reachable again. Retry loading the Interstitial"},
+  };
+  auto offline = [](Rig& rig) {
+    platform::AdProfile p = ads_testing::Prompt();
+    p.offline = true;
+    rig.sim.SetProfile(p);
+  };
+  auto online = [](Rig& rig) {
+    rig.sim.SetProfile(ads_testing::Prompt());
+    engine::Application::SetReachability(engine::NetworkReachability::ReachableViaCarrier);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.retryLine);
+    Rig rig;
+    Count loaded(*c.loaded);
+    offline(rig);
+    (rig.amc->*c.load)(0, true);
+    rig.world.RunFor(60.0);
+    EXPECT_EQ(rig.world.LogCount(c.retryLine), 0u);
+    EXPECT_FALSE(rig.State(c.kind).isBeingLoaded);
+    EXPECT_TRUE(rig.State(c.kind).loadWhenReachable);
+
+    // Back online: retried at once, with the retry flag it was asked with.
+    online(rig);
+    rig.world.Step(2);
+    EXPECT_EQ(rig.world.LogCount(c.retryLine), 1u);
+    const double retried = Now();
+    EXPECT_TRUE(rig.State(c.kind).enableAutoRetryLoad);
+    EXPECT_FALSE(rig.State(c.kind).loadWhenReachable);
+    ASSERT_TRUE(rig.world.RunUntil([&] { return loaded.n == 1; }, 5.0));
+
+    // The network goes and comes back within the wait: the next try waits for its end.
+    offline(rig);
+    (rig.amc->*c.load)(0, true);
+    rig.world.RunFor(2.0);
+    online(rig);
+    ASSERT_TRUE(rig.world.RunUntil([&] { return rig.world.LogCount(c.retryLine) == 2u; }, 40.0));
+    EXPECT_NEAR(Now(), retried + rig.amc->timeToWaitBeforeRetryLoadWhenReachable, 2.0 / 60);
+    ASSERT_TRUE(rig.world.RunUntil([&] { return loaded.n == 2; }, 5.0));
+
+    // Online, a refusal (the kind busy) is not remembered.
+    (rig.amc->*c.load)(0, true);
+    (rig.amc->*c.load)(0, true);
+    EXPECT_FALSE(rig.State(c.kind).loadWhenReachable);
+  }
+}
+
+TEST(MediationTimers, InDevModeAnAppLovinInterstitialClosesAfterItsLengthAndTheNextOneShows) {
+  RigOptions options;
+  options.world.devMode = true;
+  Rig rig(options);
+  ASSERT_EQ(rig.Adapter().getAdNetworkType(), AdNetworkType::AppLovin);
+  Count showed(M::OnInterstitialShowed);
+  Count closed(M::OnInterstitialClosed);
+  const double length = rig.sim.ShowLength(SimNetwork::AppLovin, SimAdKind::Interstitial);
+  rig.amc->autoShowInterstitialInterval = 10;
+  rig.amc->showInterstitial("");
+  EXPECT_EQ(showed.n, 1);
+  EXPECT_TRUE(rig.amc->isFullScreenAdShowing());
+  rig.world.RunFor(length - 0.2);
+  EXPECT_EQ(closed.n, 0);
+  EXPECT_FALSE(rig.amc->canShowFullScreenAd());
+  rig.world.RunFor(0.4);
+  EXPECT_EQ(closed.n, 1);
+  EXPECT_TRUE(LoggedInOrder(rig.world, {"AppLovin - showInterstitial", "- AMC - onInterstitialShowed",
+                                        "AppLovin - _onInterstitialClosed", "- AMC - onInterstitialClosed"}));
+  EXPECT_FALSE(rig.amc->isFullScreenAdShowing());
+  EXPECT_TRUE(rig.amc->canShowFullScreenAd());
+  // The automatic interstitials go on showing.
+  rig.amc->startAutoAd(1);
+  rig.world.RunFor(30.0);
+  EXPECT_GE(showed.n, 3);
+  EXPECT_EQ(closed.n, showed.n - (rig.amc->isFullScreenAdShowing() ? 1 : 0));
 }
 
 TEST(MediationTimers, AnAbandonedLoadAndShowKeepsItsShowForTheNextLoad) {

@@ -266,6 +266,9 @@ TEST_F(DevModeAdapterTest, InTheEditorAppLovinStartsNoSdkAndCountsAdsAsThere) {
   adapter->showBannerAd(AdNetworkController::BannerPosition::Top, "");
   world.RunFor(1.0);
   EXPECT_FALSE(sim.Overlay().Banner(SimNetwork::AppLovin).has_value());
+  // Shown, the interstitial closes after its length, as a real one does.
+  world.RunFor(sim.ShowLength(SimNetwork::AppLovin, SimAdKind::Interstitial));
+  EXPECT_EQ(heard.Take(), Lines{"onInterstitialClosed"});
 }
 
 // ---- ironSource ----------------------------------------------------------------------------
@@ -299,6 +302,28 @@ TEST_F(AdapterTest, IronsourceShowsARewardedVideoAsSoonAsOneIsAvailable) {
   heard.Take();
   adapter->loadIncentivizedAd("");
   EXPECT_EQ(heard.Take(), Lines{"onIncentivizedAdLoaded"});
+}
+
+// The mediation gave up on the show: the video that becomes available later is not shown.
+TEST_F(AdapterTest, IronsourceDropsAShowWaitingForAVideoWhenItIsCancelled) {
+  IronsourceController* adapter = IronsourceController::GetInstance();
+  Heard heard(*adapter);
+  ASSERT_FALSE(adapter->isIncentivizedAdAvailable(""));
+  adapter->showIncentivizedAd("");
+  adapter->cancelShowIncentivizedAd("");
+  ASSERT_TRUE(world.RunUntil([&] { return adapter->isIncentivizedAdAvailable(""); }, 5.0));
+  world.RunFor(3.0);
+  EXPECT_EQ(heard.Take(), Lines{"onIncentivizedAdLoaded"});
+  EXPECT_FALSE(sim.ShownAd().has_value());
+  EXPECT_TRUE(adapter->isIncentivizedAdAvailable(""));
+
+  // The same for an interstitial that was not ready.
+  adapter->showInterstitial("");
+  adapter->cancelShowInterstitial("");
+  world.RunFor(3.0);
+  EXPECT_EQ(heard.TakeWithoutRewardedLoads(), Lines{"onInterstitialLoaded"});
+  EXPECT_FALSE(sim.ShownAd().has_value());
+  EXPECT_TRUE(adapter->isInterstitialAvailable(""));
 }
 
 TEST_F(AdapterTest, IronsourceLogsErrorsWithTheirDescriptionAndCode) {

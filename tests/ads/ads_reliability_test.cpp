@@ -33,7 +33,8 @@ double Now() { return engine::Time::RealtimeSinceStartup(); }
 // outcome, asks for a rewarded video now for a continue (after asking whether one is there) and
 // now for coins (without asking), and lets interstitials show automatically. It checks, every
 // frame, that no kind stays loading past its retry time or trying to show past its give-up time,
-// and that every rewarded video shown is closed exactly once.
+// that every rewarded video shown is closed exactly once, and that no reward comes for a video
+// that is not on screen.
 class Player {
  public:
   explicit Player(Rig& rig) : rig_(rig) {
@@ -52,6 +53,10 @@ class Player {
       if (!engine::Engine::IsMainThread()) violations.push_back("showed off the main thread");
       showing_ = true;
       shows++;
+    }));
+    listens_.push_back(std::make_unique<Listen>(M::OnIncentivizedAdCompleted, [this] {
+      if (!showing_) violations.push_back("completed without being shown");
+      completions++;
     }));
     listens_.push_back(std::make_unique<Listen>(M::OnIncentivizedAdClosed, [this, reloadIncentivized] {
       if (!showing_) violations.push_back("closed without being shown");
@@ -91,6 +96,7 @@ class Player {
   }
 
   int shows = 0;
+  int completions = 0;
   int closes = 0;
   int failedShows = 0;
   std::vector<std::string> violations;
@@ -117,7 +123,7 @@ class Player {
   std::vector<std::unique_ptr<Listen>> listens_;
 };
 
-enum class Mode { Fill, NoFill, LoadNeverAnswers, ShowFails, ShowNeverAnswers, Offline, Mixed };
+enum class Mode { Fill, NoFill, LoadNeverAnswers, ShowFails, ShowNeverAnswers, ShowAnswersLate, Offline, Mixed };
 
 platform::AdProfile ProfileFor(Mode mode) {
   platform::AdProfile p = ads_testing::Prompt();
@@ -128,11 +134,13 @@ platform::AdProfile ProfileFor(Mode mode) {
         case Mode::LoadNeverAnswers: kind.loadHangRate = 1.0f; break;
         case Mode::ShowFails: kind.showFailRate = 1.0f; break;
         case Mode::ShowNeverAnswers: kind.showHangRate = 1.0f; break;
+        case Mode::ShowAnswersLate: kind.showLateRate = 1.0f; break;
         case Mode::Mixed:
           kind.fillRate = 0.7f;
           kind.loadHangRate = 0.15f;
           kind.showFailRate = 0.15f;
           kind.showHangRate = 0.15f;
+          kind.showLateRate = 0.1f;
           kind.loadLatencyMax = 3.0f;
           break;
         default: break;
@@ -157,6 +165,10 @@ TEST(AdsReliability, UnderEveryFailureModeEachShownRewardedVideoClosesOnceAndNot
       {Mode::ShowFails, "show fails", false, "- AMC - OnIncentivizedAdFailedShowing"},
       {Mode::ShowNeverAnswers, "show never answers", false,
        "- AMC - No answer to showing the IncentivizedAd in time. Give up."},
+      // After the give-up the show is cancelled: it never comes on screen, and no close or
+      // reward reaches the game.
+      {Mode::ShowAnswersLate, "the show answers late", false,
+       "- AMC - No answer to showing the IncentivizedAd in time. Give up."},
       {Mode::Offline, "offline", false,
        "- AMC - Cannot show the IncentivizedAd: other full-screen ad showing or attempting to show."},
   };
@@ -175,9 +187,15 @@ TEST(AdsReliability, UnderEveryFailureModeEachShownRewardedVideoClosesOnceAndNot
       EXPECT_EQ(player.shows, player.closes);
       if (m.shows) {
         EXPECT_GE(player.shows, 5);
+        EXPECT_EQ(player.completions, player.shows);
       } else {
         EXPECT_EQ(player.shows, 0);
+        EXPECT_EQ(player.completions, 0);
+        EXPECT_EQ(player.closes, 0);
       }
+      // No ad came on screen behind the mediation's back.
+      EXPECT_EQ(rig.world.Logs().CountContaining("while not trying to show"), 0u);
+      EXPECT_EQ(rig.world.Logs().CountContaining("while not showed"), 0u);
       EXPECT_GE(rig.world.LogCount(m.mustLog), 1u);
       if (m.mode == Mode::Offline) {
         EXPECT_EQ(rig.world.Logs().CountContaining("- AMC - Start cache"), 0u);
@@ -200,7 +218,9 @@ TEST(AdsReliability, AMixOfFailuresKeepsTheSameRulesForEverySeed) {
       player.Finish();
       EXPECT_EQ(player.violations, std::vector<std::string>{});
       EXPECT_EQ(player.shows, player.closes);
+      EXPECT_EQ(player.completions, player.shows);
       EXPECT_GE(player.shows + player.failedShows, 1);
+      EXPECT_EQ(rig.world.Logs().CountContaining("while not trying to show"), 0u);
     }
   }
 }

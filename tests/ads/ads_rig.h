@@ -69,6 +69,36 @@ struct Rig {
   const AdMediationController::KindState& State(ADType kind) const { return amc->State(kind); }
 };
 
+// Puts `kind` on screen as far as the mediation knows, on the AppLovin adapter: a show that the
+// SDK accepts and never answers, then the adapter's showed report (the mediation ignores a
+// showed report for a kind that is not trying to show).
+inline void PutOnScreen(Rig& rig, ADType kind) {
+  using platform::SimAdKind;
+  AdNetworkController& adapter = rig.Adapter();
+  switch (kind) {
+    case ADType::Interstitial:
+      rig.sim.ScriptShow(platform::SimNetwork::AppLovin, SimAdKind::Interstitial, platform::SimShowOutcome::Hang);
+      rig.amc->loadInterstitial(0, true);
+      ASSERT_TRUE(rig.world.RunUntil([&] { return !rig.State(kind).isBeingLoaded; }, 5.0));
+      rig.amc->showInterstitial("");
+      adapter.onInterstitialShowed.Raise("");
+      break;
+    case ADType::Video:
+      // No adapter serves videos: the show stays unanswered by itself.
+      rig.amc->showVideo("");
+      adapter.onVideoShowed.Raise("");
+      break;
+    default:
+      rig.sim.ScriptShow(platform::SimNetwork::AppLovin, SimAdKind::Rewarded, platform::SimShowOutcome::Hang);
+      rig.amc->loadIncentivizedAd(0, true);
+      ASSERT_TRUE(rig.world.RunUntil([&] { return !rig.State(kind).isBeingLoaded; }, 5.0));
+      rig.amc->showIncentivizedAd("");
+      adapter.onIncentivizedAdShowed.Raise("");
+      break;
+  }
+  ASSERT_TRUE(rig.State(kind).isShowed);
+}
+
 // Adds to a static event for the scope of a test.
 class Listen {
  public:

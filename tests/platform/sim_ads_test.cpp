@@ -73,7 +73,7 @@ std::vector<std::string> AppLovin(std::initializer_list<const char*> messages) {
 TEST(AdProfileTest, ReadsDefaultsThenPerNetworkValuesAndKeepsTheRestBuiltIn) {
   World world;
   auto p = AdProfile::FromJson(R"({"offline": true, "defaults": {"fillRate": 0.5, "showLength": 8},
-      "networks": {"ironSource": {"rewarded": {"fillRate": 0.25, "loadHangRate": 1}}}})",
+      "networks": {"ironSource": {"rewarded": {"fillRate": 0.25, "loadHangRate": 1, "showLateRate": 0.5}}}})",
                                "test");
   ASSERT_TRUE(p.has_value());
   EXPECT_TRUE(p->offline);
@@ -82,6 +82,8 @@ TEST(AdProfileTest, ReadsDefaultsThenPerNetworkValuesAndKeepsTheRestBuiltIn) {
   EXPECT_FLOAT_EQ(p->Of(SimNetwork::IronSource, SimAdKind::Rewarded).fillRate, 0.25f);
   EXPECT_FLOAT_EQ(p->Of(SimNetwork::IronSource, SimAdKind::Rewarded).showLength, 8.0f);
   EXPECT_FLOAT_EQ(p->Of(SimNetwork::IronSource, SimAdKind::Rewarded).loadHangRate, 1.0f);
+  EXPECT_FLOAT_EQ(p->Of(SimNetwork::IronSource, SimAdKind::Rewarded).showLateRate, 0.5f);
+  EXPECT_FLOAT_EQ(p->Of(SimNetwork::AppLovin, SimAdKind::Rewarded).showLateRate, 0.0f);
   EXPECT_FLOAT_EQ(p->Of(SimNetwork::Inneractive, SimAdKind::Banner).loadLatencyMax, 1.5f);
 }
 
@@ -101,6 +103,8 @@ TEST(AdProfileTest, RefusesBadProfilesNamingTheKey) {
       {R"({"defaults": {"showLength": "long"}})", "defaults.showLength must be a number"},
       {R"({"defaults": {"loadLatencyMin": 3, "loadLatencyMax": 1}})", "loadLatencyMin is above its loadLatencyMax"},
       {R"({"defaults": {"showFailRate": 0.7, "showHangRate": 0.7}})", "add up beyond 1"},
+      {R"({"defaults": {"showFailRate": 0.5, "showLateRate": 0.6}})", "showHangRate and showLateRate add up beyond 1"},
+      {R"({"defaults": {"showLateRate": -0.1}})", "defaults.showLateRate must be from 0 to 1"},
   };
   for (const auto& c : cases) {
     world.ClearLogs();
@@ -518,3 +522,60 @@ TEST_F(SimAdsTest, HeadlessAnAdIsDrawnTooSoAScreenshotShowsItAndItClosesItself) 
 }
 
 }  // namespace
+
+// ---- Late shows ----------------------------------------------------------------------------
+
+// A show that is accepted and comes on screen only kLateShowSeconds later; cancelled before,
+// it never does, and the SDK is ready for the next.
+TEST_F(SimAdsTest, ALateShowComesOnScreenAfterItsDelayUnlessCancelled) {
+  Recorder& r = StartAppLovin();
+  SimIronSource::Init("key", {"rewardedvideo", "interstitial"});
+  IronSourceLog log(SimIronSource::Events());
+  world.RunFor(0.5);
+  const struct {
+    const char* name;
+    std::function<void()> load;
+    std::function<void()> show;
+    std::function<void()> cancel;
+    SimNetwork network;
+    SimAdKind kind;
+  } cases[] = {
+      {"AppLovin rewarded", SimAppLovin::LoadRewarded, SimAppLovin::ShowRewarded, SimAppLovin::CancelShowRewarded,
+       SimNetwork::AppLovin, SimAdKind::Rewarded},
+      {"AppLovin interstitial", SimAppLovin::PreloadInterstitial, SimAppLovin::ShowInterstitial,
+       SimAppLovin::CancelShowInterstitial, SimNetwork::AppLovin, SimAdKind::Interstitial},
+      {"ironSource rewarded", [] {}, SimIronSource::ShowRewardedVideo, SimIronSource::CancelShowRewardedVideo,
+       SimNetwork::IronSource, SimAdKind::Rewarded},
+      {"ironSource interstitial", SimIronSource::LoadInterstitial, SimIronSource::ShowInterstitial,
+       SimIronSource::CancelShowInterstitial, SimNetwork::IronSource, SimAdKind::Interstitial},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (bool cancelled : {false, true}) {
+      sim.ScriptShow(c.network, c.kind, SimShowOutcome::Late);
+      c.load();
+      world.RunFor(0.5);
+      r.got.clear();
+      log.got.clear();
+      c.show();
+      world.RunFor(platform::kLateShowSeconds - 1.0);
+      EXPECT_FALSE(sim.ShownAd().has_value());
+      if (cancelled) c.cancel();
+      world.RunFor(1.5);
+      EXPECT_EQ(sim.ShownAd().has_value(), !cancelled);
+      world.RunFor(3.0);  // a shown ad plays its 2 s and closes itself
+      EXPECT_FALSE(sim.ShownAd().has_value());
+      const std::size_t heard = r.got.size() + log.got.size();
+      if (cancelled) {
+        // Nothing but the next rewarded video that ironSource fetches.
+        EXPECT_EQ(log.got, (c.network == SimNetwork::IronSource && c.kind == SimAdKind::Rewarded
+                                ? std::vector<std::string>{"unavailable", "available"}
+                                : std::vector<std::string>{}));
+        EXPECT_TRUE(r.got.empty());
+      } else {
+        EXPECT_GE(heard, 2u);
+      }
+    }
+  }
+  EXPECT_EQ(sim.ScriptedLeft(), 0u);
+}

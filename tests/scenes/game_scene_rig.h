@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,7 +10,9 @@
 #include <glm/vec2.hpp>
 #include <gtest/gtest.h>
 
+#include "ads/ad_mediation_controller.h"
 #include "engine/engine.h"
+#include "engine/gui.h"
 #include "engine/net/web_request.h"
 #include "engine/scene_object.h"
 #include "engine/screen.h"
@@ -18,7 +21,11 @@
 #include "game/game_controller.h"
 #include "game/ball_controller.h"
 #include "game/game_enums.h"
+#include "platform/ad_profile.h"
+#include "platform/sim_ad_networks.h"
+#include "platform/sim_ad_overlay.h"
 #include "scenes/game_scene.h"
+#include "services/app_config.h"
 #include "ui/root.h"
 #include "ui/widget.h"
 
@@ -39,13 +46,26 @@ class GameScene {
     std::chrono::hours later{0};
     /// The scene to load first ("boot" starts as the program does).
     std::string scene = "game";
+    /// How the simulated ad networks behave; none: the shipped profile.
+    std::optional<platform::AdProfile> adProfile;
+    /// The mediation's configuration instead of the shipped one (to pick the ad network).
+    std::optional<AppConfig> adConfig;
+    /// Ads as in the window: a finished ad waits for its close button, which takes taps.
+    bool adsWindowed = false;
   };
 
   GameScene() : GameScene(Options{}) {}
   explicit GameScene(const Options& options) : world_(WorldOptions(options)) {
     engine::WebRequest::SetSynchronous(true);
     scenes::RegisterGameScenes();
+    platform::SimAdNetworks& ads = platform::SimAdNetworks::Get();
+    if (options.adProfile) ads.SetProfile(*options.adProfile);
+    ads.SetWindowed(options.adsWindowed);
     loaded_ = world_.LoadScene(options.scene);
+    // Before the mediation starts, which happens in the first frame.
+    if (engine::SceneObject* mediation = world_.Find("AdMediationController"); mediation && options.adConfig) {
+      if (auto* amc = mediation->GetComponent<AdMediationController>()) amc->appConfig = options.adConfig;
+    }
     world_.Step();
   }
   ~GameScene() { engine::WebRequest::SetSynchronous(false); }
@@ -99,6 +119,13 @@ class GameScene {
     engine::SceneObject* object = world_.Find(name, under);
     return object != nullptr ? object->GetComponentInChildren<T>(true) : nullptr;
   }
+  /// A tap on the close button of the full-screen ad on screen, where a player sees it.
+  void TapAdClose() {
+    const engine::Rect close = platform::SimAdOverlay::CloseButton();
+    world_.Tap(engine::Gui::CanvasToScreen((close.min + close.max) * 0.5f));
+  }
+  /// The full-screen ad on screen, or none.
+  static std::optional<platform::SimAdOverlay::Shown> ShownAd() { return platform::SimAdNetworks::Get().ShownAd(); }
   void Play(double seconds) { world_.RunFor(seconds); }
   /// Plays until the state is `state`, at most `maxSeconds`; answers whether it got there.
   bool PlayUntil(GameState state, double maxSeconds = 30.0) {

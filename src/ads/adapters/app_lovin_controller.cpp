@@ -8,6 +8,8 @@
 #include "engine/log.h"
 #include "engine/ref.h"
 #include "engine/settings.h"
+#include "platform/ad_profile.h"
+#include "platform/sim_ad_networks.h"
 #include "platform/sim_applovin.h"
 
 namespace {
@@ -141,6 +143,13 @@ void AppLovinController::showInterstitial(const std::string& /*adTag*/) {
   engine::Log::Info("AppLovin - showInterstitial");
   if (InEditor()) {
     onInterstitialShowed.Raise("");
+    // Nothing plays in dev mode, but the ad still closes after an interstitial's length: one
+    // left on screen would block every later full-screen ad and every switch.
+    platform::SimAdNetworks& world = platform::SimAdNetworks::Get();
+    engine::Ref<AdNetworkController> self(this);
+    world.After(world.ShowLength(platform::SimNetwork::AppLovin, platform::SimAdKind::Interstitial), [self] {
+      if (auto* adapter = static_cast<AppLovinController*>(self.Get())) adapter->_onInterstitialClosed();
+    });
     return;
   }
   if (isInterstitialAvailable("")) {
@@ -174,6 +183,17 @@ void AppLovinController::showIncentivizedAd(const std::string& /*adTag*/) {
     // Without an answer the mediation would stay trying to show for ever.
     onIncentivizedAdFailedShowing.Raise("");
   }
+}
+
+void AppLovinController::cancelShowInterstitial(const std::string& /*adTag*/) {
+  engine::Log::Info("AppLovin - cancelShowInterstitial");
+  // Dev mode has no show that waits: its interstitial is on screen at once.
+  if (!InEditor()) platform::SimAppLovin::CancelShowInterstitial();
+}
+
+void AppLovinController::cancelShowIncentivizedAd(const std::string& /*adTag*/) {
+  engine::Log::Info("AppLovin - cancelShowIncentivizedAd");
+  if (!InEditor()) platform::SimAppLovin::CancelShowRewarded();
 }
 
 bool AppLovinController::isIncentivizedAdAvailable(const std::string& /*adTag*/) {

@@ -214,6 +214,20 @@ void IronsourceController::showIncentivizedAd(const std::string& /*adTag*/) {
   }
 }
 
+void IronsourceController::cancelShowInterstitial(const std::string& /*adTag*/) {
+  engine::Log::Info("Ironsource - cancelShowInterstitial");
+  // A show waiting for the ready event must not go off later.
+  _attemptToShowInterstitial = false;
+  platform::SimIronSource::CancelShowInterstitial();
+}
+
+void IronsourceController::cancelShowIncentivizedAd(const std::string& /*adTag*/) {
+  engine::Log::Info("Ironsource - cancelShowIncentivizedAd");
+  // A show waiting for the next availability must not go off later.
+  _attemptToShowIncentivizedAd = false;
+  platform::SimIronSource::CancelShowRewardedVideo();
+}
+
 void IronsourceController::showBannerAd(BannerPosition position, const std::string& /*adTag*/) {
   if (_bannerCreated) {
     platform::SimIronSource::DisplayBanner();

@@ -23,6 +23,8 @@ class IronsourceController : public AdNetworkController {
   void showIncentivizedAd(const std::string& adTag) override;
   void loadIncentivizedAd(const std::string& adTag) override;
   bool isIncentivizedAdAvailable(const std::string& adTag) override;
+  void cancelShowInterstitial(const std::string& adTag) override;
+  void cancelShowIncentivizedAd(const std::string& adTag) override;
   void showBannerAd(BannerPosition position, const std::string& adTag) override;
   void refreshBannerAd(BannerPosition position, const std::string& adTag) override;
   void hideBannerAd(const std::string& adTag) override;
