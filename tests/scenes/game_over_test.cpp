@@ -63,7 +63,9 @@ TEST(GameOver, AfterTheDialogClosesTheTitleTakesEveryTap) {
 
 // The closed dialog's "+35 COINS" stays where it was, invisible: a tap there is the title's.
 TEST(GameOver, TheClosedDialogsVideoButtonPlaysNoVideoOnTheTitle) {
-  GameScene scene;
+  GameScene::Options options;
+  options.adProfile = GameScene::AdsThatAlwaysFill();
+  GameScene scene(options);
   ASSERT_TRUE(scene.Loaded());
   LoseFirstRun(scene);
   engine::SceneObject* video = scene.Object("video for coins");

@@ -54,6 +54,15 @@ class GameScene {
     bool adsWindowed = false;
   };
 
+  /// The shipped ad behaviour, except that every load fills: for tests that need a video ready.
+  static platform::AdProfile AdsThatAlwaysFill() {
+    platform::AdProfile p = platform::AdProfile::BuiltIn();
+    for (auto& row : p.kinds) {
+      for (auto& kind : row) kind.fillRate = 1.0f;
+    }
+    return p;
+  }
+
   GameScene() : GameScene(Options{}) {}
   explicit GameScene(const Options& options) : world_(WorldOptions(options)) {
     engine::WebRequest::SetSynchronous(true);
