@@ -496,7 +496,7 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   engine::SceneObject* tutorial = Make("tutorial", root, {0, -170});
   tutorial->AddComponent<ui::Panel>()->SetDepth(19);
   Text("hint", tutorial, {0, 0}, "TAP NOW!", 96, true, kGold, 2);
-  Text("hint small", tutorial, {0, -95}, "tap when the ball is in the green ring", 46, true, kChalk, 2);
+  Text("hint small", tutorial, {0, -95}, "tap when the ball is inside the gold ring", 46, true, kChalk, 2);
   view.tutorial = tutorial;
   tutorial->SetActive(false);
 

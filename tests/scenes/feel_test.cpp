@@ -132,7 +132,7 @@ TEST(Feel, TheStruckBallFliesAwayUnderTheHudAndIsGoneBeforeTheScore) {
   EXPECT_EQ(firstScale, -1.0f) << "the struck ball grows";
 }
 
-// The sweet spot reads: the tutorial's ball waits inside the lime PERFECT mark, the words say
+// The sweet spot reads: the tutorial's ball waits on the lime PERFECT mark inside the gold ring, the words say
 // so, and a swing there is a PERFECT.
 TEST(Feel, TheTutorialBallWaitsOnThePerfectMarkAndASwingThereIsPerfect) {
   GameScene scene;
@@ -149,7 +149,8 @@ TEST(Feel, TheTutorialBallWaitsOnThePerfectMarkAndASwingThereIsPerfect) {
   EXPECT_GT(mark->Color().g, mark->Color().b + 0.4f);
   const glm::vec2 ballAt(GameScene::Game().currentBall()->GetTransform().Position());
   EXPECT_TRUE(mark->Contains(ballAt));
-  EXPECT_NE(scene.Get<ui::Label>("hint small")->Text().find("green ring"), std::string::npos);
+  EXPECT_TRUE(scene.Get<ui::Sprite>("area 3")->Contains(ballAt)) << "the gold ring the words name";
+  EXPECT_NE(scene.Get<ui::Label>("hint small")->Text().find("gold ring"), std::string::npos);
   for (const char* ring : {"area 1", "area 2", "area 3"}) EXPECT_GE(AlphaOf(scene, ring), 0.4f) << ring;
   scene.TapBat();
   scene.Play(0.1);
