@@ -575,11 +575,15 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   Sprite("coin", pay, {-70, 0}, atlas, "icon_coin", {56, 56}, 3);
   Text("price", pay, {40, 0}, "170", 60, true, kNavy, 3);
   view.go_bat_pay = pay;
-  engine::SceneObject* video = TextButton("video", shop, {230, -560}, atlas, "button_sky", {340, 140}, "+35", 2,
-                                          Call(view, &GameViewController::onShopVideoTapped));
-  Sprite("play", video, {-110, 6}, atlas, "icon_video", {60, 60}, 4);
+  // Dimmed through a container too, for the same reason as the draw button.
+  engine::SceneObject* video = Make("video", shop, {230, -560});
+  auto* videoDim = video->AddComponent<ui::Widget>();
+  videoDim->SetSize(340, 140);
+  engine::SceneObject* videoButton = TextButton("video button", video, {0, 0}, atlas, "button_sky", {340, 140}, "+35", 2,
+                                                Call(view, &GameViewController::onShopVideoTapped));
+  Sprite("play", videoButton, {-110, 6}, atlas, "icon_video", {60, 60}, 4);
   auto* greedy = video->AddComponent<GreedyVideoButton>();
-  greedy->uiWidget = video->GetComponent<ui::Sprite>();
+  greedy->uiWidget = videoDim;
   view.shopVideoBtn = greedy;
   TextButton("back", shop, {0, -700}, atlas, "button_coral", {320, 110}, "BACK", 2, Call(view, &GameViewController::onShopBackTapped));
   // A drawn bat's name pops in over the shop's title, holds, and fades.

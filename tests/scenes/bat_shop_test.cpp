@@ -298,6 +298,26 @@ TEST(DrawButton, IsDimmedWhileTheDrawIsOutOfReachAndStaysSoWhenTapped) {
   EXPECT_EQ(SavedGame::Stored()->bats.size(), 1u);
 }
 
+// The shop's video button is dimmed while no video is ready, and a tap on it (which asks for
+// one all the same) must not light it up with the press tint.
+TEST(ShopVideoButton, IsDimmedWithoutAVideoAndStaysSoWhenTapped) {
+  GameScene::Options options;
+  options.adProfile = GameScene::AdsThatAlwaysFill();
+  options.adProfile->offline = true;
+  GameScene scene(options);
+  scene.Play(1.0);
+  TapShopButton(scene);
+  const auto faceAlpha = [&scene] {
+    engine::SceneObject* video = scene.World().Find("video", Shop(scene));
+    const ui::Sprite* face = video ? video->GetComponentInChildren<ui::Sprite>(true) : nullptr;
+    EXPECT_NE(face, nullptr) << "no video button";
+    return face ? face->FinalAlpha() : -1.0f;
+  };
+  EXPECT_LT(faceAlpha(), 0.5f);
+  scene.TapOn("video", 0.6, Shop(scene));
+  EXPECT_LT(faceAlpha(), 0.5f);
+}
+
 TEST(DrawButton, LitWhenAffordableAndDimmedOnceTheDrawHasSpentTheCoins) {
   SavedGame save([](GameData& data) { data.coins = kPrice + 20; });
   GameScene scene(save.Options());
