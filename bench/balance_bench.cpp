@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstdio>
 #include <map>
+#include <random>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,8 +23,6 @@
 #include "game/game_controller.h"
 #include "progression/game_save.h"
 #include "scenes/game_scene.h"
-#include "ui/root.h"
-#include "ui/widget.h"
 
 namespace {
 
@@ -112,7 +111,6 @@ class Session {
   bool Loaded() const { return loaded_; }
   World& GetWorld() { return world_; }
   Tally& Counts() { return *tally_; }
-  AutoplayBot& Bot() { return *bot_; }
 
   void Step(std::int64_t frames) {
     // The bot keeps the pitch it swung at by its address and so never swings at the pitch a
@@ -129,17 +127,6 @@ class Session {
     if (frames_ % (kFramesPerSecond * 60) < frames) world_.ClearLogs();  // the captured log would grow all run
   }
   double Seconds() const { return static_cast<double>(frames_) / kFramesPerSecond; }
-
-  // A tap at the centre of what is drawn as `name` (inside `under`), then `settle` seconds.
-  bool TapOn(std::string_view name, std::string_view under, double settle) {
-    engine::SceneObject* parent = under.empty() ? nullptr : world_.Find(under);
-    engine::SceneObject* object = world_.Find(name, parent);
-    const ui::Widget* widget = object ? object->GetComponentInChildren<ui::Widget>(true) : nullptr;
-    if (widget == nullptr) return false;
-    world_.Tap(ui::Root::ScreenCentreOf(*widget));
-    Step(static_cast<std::int64_t>(settle * kFramesPerSecond));
-    return true;
-  }
 
  private:
   void NewBot(BotSkill skill) {
@@ -216,20 +203,22 @@ void PlayForBats(std::uint64_t seed, double maxHours) {
   if (!session.Loaded()) return;
   GameController* game = GameController::GetInstance();
   std::vector<double> owned{0.0};
+  std::mt19937 draws(static_cast<std::uint32_t>(seed));
   const auto limit = static_cast<std::int64_t>(maxHours * 3600.0 * kFramesPerSecond);
   for (std::int64_t frames = 0; frames < limit && !game->ownAllBats(); frames += 3) {
     session.Step(3);
     if (game->state != GameState::TitleScreen || !game->isEnoughCoinsToUnlockItem()) continue;
-    // Shopping: the bot waits at the title until the shop is closed again.
-    session.Bot().skill = BotSkill::Off;
-    const std::size_t before = GameSave::CurrentGameData().bats.size();
-    session.TapOn("shop button", "", 0.5);
-    session.TapOn("draw", "bat shop", 0.2);
-    for (int wait = 0; wait < 20 * kFramesPerSecond && GameSave::CurrentGameData().bats.size() == before; wait += 6) session.Step(6);
-    session.Step(kFramesPerSecond);
-    session.TapOn("back", "bat shop", 0.5);
-    if (GameSave::CurrentGameData().bats.size() > before) owned.push_back(session.Seconds());
-    session.Bot().skill = BotSkill::Good;
+    // The draw as the shop makes it: the price paid, a random bat not yet owned, owned and
+    // equipped at once. (The shop's own screens are played by the scene tests.)
+    std::vector<std::string> candidates;
+    for (int b = 0; b <= 8; b++) {
+      if (!game->isBatOwned("b" + std::to_string(b))) candidates.push_back("b" + std::to_string(b));
+    }
+    const std::string drawn = candidates[draws() % candidates.size()];
+    game->addCoins(-game->batPrice);
+    game->setBatOwned(drawn);
+    game->setBat(drawn);
+    owned.push_back(session.Seconds());
   }
   const Tally& t = session.Counts();
   std::printf("good bot from a fresh save, seed %llu: %.1f min of play, stage %d reached, %zu bats owned\n",
