@@ -501,8 +501,10 @@ void GameController::evaluateBat() {
         }
       }
     } else if (n >= 2 && d >= -a[static_cast<std::size_t>(n - 2)].getRadius()) {
-      // A late ball counts in the second-smallest area, mirrored about the sweet spot.
-      area = &a[static_cast<std::size_t>(n - 2)];
+      // A late ball still counts up to the second-smallest area's radius, mirrored about the
+      // sweet spot, but one area below it: a late swing is never a homerun, so a streak (and
+      // the fever) takes swings that meet the ball in front.
+      area = &a[static_cast<std::size_t>(std::max(0, n - 3))];
       d = -d;
       p = 2.0f - p;
     }

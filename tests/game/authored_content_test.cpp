@@ -97,21 +97,21 @@ class AuthoredContentTest : public ::testing::Test {
   std::vector<BatProfile> bats;
 };
 
-TEST_F(AuthoredContentTest, ThirtyStagesWithBossesThatGrowStronger) {
-  ASSERT_EQ(stages.size(), 30u);
+TEST_F(AuthoredContentTest, SeventyStagesWithBossesThatGrowStronger) {
+  ASSERT_EQ(stages.size(), 70u);
   EXPECT_EQ(world.Logs().CountLevel(LogLevel::Error), 0u);
   for (std::size_t s = 0; s < stages.size(); s++) {
     EXPECT_EQ(stages[s].waveSet.endWave - stages[s].waveSet.startWave + 1, 12);
     EXPECT_FALSE(stages[s].boss.name.empty());
   }
-  EXPECT_EQ(stages[0].bossWaveSet.pointsToComplete, 300.0f);
-  EXPECT_EQ(stages[29].bossWaveSet.pointsToComplete, 900.0f);
+  EXPECT_EQ(stages[0].bossWaveSet.pointsToComplete, 150.0f);
+  EXPECT_EQ(stages[29].bossWaveSet.pointsToComplete, 1200.0f);
   // The atlas draws the bosses "c0b" ... "c7b".
   EXPECT_EQ(generator.bossProfiles.size(), 8u);
 }
 
 TEST_F(AuthoredContentTest, StageZeroIsGentleAndLaterStagesFasterAndTrickier) {
-  ASSERT_EQ(stages.size(), 30u);
+  ASSERT_EQ(stages.size(), 70u);
   for (const Wave& w : stages[0].waveSet.waves) {
     // Slow straight pitches with a curve now and then: at least 1.4 s to watch the ball come.
     EXPECT_GE(factsOf(w).shortestFlight, 1.4f);
@@ -126,7 +126,7 @@ TEST_F(AuthoredContentTest, StageZeroIsGentleAndLaterStagesFasterAndTrickier) {
             std::count_if(zero.begin(), zero.end(), [](const Wave& w) { return motion(w, BallMoveType::Curved); }));
 
   float previous = 1e9f;
-  for (std::size_t s : {0u, 10u, 20u, 29u}) {
+  for (std::size_t s : {0u, 10u, 20u, 29u, 45u, 69u}) {
     const float shortest = shortestFlightOf(stages[s].waveSet.waves);
     EXPECT_LT(shortest, previous) << "stage " << s;
     previous = shortest;
@@ -143,7 +143,7 @@ TEST_F(AuthoredContentTest, StageZeroIsGentleAndLaterStagesFasterAndTrickier) {
 }
 
 TEST_F(AuthoredContentTest, EveryPitchIsReadableBeforeItArrives) {
-  ASSERT_EQ(stages.size(), 30u);
+  ASSERT_EQ(stages.size(), 70u);
   const float fieldHalf = (court.pt_right.x - court.pt_left.x) * 0.5f;
   const float visualWidth = court.pt_visualRight.x - court.pt_visualLeft.x;
   // The portal and the drift land the ball on the centre line only on a symmetric court.
@@ -156,8 +156,8 @@ TEST_F(AuthoredContentTest, EveryPitchIsReadableBeforeItArrives) {
       SCOPED_TRACE("stage " + std::to_string(s));
       const PitchFacts facts = factsOf(*wave);
       EXPECT_EQ(facts.forwardMotions, 1);
-      // At least 0.6 s from release to the bat even for the hardest boss.
-      EXPECT_GE(facts.shortestFlight, 0.6f);
+      // At least 0.4 s from release to the bat even for the hardest boss: a fastball.
+      EXPECT_GE(facts.shortestFlight, 0.4f);
       // The best zone of the weakest bat is at least one frame's travel deep, so a PERFECT is
       // always on some frame.
       EXPECT_GE(bats.front().batHitAreas.back().getRadius(),
@@ -215,6 +215,54 @@ TEST_F(AuthoredContentTest, NineBatsWithFiveRatedAreasAndBetterBatsBetter) {
   for (std::size_t i = 2; i < 5; i++) {
     EXPECT_GT(bats[8].batHitAreas[i].radius, bats[0].batHitAreas[i].radius);  // wider inner areas
     EXPECT_GT(bats[8].batHitAreas[i].coins, bats[0].batHitAreas[i].coins);
+  }
+}
+
+// The launch speed of a pitch, the middle of its drawn range: what the timing of a swing must
+// meet, so what makes a stage harder for a player who times well.
+float launchSpeed(const Wave& wave) {
+  for (const DynamicsBlueprint& b : wave.ballBlueprint.dynamicsBlueprints) {
+    if (b.moveType == BallMoveType::ConstantSpeed) return (value(b, "speed_y_min") + value(b, "speed_y_max")) * 0.5f;
+    if (b.moveType == BallMoveType::Accelerated) {
+      return (value(b, "speed_start_y_min") + value(b, "speed_start_y_max")) * 0.5f;
+    }
+  }
+  ADD_FAILURE() << "a pitch without a forward motion";
+  return 0.0f;
+}
+
+TEST_F(AuthoredContentTest, StagesKeepGettingHarderThroughStageSixtyAndBeyond) {
+  ASSERT_EQ(stages.size(), 70u);
+  auto mean = [](const std::vector<Wave>& waves) {
+    float sum = 0.0f;
+    for (const Wave& w : waves) sum += launchSpeed(w);
+    return sum / static_cast<float>(waves.size());
+  };
+  for (std::size_t s = 1; s < stages.size(); s++) {
+    SCOPED_TRACE("stage " + std::to_string(s));
+    // Every stage's pitches and boss pitches come faster than the stage before's, and the
+    // boss's faster than its stage's.
+    EXPECT_GT(mean(stages[s].waveSet.waves), mean(stages[s - 1].waveSet.waves));
+    EXPECT_GT(mean(stages[s].bossWaveSet.waves), mean(stages[s - 1].bossWaveSet.waves));
+    EXPECT_GT(mean(stages[s].bossWaveSet.waves), mean(stages[s].waveSet.waves));
+    EXPECT_GE(stages[s].bossWaveSet.pointsToComplete, stages[s - 1].bossWaveSet.pointsToComplete);
+  }
+  // Not by a hair: stage 60 is well past stage 30, which is well past stage 1.
+  EXPECT_GT(mean(stages[59].waveSet.waves), 1.15f * mean(stages[29].waveSet.waves));
+  EXPECT_GT(mean(stages[29].waveSet.waves), 2.5f * mean(stages[0].waveSet.waves));
+}
+
+TEST_F(AuthoredContentTest, EveryBatsAreasNestAndNoLateSwingOfANinthCounts) {
+  ASSERT_EQ(bats.size(), 9u);
+  for (std::size_t b = 0; b < bats.size(); b++) {
+    SCOPED_TRACE("b" + std::to_string(b));
+    const auto& areas = bats[b].batHitAreas;
+    ASSERT_EQ(areas.size(), 5u);
+    for (std::size_t i = 1; i < areas.size(); i++) EXPECT_LT(areas[i].radius, areas[i - 1].radius);
+    // A late swing counts only within the second-smallest area: that window stays under 0.09 of
+    // the pitch for every bat, well inside the early one (which only whiffs and may swing again).
+    EXPECT_LT(areas[3].getRadius(), 0.09f);
+    EXPECT_LT(areas[3].getRadius(), 0.25f * areas[0].getRadius());
   }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "foundation/xml_io.h"
 #include "platform/local_notifications.h"
 #include "progression/game_save.h"
 #include "game_rig.h"
@@ -225,17 +226,18 @@ TEST(GameControllerRun, ContinueInABossWaveKeepsTheBossPoints) {
   const float full = stage->bossWaveSet.pointsToComplete;
   EXPECT_FLOAT_EQ(rig.game->bossPoints(), full);
 
-  rig.swingAt(1.0f - 0.4f);  // the outermost area: 10 points
-  EXPECT_TRUE(rig.world.Logged("Boss PT: 10"));
-  EXPECT_FLOAT_EQ(rig.game->bossPoints(), full - 10.0f);
-  EXPECT_FLOAT_EQ(rig.bossProgress(), (full - 10.0f) / full);
+  rig.swingAt(1.0f - 0.4f);  // the outermost area
+  const float outer = rig.bat->batProfile.batHitAreas.front().damage;
+  EXPECT_TRUE(rig.world.Logged("Boss PT: " + xml::FloatText(outer, true)));
+  EXPECT_FLOAT_EQ(rig.game->bossPoints(), full - outer);
+  EXPECT_FLOAT_EQ(rig.bossProgress(), (full - outer) / full);
   rig.missNext();
   ASSERT_EQ(rig.game->state, GameState::AskForContinue);
   rig.world.RunFor(0.6);
   rig.game->requestContinue();
   ASSERT_TRUE(rig.runUntilComing(10.0));
   EXPECT_EQ(rig.game->wave(), 12);
-  EXPECT_FLOAT_EQ(rig.game->bossPoints(), full - 10.0f);
+  EXPECT_FLOAT_EQ(rig.game->bossPoints(), full - outer);
   EXPECT_TRUE(rig.bossShown());
 }
 

@@ -184,7 +184,7 @@ TEST(GameDataLoaderTest, TheShippedGeneratorSettingsLoad) {
   EXPECT_GE(settings->bossProfiles.size(), 6u);
   EXPECT_EQ(settings->bossPowerOffset, 1);
   EXPECT_EQ(settings->numSubStagesPerStage, 12);
-  EXPECT_EQ(settings->lastStage(), 39);
+  EXPECT_EQ(settings->lastStage(), 79);
   EXPECT_EQ(settings->stagesBlueprint[0].startStage, 0);
   for (std::size_t i = 1; i < settings->stagesBlueprint.size(); i++) {
     // Blueprints follow each other without gaps, so a stage's index is its number.
@@ -204,15 +204,15 @@ TEST(GameDataLoaderTest, BrokenGeneratorSettingsAreOneErrorNamingTheRule) {
   const std::vector<Case> cases = {
       {[](Json& d) { d["stagesBlueprint"] = Json::array({d["stagesBlueprint"][0]}); },
        "there must be more stage blueprints than the boss offset (1 blueprints, bossPowerOffset 1)"},
-      {[](Json& d) { d["bossPowerOffset"] = 4; },
-       "there must be more stage blueprints than the boss offset (4 blueprints, bossPowerOffset 4)"},
+      {[](Json& d) { d["bossPowerOffset"] = 8; },
+       "there must be more stage blueprints than the boss offset (8 blueprints, bossPowerOffset 8)"},
       {[](Json& d) { d["bossPowerOffset"] = -1; }, "the boss offset (bossPowerOffset) must not be negative"},
       {[](Json& d) { d["bossPowerOffset"] = "1"; }, "bossPowerOffset must be a whole number that fits 32 bits"},
       {[](Json& d) { d["bossProfiles"] = Json::array(); }, "there must be at least one boss profile"},
       {[](Json& d) { d.erase("bossProfiles"); }, "there must be at least one boss profile"},
       {[](Json& d) { d["stagesBlueprint"].back()["endStage"] = 0; },
        "the last stage (endStage of the last blueprint) must not be 0"},
-      {[](Json& d) { d["minBossHP"] = 901; }, "minBossHP must not be greater than maxBossHP"},
+      {[](Json& d) { d["minBossHP"] = d["maxBossHP"].get<int>() + 1; }, "minBossHP must not be greater than maxBossHP"},
       {[](Json& d) { d["stagesBlueprint"][2]["combinedBallDynamics"] = Json::array(); },
        "stagesBlueprint[2] must list at least one kind of pitch"},
       {[](Json& d) { d["stagesBlueprint"][1]["combinedBallDynamics"][2] = "normal_curvd"; },

@@ -129,6 +129,8 @@ class GameRig {
       game->court = buildCourt();
       game->ballFactory = factory;
       game->batController = bat;
+      // The shop's mechanics are tested at a price of their own; the shipped price is balance.
+      game->batPrice = 170;
       game->dayTwoViewController = dayTwo;
       if (options.configure) options.configure(*game);
     }

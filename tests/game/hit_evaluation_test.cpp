@@ -24,14 +24,24 @@ struct HitCase {
   float accuracy;
 };
 
-// The bat "b0": radii 0.3, 0.2, 0.12, 0.06, 0.02 (effective 0.45, 0.3, 0.18, 0.09, 0.03),
+// A bat with radii 0.3, 0.2, 0.12, 0.06, 0.02 (effective 0.45, 0.3, 0.18, 0.09, 0.03),
 // multipliers 1, 1, 1.5, 2, 3, base score 100, no streak before the swing.
+BatProfile exampleBat() {
+  BatProfile bat;
+  const float radii[] = {0.3f, 0.2f, 0.12f, 0.06f, 0.02f};
+  const float multipliers[] = {1.0f, 1.0f, 1.5f, 2.0f, 3.0f};
+  const char* tags[] = {"OK", "NICE", "GREAT", "HOMERUN", "PERFECT"};
+  for (int i = 0; i < 5; i++) bat.batHitAreas.push_back({i + 1, radii[i], multipliers[i], i + 1, tags[i], 10.0f * (i + 1)});
+  return bat;
+}
+
 TEST(HitEvaluation, TheDistanceFromTheSweetSpotPicksTheArea) {
   const HitCase cases[] = {
       {"order 4 before the spot", 15.0f / 16.0f, 4, 187 + 10, 1.0f - (1.0f / 16.0f) / 0.45f},
       {"order 5", 63.0f / 64.0f, 5, 295 + 10, 1.0f - (1.0f / 64.0f) / 0.45f},
-      {"late: order 4 mirrored", 17.0f / 16.0f, 4, 187 + 10, 1.0f - (1.0f / 16.0f) / 0.45f},
-      {"late never reaches order 5", 65.0f / 64.0f, 4, 196 + 10, 1.0f - (1.0f / 64.0f) / 0.45f},
+      // A late swing is graded one area below the second-smallest: never a homerun, no streak.
+      {"late: order 3 mirrored", 17.0f / 16.0f, 3, 140, 1.0f - (1.0f / 16.0f) / 0.45f},
+      {"late never reaches order 4", 65.0f / 64.0f, 3, 147, 1.0f - (1.0f / 64.0f) / 0.45f},
       {"too late", 9.0f / 8.0f, std::nullopt, 0, 0.0f},
       {"too early", 0.5f, std::nullopt, 0, 0.0f},
       {"outermost", 0.6f, 1, 60, 1.0f - 0.4f / 0.45f},
@@ -40,6 +50,7 @@ TEST(HitEvaluation, TheDistanceFromTheSweetSpotPicksTheArea) {
   for (const HitCase& c : cases) {
     SCOPED_TRACE(c.name);
     GameRig rig(atStage(1));
+    rig.bat->batProfile = exampleBat();
     rig.startRun();
     BallController* ball = rig.ball();
     rig.swingAt(c.p);
@@ -78,10 +89,10 @@ TEST(HitEvaluation, ADistanceEqualToAnAreasRadiusCountsAsInside) {
       rig.bat->batProfile = exact;
       rig.startRun();
       rig.swingAt(late ? 1.0f + edge : 1.0f - edge);
-      // Late balls count in the second-smallest area when within its radius, else nowhere.
+      // Late balls within the second-smallest area's radius count one area below it, else nowhere.
       std::string expected = "null";
       if (!late) expected = "A" + std::to_string(i + 1);
-      if (late && i >= 3) expected = "A4";
+      if (late && i >= 3) expected = "A3";
       EXPECT_EQ(rig.world.Logs().CountContaining("!!! Hit Area: " + expected + " ("), 1u);
     }
   }
@@ -122,9 +133,9 @@ TEST(HitEvaluation, CoinsNeverGoBelowZeroAndAreSavedAtOnce) {
   EXPECT_EQ(rig.game->coins, 0);
   EXPECT_EQ(GameSave::CurrentGameData().coins, 0);
   EXPECT_FLOAT_EQ(rig.view->uw_bat_unlockRandom->Alpha(), 0.4f);
-  rig.game->addCoins(170);
+  rig.game->addCoins(rig.game->batPrice);
   EXPECT_FLOAT_EQ(rig.view->uw_bat_unlockRandom->Alpha(), 1.0f);
-  EXPECT_EQ(rig.text(rig.view->l_coins), "170");
+  EXPECT_EQ(rig.text(rig.view->l_coins), std::to_string(rig.game->batPrice));
 }
 
 }  // namespace
