@@ -43,9 +43,8 @@ class GameController : public engine::Component {
   int baseScore = 100;
   /// Continues offered per run.
   int numContinue = 2;
-  /// Coins per bat draw: priced so that the nine bats take a couple of hours of good play.
-  static constexpr int kBatPrice = 750;
-  int batPrice = kBatPrice;
+  /// Coins per bat draw (the scene sets the shipped price).
+  int batPrice = 170;
   /// In dev mode, a stage to start at other than -1; stage changes are then not saved.
   int debug_stage = -1;
   /// In dev mode, the next pitch of a run jumps straight to the boss wave.

@@ -175,6 +175,7 @@ void BuildGame(engine::Scene&) {
   game->court = layout->build(&stage->GetTransform());
   game->ballFactory = factory;
   game->batController = BuildBat(stage, atlas, *layout);
+  game->batPrice = kBatPrice;
   auto* view = engine::CreateObject("GameViewController")->AddComponent<GameViewController>();
   view->uiRoot = root->GetComponent<ui::Root>();
   game->dayTwoViewController = BuildGameScreens(root, stage, atlas, *view);

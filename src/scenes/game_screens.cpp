@@ -574,7 +574,7 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   view.go_bat_free = free;
   engine::SceneObject* pay = Make("pay", draw, {0, 6});
   Sprite("coin", pay, {-70, 0}, atlas, "icon_coin", {56, 56}, 3);
-  Text("price", pay, {40, 0}, std::to_string(GameController::kBatPrice), 60, true, kNavy, 3);
+  Text("price", pay, {40, 0}, std::to_string(kBatPrice), 60, true, kNavy, 3);
   view.go_bat_pay = pay;
   // Dimmed through a container too, for the same reason as the draw button.
   engine::SceneObject* video = Make("video", shop, {230, -560});

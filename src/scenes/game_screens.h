@@ -11,6 +11,9 @@ class QuitDialogController;
 
 namespace scenes {
 
+/// Coins for one bat draw: balance data, tuned with the balance bench.
+inline constexpr int kBatPrice = 750;
+
 /// The game's screens under `root`, wired into `view`: the HUD (stage name, score, coins, the
 /// stage and boss bars), the hit feedback (strike flash, full-screen flash, rating banners, coin
 /// fountain, fever tint, the shake of `stage`, the hit-area rings, bursts and boss damage

@@ -213,10 +213,15 @@ TEST(Autoplay, WhenNoVideoPlaysTheBotKeepsPlayingRunAfterRun) {
 
 // Twenty minutes of a sloppy bot, played through the screen as a player plays: every run begins
 // with the bot's tap on the title (none is refused), continues are taken, and the bot goes to
-// the shop when it can afford a draw, draws a bat and comes back.
+// the shop when a draw is free or affordable, draws a bat and comes back. It is a player back a
+// day after the first start: twenty minutes of sloppy play earn less than a draw's price.
 TEST(Autoplay, ASloppyBotPlaysTwentyMinutesThroughTheScreen) {
   engine::testing::TempFolder data;
-  BotRun run(BotSkill::Sloppy, data.Path());
+  {
+    BotRun first(BotSkill::Off, data.Path());
+    first.Play(1.0);
+  }
+  BotRun run(BotSkill::Sloppy, data.Path(), 1, 1080, 1920, std::chrono::hours(25));
   run.Bot().visitShop = AutoplayBot::VisitsShopByDefault(BotSkill::Sloppy);
   run.Play(1200.0);
   const PlayCounts& counts = run.Counts();

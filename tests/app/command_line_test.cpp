@@ -72,8 +72,10 @@ TEST(CommandLine, AHeadlessPerfectBotClearsAStageAndTheNextRunStartsThere) {
 
 TEST(CommandLine, TwentyMinutesOfASloppyBotAreTenRunsAtLeastWithContinuesAndBatsDrawn) {
   engine::testing::TempFolder data;
-  const Result run =
-      RunSlugger({"--headless", "--fast", "--bot", "sloppy", "--seconds", "1200", "--data-dir", data.Path().string()});
+  // A player back a day after the first start, when a draw is free.
+  ASSERT_EQ(RunSlugger({"--headless", "--fast", "--bot", "off", "--seconds", "1", "--data-dir", data.Path().string()}).exitCode, 0);
+  const Result run = RunSlugger({"--headless", "--fast", "--bot", "sloppy", "--seconds", "1200", "--clock-offset-hours",
+                                 "25", "--data-dir", data.Path().string()});
   ASSERT_EQ(run.exitCode, 0) << run.out;
   const nlohmann::json summary = LastLine(run.out);
   EXPECT_GE(summary["runs"].get<int>(), 10) << run.out;

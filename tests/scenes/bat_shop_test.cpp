@@ -19,6 +19,7 @@
 #include "progression/random_item_system.h"
 #include "progression/shop_item.h"
 #include "saved_game.h"
+#include "scenes/game_screens.h"
 #include "screens/game_view_controller.h"
 #include "ui/label.h"
 #include "ui/sprite.h"
@@ -30,7 +31,8 @@ using gametest::GameScene;
 using gametest::SavedGame;
 using namespace std::chrono_literals;
 
-constexpr int kPrice = 170;
+constexpr int kPrice = scenes::kBatPrice;
+constexpr int kSavedCoins = kPrice + 330;  // one draw, and coins left over
 constexpr auto kAfterTheFreeDraw = std::chrono::hours(25);  // more than a day after the first start
 
 engine::SceneObject* Shop(GameScene& scene) { return scene.World().Find("bat shop"); }
@@ -79,7 +81,7 @@ class PaidBat : public ::testing::TestWithParam<PaidDraw> {};
 
 TEST_P(PaidBat, IsOwnedWhenBackIsTappedAsSoonAsTheShopAllows) {
   const bool free = GetParam().free;
-  SavedGame save([&](GameData& data) { data.coins = free ? 0 : 500; });
+  SavedGame save([&](GameData& data) { data.coins = free ? 0 : kSavedCoins; });
   std::string won;
   {
     GameScene scene(save.Options(free ? kAfterTheFreeDraw : 0h));
@@ -107,7 +109,7 @@ TEST_P(PaidBat, IsOwnedWhenBackIsTappedAsSoonAsTheShopAllows) {
     won = stored->bats[1];
     EXPECT_EQ(BatInUse(), won) << "the drawn bat is equipped";
     EXPECT_EQ(stored->selectedBat, won);
-    EXPECT_EQ(stored->coins, free ? 0 : 500 - kPrice);
+    EXPECT_EQ(stored->coins, free ? 0 : kSavedCoins - kPrice);
     EXPECT_EQ(stored->gotNewbiePrize, free);
     scene.Play(3.0);
   }
@@ -115,7 +117,7 @@ TEST_P(PaidBat, IsOwnedWhenBackIsTappedAsSoonAsTheShopAllows) {
   GameScene restarted(save.Options(free ? kAfterTheFreeDraw : 0h));
   EXPECT_TRUE(GameScene::Game().isBatOwned(won));
   EXPECT_EQ(BatInUse(), won);
-  EXPECT_EQ(GameScene::Game().coins, free ? 0 : 500 - kPrice);
+  EXPECT_EQ(GameScene::Game().coins, free ? 0 : kSavedCoins - kPrice);
   EXPECT_EQ(SavedGame::Stored()->bats, (std::vector<std::string>{"b0", won}));
 }
 
@@ -146,7 +148,7 @@ TEST(PaidBatKilled, AKillDuringTheDrawKeepsThePaidBatForTheRestart) {
   int killedMidDraw = 0;
   for (const int delayMs : {0, 1, 5, 20, 60, 1500}) {
     SCOPED_TRACE("killed " + std::to_string(delayMs) + " ms after the payment");
-    SavedGame save([](GameData& data) { data.coins = 500; });
+    SavedGame save([](GameData& data) { data.coins = kSavedCoins; });
     const engine::testing::KilledWriter child = engine::testing::KillWhileWriting(
         [&save](int fd) { DrawUntilKilled(save, fd); }, 0, 20000, std::chrono::milliseconds(delayMs));
     ASSERT_TRUE(child.killed) << "the child ended on its own";
@@ -157,7 +159,7 @@ TEST(PaidBatKilled, AKillDuringTheDrawKeepsThePaidBatForTheRestart) {
     ASSERT_TRUE(restarted.Loaded());
     std::optional<GameData> stored = SavedGame::Stored();
     ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->coins, 500 - kPrice);
+    EXPECT_EQ(stored->coins, kSavedCoins - kPrice);
     ASSERT_EQ(stored->bats.size(), 2u) << "the paid bat is owned";
     EXPECT_NE(stored->bats[1], "b0");
     EXPECT_TRUE(GameScene::Game().isBatOwned(stored->bats[1]));

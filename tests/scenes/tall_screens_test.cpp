@@ -165,6 +165,7 @@ TEST_P(TallScreens, ContinueCoinPopUpAndFreeDrawInvitationFit) {
   {
     GameScene::Options o = Size();
     o.devMode = true;  // a video's coins arrive at once
+    o.adProfile = GameScene::AdsThatAlwaysFill();  // a continue needs a video ready
     GameScene scene(o);
     ASSERT_TRUE(scene.Loaded());
     scene.Play(1.0);
