@@ -8,7 +8,6 @@
 #include <charconv>
 #include <cstdio>
 #include <map>
-#include <random>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,7 +58,6 @@ class Tally : public engine::LogSink {
       evaluating_ = false;
     } else if (to == "AskForContinue") {
       continues++;
-      replayComing = true;
     } else if (to == "FinishStage") {
       cleared++;
     } else if (to == "Gameover") {
@@ -75,8 +73,6 @@ class Tally : public engine::LogSink {
   long long continues = 0;
   long long cleared = 0;
   long long failed = 0;
-  // A continue was taken and its pitch is about to be replayed.
-  bool replayComing = false;
   std::map<std::string, long long> tags;
 
  private:
@@ -112,16 +108,9 @@ class Session {
   World& GetWorld() { return world_; }
   Tally& Counts() { return *tally_; }
 
+  AutoplayBot& Bot() { return *bot_; }
+
   void Step(std::int64_t frames) {
-    // The bot keeps the pitch it swung at by its address and so never swings at the pitch a
-    // continue replays; a fresh bot for the replay (same skill) plays it as a player would.
-    if (tally_->replayComing && GameController::GetInstance() != nullptr &&
-        GameController::GetInstance()->state == GameState::Transition) {
-      tally_->replayComing = false;
-      const BotSkill skill = bot_->skill;
-      engine::DestroyNow(botObject_);
-      NewBot(skill);
-    }
     world_.Step(frames);
     frames_ += frames;
     if (frames_ % (kFramesPerSecond * 60) < frames) world_.ClearLogs();  // the captured log would grow all run
@@ -196,29 +185,18 @@ void PrintTags(const char* who, const Totals& t) {
   std::printf("\n");
 }
 
-// A good player from a fresh save, buying a draw at the title whenever the coins allow it, until
-// every bat is owned or `maxHours` of play have passed.
+// A good player from a fresh save who goes to the shop and draws whenever the coins allow it
+// (through the screens, as the bot plays), until every bat is owned or `maxHours` have passed.
 void PlayForBats(std::uint64_t seed, double maxHours) {
   Session session(seed, BotSkill::Good, 0, "b0");
   if (!session.Loaded()) return;
+  session.Bot().visitShop = true;
   GameController* game = GameController::GetInstance();
   std::vector<double> owned{0.0};
-  std::mt19937 draws(static_cast<std::uint32_t>(seed));
   const auto limit = static_cast<std::int64_t>(maxHours * 3600.0 * kFramesPerSecond);
-  for (std::int64_t frames = 0; frames < limit && !game->ownAllBats(); frames += 3) {
-    session.Step(3);
-    if (game->state != GameState::TitleScreen || !game->isEnoughCoinsToUnlockItem()) continue;
-    // The draw as the shop makes it: the price paid, a random bat not yet owned, owned and
-    // equipped at once. (The shop's own screens are played by the scene tests.)
-    std::vector<std::string> candidates;
-    for (int b = 0; b <= 8; b++) {
-      if (!game->isBatOwned("b" + std::to_string(b))) candidates.push_back("b" + std::to_string(b));
-    }
-    const std::string drawn = candidates[draws() % candidates.size()];
-    game->addCoins(-game->batPrice);
-    game->setBatOwned(drawn);
-    game->setBat(drawn);
-    owned.push_back(session.Seconds());
+  for (std::int64_t frames = 0; frames < limit && !game->ownAllBats(); frames += 6) {
+    session.Step(6);
+    while (GameSave::CurrentGameData().bats.size() > owned.size()) owned.push_back(session.Seconds());
   }
   const Tally& t = session.Counts();
   std::printf("good bot from a fresh save, seed %llu: %.1f min of play, stage %d reached, %zu bats owned\n",
