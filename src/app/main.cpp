@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/application.h"
 #include "engine/clock.h"
@@ -37,7 +38,7 @@ constexpr const char* kUsage =
     "usage: slugger [--seconds S | --frames N] [--seed N] [--fast] [--headless] [--size WxH]\n"
     "               [--data-dir DIR] [--dev] [--log FILE] [--clock-offset-hours H]\n"
     "               [--ads-profile FILE] [--bot off|perfect|good|sloppy] [--shop] [--scene NAME]\n"
-    "               [--screenshot FILE [--at SECONDS]] [--help]\n"
+    "               [--screenshot FILE [--at SECONDS] [--after TEXT]] [--help]\n"
     "  --seconds S        stop after S seconds (default: until the window closes; 60 headless)\n"
     "  --frames N         stop after N frames\n"
     "  --seed N           seed of the random generator (default 1)\n"
@@ -57,6 +58,8 @@ constexpr const char* kUsage =
     "  --size WxH         window (or headless screen) size in pixels (default 540x960)\n"
     "  --screenshot FILE  write the frame drawn at --at seconds as a PNG and stop\n"
     "  --at SECONDS       when to take the screenshot (default 1)\n"
+    "  --after TEXT       headless: count --at from the first log line holding TEXT, such as\n"
+    "                     \"Change State To: Gameover\" (a miss); play up to --seconds for it\n"
     "  --help             show this text\n";
 
 struct Options {
@@ -77,6 +80,7 @@ struct Options {
   int height = 960;
   std::filesystem::path screenshot;
   double at = -1.0;
+  std::string after;
 };
 
 template <typename T>
@@ -142,6 +146,9 @@ int ParseArguments(int argc, char** argv, Options& options) {
       i++;
     } else if (arg == "--at" && hasValue && ParseNumber(value, options.at) && options.at >= 0) {
       i++;
+    } else if (arg == "--after" && hasValue && !value.empty()) {
+      options.after = std::string(value);
+      i++;
     } else {
       std::fprintf(stderr, "slugger: bad argument \"%s\"\n%s", argv[i], kUsage);
       return 2;
@@ -155,6 +162,10 @@ int ParseArguments(int argc, char** argv, Options& options) {
     std::fprintf(stderr, "slugger: --at needs --screenshot\n%s", kUsage);
     return 2;
   }
+  if (!options.after.empty() && options.screenshot.empty()) {
+    std::fprintf(stderr, "slugger: --after needs --screenshot\n%s", kUsage);
+    return 2;
+  }
   if (options.at < 0) options.at = 1.0;
   return 0;
 }
@@ -165,15 +176,41 @@ void RegisterScenes() {
   scenes::RegisterGameScenes();
 }
 
+// Notes the time of the first log line that holds a text: a screenshot's moment, found by what
+// happens rather than by a time that moves whenever the game's data does.
+class FirstLine : public engine::LogSink {
+ public:
+  FirstLine(std::string text, engine::Engine& engine) : text_(std::move(text)), engine_(engine) {}
+  void Write(engine::LogLevel, std::string_view line) override {
+    if (!seenAt_ && line.find(text_) != std::string_view::npos) seenAt_ = engine_.TimeFacts().unscaledElapsed;
+  }
+  std::optional<double> SeenAt() const { return seenAt_; }
+
+ private:
+  std::string text_;
+  engine::Engine& engine_;
+  std::optional<double> seenAt_;
+};
+
 int RunHeadless(const Options& options, engine::Engine& engine, const PlayCounter& counter) {
   const bool shot = !options.screenshot.empty();
   engine.SetDrawing(shot);
   bool written = false;
+  std::shared_ptr<FirstLine> after;
+  if (!options.after.empty()) {
+    after = std::make_shared<FirstLine>(options.after, engine);
+    engine::Log::AddSink(after);
+  }
+  // With --after, the moment counts from that line; without, from the start.
+  const auto shotDue = [&] {
+    if (after == nullptr) return engine.TimeFacts().unscaledElapsed + 1e-9 >= options.at;
+    return after->SeenAt() && engine.TimeFacts().unscaledElapsed + 1e-9 >= *after->SeenAt() + options.at;
+  };
   // The draw list is cleared every frame even when nothing looks at it.
   engine.SetRenderer([&] {
     engine::DrawList& list = engine::DrawList::Frame();
     engine::sdl::WriteRequestedScreenshot(list, options.width, options.height);
-    if (shot && !written && engine.TimeFacts().unscaledElapsed + 1e-9 >= options.at) {
+    if (shot && !written && shotDue()) {
       written = engine::sdl::RenderToPng(list, options.width, options.height, options.screenshot);
       if (!written) engine::Log::Error("Screenshot: cannot write " + options.screenshot.string());
       engine::Application::Quit();
@@ -181,12 +218,20 @@ int RunHeadless(const Options& options, engine::Engine& engine, const PlayCounte
     list.Clear();
   });
   engine::HeadlessRun run;
-  const double seconds = shot ? options.at + 1.0 : (options.seconds >= 0 ? options.seconds : 60.0);
+  const double playFor = options.seconds >= 0 ? options.seconds : 60.0;
+  const double seconds = shot ? (after ? playFor + options.at : options.at + 1.0) : playFor;
   run.frames = !shot && options.frames >= 0 ? options.frames
                                             : static_cast<std::int64_t>(seconds * 60.0 + 0.5) + (shot ? 1 : 0);
   run.paceToWallClock = !options.fast && !shot;
   const std::int64_t frames = engine::RunHeadless(engine, run);
   engine.SetRenderer(nullptr);
+  if (after) {
+    engine::Log::RemoveSink(after);
+    if (!after->SeenAt()) {
+      std::fprintf(stderr, "slugger: no log line held \"%s\" within %g seconds\n", options.after.c_str(), playFor);
+      return 1;
+    }
+  }
   if (shot && !written) return 1;
   if (shot) std::printf("Screenshot written to %s.\n", options.screenshot.string().c_str());
   if (GameController::GetInstance() != nullptr) {

@@ -380,6 +380,7 @@ engine::Routine GameController::nextWave(float delay, bool fromContinue) {
       if (!fromContinue && isBossWave()) {
         _bossPoints = s->bossWaveSet.pointsToComplete;
         _bossFirstTrial = true;
+        engine::Log::Info("Boss arrives: " + s->boss.name);
         if (view) view->enableBoss(s->boss.name);
       }
     }
