@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,27 @@ TEST(CommandLine, TwentyMinutesOfASloppyBotAreTenRunsAtLeastWithContinuesAndBats
   EXPECT_GE(summary["bats_owned"].get<int>(), 2);
 }
 
+// A screenshot taken at a moment of play rather than a time: the frame a quarter second after
+// the first game over, whatever the data makes that time; a moment that never comes is an error.
+TEST(CommandLine, AScreenshotAfterALogLineWaitsForItAndFailsWhenItNeverComes) {
+  engine::testing::TempFolder data;
+  const std::string png = (data.Path() / "miss.png").string();
+  const Result miss = RunSlugger({"--headless", "--bot", "sloppy", "--screenshot", png, "--after",
+                                  "Change State To: Gameover", "--at", "0.25", "--seconds", "300", "--data-dir",
+                                  (data.Path() / "a").string()});
+  ASSERT_EQ(miss.exitCode, 0) << miss.out;
+  const nlohmann::json summary = LastLine(miss.out);
+  EXPECT_EQ(summary["state"], "Gameover");
+  EXPECT_GE(summary["misses"].get<int>(), 1);
+  EXPECT_GT(std::filesystem::file_size(png), 1000u);
+
+  const Result never = RunSlugger({"--headless", "--bot", "off", "--screenshot", (data.Path() / "never.png").string(),
+                                   "--after", "Change State To: Gameover", "--seconds", "5", "--data-dir",
+                                   (data.Path() / "b").string()});
+  EXPECT_EQ(never.exitCode, 1);
+  EXPECT_FALSE(std::filesystem::exists(data.Path() / "never.png"));
+}
+
 TEST(CommandLine, ShopOpensTheBatShopAndStaysThere) {
   engine::testing::TempFolder data;
   const Result run = RunSlugger({"--headless", "--fast", "--shop", "--seconds", "3", "--data-dir", data.Path().string()});
@@ -94,7 +116,8 @@ TEST(CommandLine, ShopOpensTheBatShopAndStaysThere) {
 
 TEST(CommandLine, BadArgumentsExitWithTwo) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"--bot", "great"}, {"--seconds", "-1"}, {"--frames", "10", "--seconds", "1"}, {"--nonsense"}, {"--seed"}}) {
+           {"--bot", "great"}, {"--seconds", "-1"}, {"--frames", "10", "--seconds", "1"}, {"--nonsense"}, {"--seed"},
+           {"--after", "Gameover"}}) {
     EXPECT_EQ(RunSlugger(args).exitCode, 2) << args.front();
   }
   EXPECT_EQ(RunSlugger({"--help"}).exitCode, 0);
