@@ -147,13 +147,20 @@ struct Totals {
   long long hitScore = 0;
   std::map<std::string, long long> tags;
 
-  void Add(const Tally& t) {
+  // What one attempt played, or a row of them (`T` is a Tally or Totals).
+  template <typename T>
+  void Add(const T& t) {
     pitches += t.pitches;
     feverPitches += t.feverPitches;
     continues += t.continues;
     streakBonus += t.streakBonus;
     hitScore += t.hitScore;
     for (const auto& [tag, n] : t.tags) tags[tag] += n;
+  }
+  void AddRow(const Totals& row) {
+    attempts += row.attempts;
+    cleared += row.cleared;
+    Add(row);
   }
 };
 
@@ -311,16 +318,7 @@ int main(int argc, char** argv) {
                 Percent(row[1].cleared, row[1].attempts), static_cast<double>(row[0].pitches) / static_cast<double>(seeds),
                 Percent(row[0].feverPitches, row[0].pitches));
     std::fflush(stdout);
-    for (int k = 0; k < 2; k++) {
-      overall[k].attempts += row[k].attempts;
-      overall[k].cleared += row[k].cleared;
-      overall[k].pitches += row[k].pitches;
-      overall[k].feverPitches += row[k].feverPitches;
-      overall[k].continues += row[k].continues;
-      overall[k].streakBonus += row[k].streakBonus;
-      overall[k].hitScore += row[k].hitScore;
-      for (const auto& [tag, n] : row[k].tags) overall[k].tags[tag] += n;
-    }
+    for (int k = 0; k < 2; k++) overall[k].AddRow(row[k]);
   }
   for (int k = 0; k < 2; k++) {
     std::printf("%-7s over the table: fever %.1f%% of %lld pitches, %lld continues, streak bonus %.1f%% of the score\n",
