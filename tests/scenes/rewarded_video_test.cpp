@@ -15,10 +15,10 @@ namespace {
 
 using gametest::GameScene;
 
-constexpr double kVideoLength = 30.0;
+constexpr double kVideoLength = 12.0;
 
-// Every ad fills quickly; a rewarded video plays 30 s, so its countdown reads "Reward in 23"
-// seven seconds in.
+// Every ad fills quickly; a rewarded video plays 12 s (short, to keep the tests quick), so its
+// countdown reads "Reward in 5" seven seconds in.
 platform::AdProfile QuickAds() {
   platform::AdProfile p = platform::AdProfile::BuiltIn();
   for (auto& row : p.kinds) {
@@ -95,8 +95,8 @@ TEST(RewardedVideo, AContinueVideoClosedEarlyDoesNotContinueTheRunAndOneWatchedT
 
     scene.TapOn("continue button");
     ASSERT_TRUE(GameScene::ShownAd().has_value());
-    ASSERT_TRUE(WatchUntilRewardIn(scene, 23));
-    EXPECT_EQ(RewardIn(), 23);
+    ASSERT_TRUE(WatchUntilRewardIn(scene, 5));
+    EXPECT_EQ(RewardIn(), 5);
     scene.TapAdClose();
     scene.Play(3.0);
     EXPECT_FALSE(GameScene::ShownAd().has_value());
@@ -132,7 +132,7 @@ TEST(RewardedVideo, TheCoinsVideoPaysOnlyWhenWatchedToTheEnd) {
 
     scene.TapOn("video", 0.5, shop);
     ASSERT_TRUE(GameScene::ShownAd().has_value());
-    ASSERT_TRUE(WatchUntilRewardIn(scene, 23));
+    ASSERT_TRUE(WatchUntilRewardIn(scene, 5));
     scene.TapAdClose();
     scene.Play(3.0);
     EXPECT_FALSE(GameScene::ShownAd().has_value());
