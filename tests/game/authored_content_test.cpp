@@ -105,7 +105,7 @@ TEST_F(AuthoredContentTest, SeventyStagesWithBossesThatGrowStronger) {
     EXPECT_FALSE(stages[s].boss.name.empty());
   }
   EXPECT_EQ(stages[0].bossWaveSet.pointsToComplete, 150.0f);
-  EXPECT_EQ(stages[29].bossWaveSet.pointsToComplete, 1200.0f);
+  EXPECT_EQ(stages[29].bossWaveSet.pointsToComplete, 1800.0f);
   // The atlas draws the bosses "c0b" ... "c7b".
   EXPECT_EQ(generator.bossProfiles.size(), 8u);
 }
