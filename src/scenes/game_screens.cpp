@@ -615,11 +615,14 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
 
 // The coin pop-up, the free-draw invitation and the draw's system.
 DayTwoViewController* BuildRewards(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>& atlas) {
-  engine::SceneObject* popUp = Make("get coins", root, {0, 300});
-  popUp->AddComponent<ui::Panel>()->SetDepth(35);
+  // The controller sits on a holder that stays active: on the hidden pop-up itself it would not
+  // be created until something showed it, and nothing could.
+  engine::SceneObject* holder = Make("get coins", root, {0, 300});
+  holder->AddComponent<ui::Panel>()->SetDepth(35);
+  auto* coins = holder->AddComponent<GetCoinController>();
+  engine::SceneObject* popUp = Make("pop-up", holder, {0, 0});
   Sprite("banner", popUp, {0, 0}, atlas, "banner", {620, 186}, 1);
   Sprite("coin", popUp, {-150, 8}, atlas, "coin", {90, 90}, 2);
-  auto* coins = popUp->AddComponent<GetCoinController>();
   coins->uiLabel_getCoins = Text("amount", popUp, {60, 8}, "+35", 84, true, kNavy, 2);
   coins->effects.emplace_back(Burst(popUp, atlas, "coin", 12, {1, 1, 1, 1}, 64.0f, 600.0f));
   auto* popAnimation = popUp->AddComponent<UITweenerAnimation>();

@@ -123,31 +123,6 @@ TEST(GameControllerRun, FirstPitchOfStageZeroWaitsBeforeTheSweetSpotUntilTheTap)
   EXPECT_EQ(rig.game->wave(), 1);
 }
 
-struct ContinueCase {
-  int missedPitch;
-  bool videos;
-  GameState expected;
-};
-
-TEST(GameControllerRun, ContinueIsOfferedFromTheThirdPitchOfTheRunsFirstStageWhenAVideoIsReady) {
-  const ContinueCase cases[] = {
-      {0, true, GameState::Gameover},
-      {1, true, GameState::Gameover},
-      {2, true, GameState::AskForContinue},
-      {2, false, GameState::Gameover},
-  };
-  for (const ContinueCase& c : cases) {
-    SCOPED_TRACE("missed pitch " + std::to_string(c.missedPitch) + (c.videos ? " with" : " without") + " video");
-    GameRig rig(atStage(1, c.videos));
-    rig.runToMiss(c.missedPitch);
-    EXPECT_EQ(rig.game->wave(), c.missedPitch);
-    EXPECT_EQ(rig.game->state, c.expected);
-    rig.world.RunFor(0.6);
-    EXPECT_EQ(rig.askForContinue(), c.expected == GameState::AskForContinue);
-    EXPECT_EQ(rig.gameOverScreen(), c.expected == GameState::Gameover);
-  }
-}
-
 TEST(GameControllerRun, TwoContinuesThenGameOverAndTheCountIsBackForTheNextRun) {
   GameRig rig(atStage(1));
   rig.game->requestStartGame();

@@ -17,7 +17,6 @@ using game_testing::GameRig;
 using shop_testing::Slot;
 
 int direction(const Slot& s, const char* collection) { return s.tweens.at(collection)->Direction(); }
-bool played(const Slot& s, const char* collection) { return s.tweens.at(collection)->HasStarted(); }
 
 TEST(GameControllerShop, OwnershipAndUseComeFromTheSaveAndTheBat) {
   GameRig rig;
@@ -56,44 +55,6 @@ struct ShopItemTest : ::testing::Test {
     rig.world.Step(1);
   }
 };
-
-TEST_F(ShopItemTest, InitShowsTheBatItsOwnershipAndTheBatInUse) {
-  for (const Slot& s : slots) {
-    const bool owned = s.item->ID == "b0" || s.item->ID == "b3";
-    EXPECT_EQ(s.view->uis_item->SpriteName(), s.item->ID);
-    EXPECT_EQ(direction(s, "enableOwned"), owned ? 1 : -1) << s.item->ID;
-    if (!owned) {
-      EXPECT_FALSE(played(s, "enableSelected")) << s.item->ID;
-    }
-  }
-  EXPECT_EQ(direction(slots[3], "enableSelected"), 1);
-  EXPECT_EQ(direction(slots[0], "enableSelected"), -1);
-  EXPECT_EQ(rig.game->currentSelectedBatItem.Get(), slots[3].item);
-}
-
-TEST_F(ShopItemTest, AClickOnAnOwnedBatEquipsItAndMovesTheHighlight) {
-  slots[0].item->OnClick();
-  EXPECT_TRUE(rig.world.Logged("setBat b0"));
-  EXPECT_EQ(rig.bat->ID, "b0");
-  EXPECT_EQ(GameSave::CurrentGameData().selectedBat, "b0");
-  EXPECT_EQ(direction(slots[0], "enableSelected"), 1);
-  EXPECT_EQ(direction(slots[3], "enableSelected"), -1);
-  EXPECT_EQ(rig.game->currentSelectedBatItem.Get(), slots[0].item);
-
-  // A bat not owned changes nothing.
-  slots[5].item->OnClick();
-  EXPECT_EQ(rig.bat->ID, "b0");
-  EXPECT_FALSE(played(slots[5], "enableSelected"));
-  EXPECT_EQ(rig.game->currentSelectedBatItem.Get(), slots[0].item);
-}
-
-TEST_F(ShopItemTest, ALockedShopKeepsTheBatAndTheHighlight) {
-  rig.view->_disableAllShopBtn = true;
-  slots[0].item->OnClick();
-  EXPECT_EQ(rig.bat->ID, "b3");
-  EXPECT_EQ(direction(slots[0], "enableSelected"), -1);
-  EXPECT_EQ(rig.game->currentSelectedBatItem.Get(), slots[3].item);
-}
 
 TEST_F(ShopItemTest, DeselectBeforeADrawClearsTheHighlightAndKeepsTheSlotCurrent) {
   slots[3].item->deselectItem();

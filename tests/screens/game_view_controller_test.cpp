@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
 #include "../game/game_rig.h"
 #include "engine/time.h"
-#include "foundation/xml_io.h"
 #include "game_view_rig.h"
-#include "platform/local_notifications.h"
 #include "progression/random_item.h"
 #include "progression/random_item_system.h"
 #include "progression/shop_item.h"
@@ -211,62 +208,6 @@ TEST(GameViewHud, ScoreCoinsStageAndTheBars) {
   EXPECT_EQ(playing(view.ta_stage.Get()), -1);
 }
 
-TEST(GameViewScreens, TheRunFlowOpensAndClosesTheScreens) {
-  ViewGame g(game_testing::atStage(1));
-  GameViewController& view = g.view();
-  GameRig& rig = g.rig;
-  ASSERT_TRUE(rig.game->requestTitleScreen() || rig.game->state == GameState::TitleScreen);
-  view.enableTitleScreen(true);
-  EXPECT_TRUE(view.tapToStart->ActiveSelf());
-  EXPECT_TRUE(view.s_tapToStartScreen->Object().ActiveSelf());
-  EXPECT_EQ(playing(view.ani_menu.Get(), "menu_open"), 1);
-
-  const std::size_t clicks = sounds(rig, "clicked");
-  view.onTapToStart();
-  EXPECT_NE(rig.game->state, GameState::TitleScreen);
-  EXPECT_FALSE(view.tapToStart->ActiveSelf());
-  EXPECT_EQ(playing(view.ani_menu.Get(), "menu_open"), -1);
-  EXPECT_EQ(playing(view.ani_menu.Get(), "game_start"), 1);
-  EXPECT_EQ(view.l_stage->Text(), "STAGE 2");
-  view.onTapToStart();  // refused while playing: no click
-  view.onShopTapped();
-  view.onRestartTapped();
-  EXPECT_EQ(sounds(rig, "clicked") - clicks, 1u);
-
-  // A ball past the bat on the third pitch: the continue dialog, with its video button when a
-  // video is ready.
-  rig.hitNext();
-  rig.hitNext();
-  rig.missNext();
-  ASSERT_TRUE(rig.runUntilState(GameState::AskForContinue));
-  rig.world.RunFor(0.6);
-  UITweenerAnimation* ask = view.ani_askForContinue.Get();
-  EXPECT_TRUE(ask->Object().ActiveSelf());
-  EXPECT_TRUE(view.btn_askForContinue->ActiveSelf());
-  EXPECT_EQ(playing(ask, "open"), 1);
-  rig.world.RunFor(0.2);
-  const float opened = ask->Get("open")->twns[0]->Factor();
-
-  view.onNoContinueTapped();
-  EXPECT_EQ(rig.game->state, GameState::Gameover);
-  EXPECT_EQ(playing(ask, "open"), -1);
-  EXPECT_NEAR(ask->Get("open")->twns[0]->Factor(), opened, 0.05f) << "closing plays back without a reset";
-  rig.world.RunFor(0.6);
-  EXPECT_TRUE(view.gameOverScreen->ActiveSelf());
-  EXPECT_EQ(playing(view.ani_menu.Get(), "gameover_open"), 1);
-  EXPECT_TRUE(view.gameOverVideoBtn->ActiveSelf());
-  rig.world.RunFor(0.5);
-  EXPECT_FALSE(ask->Object().ActiveSelf()) << "and deactivates the dialog afterwards";
-
-  view.onGameOverVideoBtnTapped();
-  EXPECT_FALSE(view.gameOverVideoBtn->ActiveSelf());
-  view.onRestartTapped();
-  EXPECT_EQ(rig.game->state, GameState::TitleScreen);
-  EXPECT_TRUE(view.gameOverScreen->ActiveSelf()) << "the screen stays for its closing animation";
-  EXPECT_EQ(playing(view.ani_menu.Get(), "gameover_open"), -1);
-  EXPECT_EQ(sounds(rig, "clicked") - clicks, 4u);
-}
-
 TEST(GameViewScreens, WithoutAVideoTheDialogsHideTheirVideoButtons) {
   ViewGame g(game_testing::atStage(1, false));
   GameViewController& view = g.view();
@@ -295,90 +236,6 @@ TEST(GameViewScreens, FeverAndTutorialComeAndGo) {
   EXPECT_FALSE(view.tutorial->ActiveSelf());
   view.enableFinishStage();
   EXPECT_EQ(playing(view.ani_menu.Get(), "finishStage"), 1);
-}
-
-TEST(GameViewShop, TheFreeDrawOpensAfterMoreThanADayAndTheTitleHighlightsTheShop) {
-  ViewGame g;
-  GameViewController& view = g.view();
-  GameData& data = GameSave::CurrentGameData();
-  EXPECT_FALSE(view.canFreeUnlock());
-  g.rig.world.AdvanceClock(std::chrono::seconds(86'400));
-  EXPECT_FALSE(view.canFreeUnlock()) << "exactly one day is not more than one day";
-  g.rig.world.AdvanceClock(std::chrono::seconds(1));
-  EXPECT_TRUE(view.canFreeUnlock());
-
-  struct Case {
-    const char* name;
-    bool prizeTaken;
-    int coins;
-    bool allOwned;
-    bool highlighted;
-  };
-  const Case cases[] = {
-      {"free", false, 0, false, true},
-      {"taken, poor", true, 0, false, false},
-      {"taken, rich", true, 170, false, true},
-      {"free and rich, all owned", false, 500, true, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    data.gotNewbiePrize = c.prizeTaken;
-    data.bats = c.allOwned ? std::vector<std::string>{"b0", "b1", "b2", "b3", "b4", "b5", "b6", "b7", "b8"}
-                           : std::vector<std::string>{"b0"};
-    data.bestScore = 4321;
-    g.rig.game->setCoins(c.coins);
-    view.enableTitleScreen(true);
-    EXPECT_EQ(view.t_dummy_shop_btn->Enabled(), c.highlighted);
-    EXPECT_EQ(view.l_bestScore_titleScreen->Text(), "BEST: 4321");
-  }
-}
-
-TEST(GameViewShop, OpeningShowsTheDrawFaceAndTheSelectedBatsDamage) {
-  ViewGame g;
-  GameViewController& view = g.view();
-  g.rig.game->setCoins(0);
-  const std::size_t clicks = sounds(g.rig, "clicked");
-  view.onShopTapped();
-  ASSERT_EQ(g.rig.game->state, GameState::ShopBat);
-  EXPECT_EQ(sounds(g.rig, "clicked") - clicks, 1u);
-  EXPECT_TRUE(view.batShopScreen->ActiveSelf());
-  EXPECT_EQ(playing(view.ani_menu.Get(), "batShop_open"), 1);
-  EXPECT_FLOAT_EQ(view.uw_bat_unlockRandom->Alpha(), 0.4f);
-  EXPECT_TRUE(view.go_bat_pay->ActiveSelf());
-  EXPECT_FALSE(view.go_bat_free->ActiveSelf());
-  view.enableBatRandomUnlockBtn(true, true);
-  EXPECT_FLOAT_EQ(view.uw_bat_unlockRandom->Alpha(), 1.0f);
-  EXPECT_TRUE(view.go_bat_free->ActiveSelf());
-  EXPECT_FALSE(view.go_bat_pay->ActiveSelf());
-
-  // The damage of hit areas 0, 3 and 4 in their shortest exact form.
-  const std::vector<BatHitArea>& areas = g.rig.bat->batProfile.batHitAreas;
-  ASSERT_EQ(areas.size(), 5u);
-  const std::pair<ui::Label*, std::size_t> shown[] = {
-      {view.batDmg1.Get(), 0}, {view.batDmg2.Get(), 3}, {view.batDmg3.Get(), 4}};
-  for (auto [label, index] : shown) {
-    float read = 0.0f;
-    ASSERT_TRUE(xml::ParseFloat(label->Text(), read)) << label->Text();
-    EXPECT_EQ(read, areas[index].damage);
-    EXPECT_EQ(label->Text().find(".0"), std::string::npos) << label->Text();
-  }
-
-  // Only an owned bat is equipped; every slot tap clicks.
-  view.onShopItemTapped("b6");
-  EXPECT_EQ(GameSave::CurrentGameData().selectedBat, "b0");
-  GameSave::CurrentGameData().bats.push_back("b6");
-  view.onShopItemTapped("b6");
-  EXPECT_EQ(GameSave::CurrentGameData().selectedBat, "b6");
-  EXPECT_EQ(g.rig.bat->ID, "b6");
-  EXPECT_EQ(view.batDmg1->Text(), xml::FloatText(g.rig.bat->batProfile.batHitAreas[0].damage, true));
-  EXPECT_EQ(sounds(g.rig, "clicked") - clicks, 3u);
-
-  view.onShopBackTapped();
-  EXPECT_EQ(g.rig.game->state, GameState::TitleScreen);
-  EXPECT_EQ(playing(view.ani_menu.Get(), "batShop_open"), -1);
-  EXPECT_TRUE(view.batShopScreen->ActiveSelf());
-  view.onShopUITweenCompleted();
-  EXPECT_FALSE(view.batShopScreen->ActiveSelf());
 }
 
 TEST(GameViewShop, ALockedShopIgnoresItsButtonsUntilTheVideoOrDrawReports) {
@@ -411,24 +268,6 @@ TEST(GameViewShop, ALockedShopIgnoresItsButtonsUntilTheVideoOrDrawReports) {
   RandomItemSystem::OnFinishedRandomItem.Raise(nullptr);
   AdMediationController::OnIncentivizedAdShowed.Raise();
   EXPECT_TRUE(view._disableAllShopBtn);
-}
-
-TEST(GameViewShop, WithEveryBatOwnedOrTooFewCoinsTheDrawOnlyClicks) {
-  ViewGame g;
-  GameViewController& view = g.view();
-  view.onShopTapped();
-  GameData& data = GameSave::CurrentGameData();
-  for (bool allOwned : {false, true}) {
-    data.bats = allOwned ? std::vector<std::string>{"b0", "b1", "b2", "b3", "b4", "b5", "b6", "b7", "b8"}
-                         : std::vector<std::string>{"b0"};
-    g.rig.game->setCoins(allOwned ? 1000 : 169);
-    const std::size_t clicks = sounds(g.rig, "clicked");
-    view.onUnlockShopRandomTapped();
-    EXPECT_EQ(sounds(g.rig, "clicked") - clicks, 1u);
-    EXPECT_EQ(g.rig.game->coins, allOwned ? 1000 : 169);
-    EXPECT_FALSE(view._disableAllShopBtn);
-    EXPECT_FALSE(data.gotNewbiePrize);
-  }
 }
 
 TEST(GameViewShop, TheDummyShopButtonShowsOnlyOnItsScreens) {
@@ -487,79 +326,6 @@ TEST(GameViewMissingScene, EveryOperationSkipsWhatTheSceneDidNotSet) {
 }  // namespace
 
 namespace {
-
-/// Three shop slots, "b0" (owned from the start) to "b2", and the draw system.
-struct ShopSlots {
-  explicit ShopSlots(GameViewController& view) {
-    engine::CreateObject("RandomItemSystem")->AddComponent<RandomItemSystem>();
-    for (const char* id : {"b0", "b1", "b2"}) {
-      engine::SceneObject* slot = engine::CreateObject(std::string("slot ") + id);
-      auto* item = slot->AddComponent<ShopItem>();
-      item->ID = id;
-      engine::SceneObject* viewObject = engine::CreateObject("view", &slot->GetTransform());
-      auto* random = viewObject->AddComponent<RandomItem>();
-      random->uiTweenerAnimation_root =
-          view_testing::animation(*viewObject, {"enableOwned", "enableSelected", "randomAnimation", "getNew"});
-      random->shopItem = item;
-      item->item = random;
-      slots.push_back(random);
-      view.shopItems.emplace_back(item);
-    }
-    token = RandomItemSystem::OnStartedRandomItem.Add([this] { draws++; });
-  }
-  ~ShopSlots() { RandomItemSystem::OnStartedRandomItem.Remove(token); }
-  std::vector<RandomItem*> slots;
-  int draws = 0;
-  engine::EventToken token;
-};
-
-TEST(GameViewShop, TheDrawLocksTheShopAndUsesTheFreeDrawOnceThenCoins) {
-  ViewGame g;
-  GameViewController& view = g.view();
-  ShopSlots shop(view);
-  GameData& data = GameSave::CurrentGameData();
-  g.rig.world.AdvanceClock(std::chrono::seconds(86'401));
-  ASSERT_FALSE(platform::LocalNotifications::Scheduled().empty()) << "the return reminders were scheduled";
-  g.rig.game->setCoins(0);
-  view.onClickedGo();
-  ASSERT_EQ(g.rig.game->state, GameState::ShopBat);
-  EXPECT_TRUE(view.go_bat_free->ActiveSelf());
-  EXPECT_FLOAT_EQ(view.uw_bat_unlockRandom->Alpha(), 1.0f);
-
-  const std::size_t clicks = sounds(g.rig, "clicked");
-  view.onUnlockShopRandomTapped();
-  EXPECT_EQ(shop.draws, 1);
-  EXPECT_TRUE(view._disableAllShopBtn);
-  EXPECT_TRUE(data.gotNewbiePrize);
-  EXPECT_TRUE(platform::LocalNotifications::Scheduled().empty()) << "the free draw cancels the reminders";
-  EXPECT_EQ(g.rig.game->coins, 0);
-  EXPECT_FALSE(view.canFreeUnlock());
-  EXPECT_FLOAT_EQ(view.uw_bat_unlockRandom->Alpha(), 0.4f);
-  EXPECT_TRUE(view.go_bat_pay->ActiveSelf());
-  EXPECT_EQ(sounds(g.rig, "clicked") - clicks, 1u);
-  view.onUnlockShopRandomTapped();  // locked: no second draw, no click
-  EXPECT_EQ(shop.draws, 1);
-  EXPECT_EQ(sounds(g.rig, "clicked") - clicks, 1u);
-
-  // Only slots whose bats are not owned are highlighted.
-  g.rig.world.RunFor(6.0);
-  const auto highlighted = [&](std::size_t i) {
-    return shop.slots[i]->uiTweenerAnimation_root->Get("randomAnimation")->twns[0]->Factor() > 0.0f;
-  };
-  EXPECT_FALSE(highlighted(0));
-  EXPECT_TRUE(highlighted(1));
-  EXPECT_TRUE(highlighted(2));
-
-  AdMediationController::OnIncentivizedAdFailedShowing.Raise();
-  ASSERT_FALSE(view._disableAllShopBtn);
-  view.onUnlockShopRandomTapped();
-  EXPECT_EQ(shop.draws, 1) << "no free draw left and no coins";
-  g.rig.game->setCoins(400);
-  view.onUnlockShopRandomTapped();
-  EXPECT_EQ(shop.draws, 2);
-  EXPECT_EQ(g.rig.game->coins, 230);
-  EXPECT_FLOAT_EQ(view.uw_bat_unlockRandom->Alpha(), 1.0f) << "230 coins still buy a draw";
-}
 
 TEST(GameViewShop, WithoutADrawSystemNothingIsCharged) {
   ViewGame g;

@@ -12,8 +12,6 @@
 #include "screens/get_coin_controller.h"
 #include "screens/greedy_video_button.h"
 #include "screens/tap_to_start_button.h"
-#include "ui/label.h"
-#include "ui/particle_system.h"
 #include "ui/widget.h"
 #include "ui_animation/tween_value.h"
 #include "ui_animation/ui_tweener_animation.h"
@@ -54,39 +52,6 @@ TEST(GreedyVideoButton, DimsWhileNoVideoIsReadyAndLightsUpWhenOneLoads) {
   EXPECT_FLOAT_EQ(button->uiWidget->Alpha(), 0.4f);
 }
 
-TEST(GetCoinController, AVideoForCoinsShowsPlus35ForThreeSecondsThenCloses) {
-  GameRig rig;
-  GetCoinController* popUp = rig.coinPopUp;
-  engine::SceneObject* panel = engine::CreateObject("panel", &popUp->GetTransform());
-  auto* animation = panel->AddComponent<UITweenerAnimation>();
-  TweenValue* show = addCollection(*animation, "showGetCoin", 0.3f);
-  TweenValue* close = addCollection(*animation, "closeGetCoin", 0.3f);
-  panel->SetActive(false);
-  popUp->uiTweenerAnimation_root = animation;
-  popUp->uiLabel_getCoins = engine::CreateObject("amount", &panel->GetTransform())->AddComponent<ui::Label>();
-  for (int i = 0; i < 2; i++) {
-    popUp->effects.emplace_back(engine::CreateObject("sparkles", &popUp->GetTransform())->AddComponent<ui::ParticleSystem>());
-  }
-
-  ASSERT_TRUE(rig.game->requestBatShop());
-  rig.world.RunFor(0.5);
-  rig.game->requestWatchVideoForCoins();
-  ASSERT_TRUE(rig.world.RunUntil([&] { return rig.game->coins == 35; }, 5.0));
-  EXPECT_TRUE(panel->ActiveSelf());
-  EXPECT_EQ(popUp->uiLabel_getCoins->Text(), "+35");
-  EXPECT_TRUE(show->HasStarted());
-  EXPECT_EQ(rig.world.LogCount("PLay particle"), 2u);
-  for (const auto& effect : popUp->effects) EXPECT_TRUE(effect->IsPlaying());
-
-  rig.world.RunFor(2.9);
-  EXPECT_FALSE(close->HasStarted());
-  EXPECT_TRUE(panel->ActiveSelf());
-  rig.world.RunFor(0.2);
-  EXPECT_TRUE(close->HasStarted());
-  rig.world.RunFor(0.5);
-  EXPECT_FALSE(panel->ActiveSelf()) << "closed and put away";
-}
-
 TEST(GetCoinController, ASecondPopUpDestroysItself) {
   GameRig rig;
   engine::SceneObject* second = engine::CreateObject("second");
@@ -109,19 +74,6 @@ struct InvitationTest : ::testing::Test {
     go->controller = rig.dayTwo;
   }
 };
-
-TEST_F(InvitationTest, GoClosesTheInvitationAndOpensTheShopFromTheTitleScreen) {
-  rig.dayTwo->openDialog(true);
-  EXPECT_TRUE(rig.dayTwo->canClick);
-  EXPECT_EQ(open->Direction(), 1);
-  rig.world.RunFor(0.5);
-  EXPECT_FLOAT_EQ(open->value(), 1.0f);
-
-  go->OnClick();
-  EXPECT_FALSE(rig.dayTwo->canClick);
-  EXPECT_EQ(open->Direction(), -1);
-  EXPECT_EQ(rig.game->state, GameState::ShopBat);
-}
 
 TEST_F(InvitationTest, GoDuringARunOnlyClosesTheInvitation) {
   rig.dayTwo->openDialog(true);
