@@ -1,7 +1,6 @@
 #include "game/game_controller.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "ads/ad_mediation_controller.h"
@@ -16,6 +15,7 @@
 #include "game/ball_factory.h"
 #include "game/bat_controller.h"
 #include "game/game_data_loader.h"
+#include "game/hit_evaluation.h"
 #include "game/stages_generator.h"
 #include "progression/game_save.h"
 #include "progression/random_item.h"
@@ -483,85 +483,30 @@ void GameController::bat() {
 void GameController::evaluateBat() {
   BallController* b = _ball.Get();
   BatController* batC = batController.Get();
-  const BatHitArea* area = nullptr;
-  float p = 0.0f;
-  float d = 0.0f;
   const std::vector<BatHitArea>* areas = batC ? &batC->batProfile.batHitAreas : nullptr;
-  if (b != nullptr && areas != nullptr && !areas->empty()) {
-    const std::vector<BatHitArea>& a = *areas;
-    const int n = static_cast<int>(a.size());
-    p = b->y + b->y_offset;
-    d = 1.0f - p;
-    if (d > a[0].getRadius()) {
-      area = nullptr;
-    } else if (d >= 0.0f) {
-      for (int i = n - 1; i >= 0; --i) {
-        if (d <= a[static_cast<std::size_t>(i)].getRadius()) {
-          area = &a[static_cast<std::size_t>(i)];
-          break;
-        }
-      }
-    } else if (n >= 2 && d >= -a[static_cast<std::size_t>(n - 2)].getRadius()) {
-      // A late ball still counts up to the second-smallest area's radius, mirrored about the
-      // sweet spot, but one area below it: a late swing is never a homerun, so a streak (and
-      // the fever) takes swings that meet the ball in front.
-      area = &a[static_cast<std::size_t>(std::max(0, n - 3))];
-      d = -d;
-      p = 2.0f - p;
-    }
-  }
-  engine::Log::Info("!!! Hit Area: " + (area ? area->tag : std::string("null")) + " (" + xml::FloatText(p, true) + ")");
-  if (area == nullptr) {
+  const HitResult hit = b != nullptr && areas != nullptr && !areas->empty()
+                            ? evaluateHit(*areas, b->y + b->y_offset, homerunCounts, isBossWave(), baseScore)
+                            : HitResult{};
+  engine::Log::Info("!!! Hit Area: " + (hit.area ? hit.area->tag : std::string("null")) + " (" +
+                    xml::FloatText(hit.position, true) + ")");
+  if (!hit.area) {
     // A whiff: the ball keeps flying and the player may swing again.
     state = GameState::BallInFlight;
     return;
   }
-  const BatHitArea hitArea = *area;  // the bat may change while the effects run
-  const float outer = (*areas)[0].getRadius();
-  GameViewController* view = gameViewController.Get();
-  const glm::vec3 position = ballPosition();
-  switch (hitArea.order) {
-    case 1:
-      setHomerunCount(0);
-      if (view) view->startStrikeEffect(position, StrikeEffectSize::Small);
-      break;
-    case 2:
-    case 3:
-      setHomerunCount(0);
-      if (view) {
-        view->playBatStatus(hitArea, 0);
-        view->startStrikeEffect(position, hitArea.order == 2 ? StrikeEffectSize::Small : StrikeEffectSize::Medium);
-        view->startCriticalStrikeEffect(position);
-      }
-      break;
-    case 4:
-      setHomerunCount(homerunCounts + 1);
-      if (view) {
-        view->playBatStatus(hitArea, homerunCounts);
-        view->startStrikeEffect(position, StrikeEffectSize::Big);
-        view->startCriticalStrikeEffect(position);
-        view->startStrikeShake();
-      }
-      break;
-    case 5:
-      setHomerunCount(homerunCounts + 1);
-      if (view) {
-        view->playBatStatus(hitArea, 0);
-        view->startStrikeEffect(position, StrikeEffectSize::Huge);
-        view->startCriticalStrikeEffect(position);
-        view->startStrikeSparkleEffct(position);
-        view->startStrikeShake();
-      }
-      break;
-    default:
-      break;
+  if (hit.homerunCount) setHomerunCount(*hit.homerunCount);
+  if (GameViewController* view = gameViewController.Get()) {
+    const glm::vec3 position = ballPosition();
+    if (hit.ratingTimes) view->playBatStatus(*hit.area, *hit.ratingTimes);
+    if (hit.flash) view->startStrikeEffect(position, *hit.flash);
+    if (hit.criticalFlash) view->startCriticalStrikeEffect(position);
+    if (hit.sparkle) view->startStrikeSparkleEffct(position);
+    if (hit.shake) view->startStrikeShake();
   }
-
-  const float perfect = static_cast<float>(baseScore) * hitArea.scoreMultiplier;
-  setScore(_score + homerunCounts * 10 + static_cast<int>(std::trunc(p * perfect)), true, false);
-  addCoins(hitArea.coins);
-  if (isBossWave()) reduceBossPoint(hitArea.damage, hitArea.order);
-  if (BallController* struck = _ball.Get(); struck && batC) struck->hit(*batC, 1.0f - d / outer, hitArea.order > 3);
+  setScore(_score + hit.points, true, false);
+  addCoins(hit.coins);
+  if (hit.bossDamage) reduceBossPoint(*hit.bossDamage, hit.area->order);
+  if (BallController* struck = _ball.Get(); struck && batC) struck->hit(*batC, hit.accuracy, hit.critical);
   StartRoutine(nextWave(0.0f, false));
 }
 

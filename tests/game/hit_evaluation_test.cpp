@@ -7,6 +7,7 @@
 #include "game/ball_controller.h"
 #include "game/bat_controller.h"
 #include "game/game_controller.h"
+#include "game/hit_evaluation.h"
 #include "progression/game_save.h"
 #include "foundation/xml_io.h"
 #include "game_rig.h"
@@ -139,3 +140,57 @@ TEST(HitEvaluation, CoinsNeverGoBelowZeroAndAreSavedAtOnce) {
 }
 
 }  // namespace
+
+// The decision alone, without a scene: what each area does to the streak, the show, the score
+// and the boss, for a swing two homeruns into a streak in a boss wave.
+TEST(HitEvaluation, EachAreaDecidesTheStreakTheShowTheScoreAndTheDamage) {
+  struct ResultCase {
+    const char* name;
+    float p;
+    int order;
+    int streak;
+    std::optional<int> ratingTimes;
+    StrikeEffectSize flash;
+    bool criticalFlash, sparkle, shake;
+    int points;
+  };
+  const ResultCase cases[] = {
+      {"order 1 breaks the streak, no rating", 0.6f, 1, 0, std::nullopt, StrikeEffectSize::Small, false, false, false, 60},
+      {"order 2", 0.72f, 2, 0, 0, StrikeEffectSize::Small, true, false, false, 72},
+      {"order 3", 0.86f, 3, 0, 0, StrikeEffectSize::Medium, true, false, false, 129},
+      {"order 4 counts the streak", 15.0f / 16.0f, 4, 3, 3, StrikeEffectSize::Big, true, false, true, 187 + 30},
+      {"order 5 sparkles, no count", 63.0f / 64.0f, 5, 3, 0, StrikeEffectSize::Huge, true, true, true, 295 + 30},
+  };
+  const BatProfile bat = exampleBat();
+  for (const ResultCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HitResult hit = evaluateHit(bat.batHitAreas, c.p, 2, true, 100);
+    ASSERT_TRUE(hit.area);
+    EXPECT_EQ(hit.area->order, c.order);
+    EXPECT_EQ(hit.homerunCount, c.streak);
+    EXPECT_EQ(hit.ratingTimes, c.ratingTimes);
+    EXPECT_EQ(hit.flash, c.flash);
+    EXPECT_EQ(hit.criticalFlash, c.criticalFlash);
+    EXPECT_EQ(hit.sparkle, c.sparkle);
+    EXPECT_EQ(hit.shake, c.shake);
+    EXPECT_EQ(hit.points, c.points);
+    EXPECT_EQ(hit.coins, c.order);
+    EXPECT_EQ(hit.bossDamage, 10.0f * static_cast<float>(c.order));
+    EXPECT_EQ(hit.critical, c.order > 3);
+  }
+  // Outside a boss wave nothing is taken off a boss; an area of an unknown order still scores
+  // and pays, and leaves the streak and the show alone.
+  EXPECT_FALSE(evaluateHit(bat.batHitAreas, 0.6f, 0, false, 100).bossDamage);
+  const HitResult odd = evaluateHit({{7, 0.3f, 1.0f, 4, "ODD", 1.0f}}, 0.8f, 2, false, 100);
+  ASSERT_TRUE(odd.area);
+  EXPECT_FALSE(odd.homerunCount);
+  EXPECT_FALSE(odd.ratingTimes);
+  EXPECT_FALSE(odd.flash);
+  EXPECT_EQ(odd.points, 20 + 80);
+  EXPECT_EQ(odd.coins, 4);
+  // A whiff decides nothing but where the ball was.
+  const HitResult whiff = evaluateHit(bat.batHitAreas, 0.5f, 2, true, 100);
+  EXPECT_FALSE(whiff.area);
+  EXPECT_EQ(whiff.position, 0.5f);
+  EXPECT_EQ(whiff.points, 0);
+}
