@@ -14,7 +14,6 @@
 #include "game/ball_normal.h"
 #include "game/ball_x_portal.h"
 #include "game/ball_x_pos.h"
-#include "game/game_controller.h"
 #include "foundation/xml_io.h"
 
 namespace {
@@ -33,15 +32,6 @@ BallDynamics* addMotion(engine::SceneObject& ball, BallMoveType type) {
 }
 
 }  // namespace
-
-BallController* BallFactory::getBall(const BallBlueprint& ballBlueprint, const std::string& ID) {
-  GameController* game = GameController::GetInstance();
-  if (game == nullptr) {
-    engine::Log::Error("BallFactory: no GameController, the ball has no court");
-    return getBall(ballBlueprint, ID, Court{});
-  }
-  return getBall(ballBlueprint, ID, game->court);
-}
 
 BallController* BallFactory::getBall(const BallBlueprint& ballBlueprint, const std::string& ID, const Court& court) {
   engine::SceneObject* object = engine::Resources::Instantiate(p_ballController);

@@ -13,9 +13,7 @@ class BallFactory : public engine::Component {
   /// Template name of the ball (an object carrying a BallController).
   std::string p_ballController;
 
-  /// A new ball with one motion per blueprint entry, in order, showing the sprite `ID`. None,
-  /// logged, when the template gives no ball.
-  BallController* getBall(const BallBlueprint& ballBlueprint, const std::string& ID);
-  /// As getBall, on the given court (the factory otherwise reads the gameplay controller's).
+  /// A new ball on `court` with one motion per blueprint entry, in order, showing the sprite
+  /// `ID`. None, logged, when the template gives no ball.
   BallController* getBall(const BallBlueprint& ballBlueprint, const std::string& ID, const Court& court);
 };

@@ -289,7 +289,7 @@ void GameController::readyLaunchBall() {
     if (Stage* s = getStage(_stage)) sprite = s->boss.ID;
   }
   BallFactory* factory = ballFactory.Get();
-  _ball = factory ? factory->getBall(_currentWave.ballBlueprint, sprite) : nullptr;
+  _ball = factory ? factory->getBall(_currentWave.ballBlueprint, sprite, court) : nullptr;
   BallController* b = _ball.Get();
   if (b == nullptr) {
     engine::Log::Error("GameController: no ball for the pitch");

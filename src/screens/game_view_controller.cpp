@@ -115,10 +115,12 @@ void GameViewController::OnEnable() {
   add(AdMediationController::OnIncentivizedAdShowed, [this] { unlockShop(); });
   add(AdMediationController::OnIncentivizedAdFailedShowing, [this] { unlockShop(); });
   add(DayTwoViewController::OnClickedGo, [this] { onClickedGo(); });
+  shopItemTappedToken_ = ShopItem::OnTapped.Add([this](ShopItem* item) { onShopItemClicked(*item); });
 }
 
 void GameViewController::OnDisable() {
   RandomItemSystem::OnFinishedRandomItem.Remove(finishedRandomToken_);
+  ShopItem::OnTapped.Remove(shopItemTappedToken_);
   for (auto& [event, token] : tokens_) event->Remove(token);
   tokens_.clear();
 }
@@ -178,7 +180,9 @@ void GameViewController::enableBatShop(bool b, bool /*free*/) {
   if (UITweenerAnimation* reveal = ani_newBat.Get(); reveal && b) reveal->Finish("newBat", false);
   play(ani_menu, "batShop_open", b, true);
   for (std::size_t i = 0; i < shopItems.size(); i++) {
-    if (ShopItem* item = shopItems[i].Get()) item->init();
+    if (ShopItem* item = shopItems[i].Get()) {
+      if (GameController* g = game()) item->init(*g);
+    }
   }
   setDMGLabels();
 }
@@ -501,6 +505,13 @@ void GameViewController::onShopItemTapped(const std::string& ID) {
   clicked();
 }
 
+void GameViewController::onShopItemClicked(ShopItem& item) {
+  onShopItemTapped(item.ID);
+  // A locked shop ignored the tap and equipped nothing, so the highlight stays where it is.
+  if (_disableAllShopBtn) return;
+  if (GameController* g = game()) item.selectItem(*g);
+}
+
 void GameViewController::onShopBackTapped() {
   if (!_disableAllShopBtn) {
     if (GameController* g = game(); g && g->requestTitleScreen()) enableBatShop(false, false);
@@ -532,7 +543,7 @@ void GameViewController::onUnlockShopRandomTapped() {
     }
     if (!candidates.empty()) {
       disableAllShopBtns(true);
-      if (ShopItem* current = g->currentSelectedBatItem.Get()) current->deselectItem();
+      if (ShopItem* current = g->currentSelectedBatItem.Get()) current->deselectItem(*g);
       RandomItemSystem* system = RandomItemSystem::GetInstance();
       const RandomItem* winner = system ? system->setRandom(candidates) : nullptr;
       const ShopItem* won = winner ? winner->shopItem.Get() : nullptr;

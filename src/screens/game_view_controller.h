@@ -198,6 +198,8 @@ class GameViewController : public engine::Component {
   void onShopTapped();
   void onClickedGo();
   void onShopItemTapped(const std::string& ID);
+  /// A slot's click: equips its bat, then highlights the slot unless the shop is locked.
+  void onShopItemClicked(ShopItem& item);
   void onShopBackTapped();
   void onShopVideoTapped();
   void onGameOverVideoBtnTapped();
@@ -226,4 +228,5 @@ class GameViewController : public engine::Component {
 
   std::vector<std::pair<engine::Event<>*, engine::EventToken>> tokens_;
   engine::EventToken finishedRandomToken_;
+  engine::EventToken shopItemTappedToken_;
 };

@@ -51,17 +51,17 @@ struct ShopItemTest : ::testing::Test {
     GameSave::CurrentGameData().bats = {"b0", "b3"};
     rig.game->setBat("b3");
     slots = shop_testing::makeShop();
-    for (Slot& s : slots) s.item->init();
+    for (Slot& s : slots) s.item->init(*rig.game);
     rig.world.Step(1);
   }
 };
 
 TEST_F(ShopItemTest, DeselectBeforeADrawClearsTheHighlightAndKeepsTheSlotCurrent) {
-  slots[3].item->deselectItem();
+  slots[3].item->deselectItem(*rig.game);
   EXPECT_EQ(direction(slots[3], "enableSelected"), -1);
   EXPECT_EQ(rig.game->currentSelectedBatItem.Get(), slots[3].item);
   // Only an owned slot deselects.
-  slots[4].item->deselectItem();
+  slots[4].item->deselectItem(*rig.game);
   EXPECT_EQ(rig.game->currentSelectedBatItem.Get(), slots[3].item);
 }
 
