@@ -11,7 +11,6 @@
 #include "game/game_controller.h"
 #include "game/game_enums.h"
 #include "progression/random_item_system.h"
-#include "screens/game_view_controller.h"
 #include "ui/panel.h"
 #include "ui/root.h"
 #include "ui/widget.h"
@@ -158,8 +157,7 @@ void AutoplayBot::Tap(glm::vec2 at) {
 
 bool AutoplayBot::WantsDraw(const GameController& game) const {
   if (game.ownAllBats()) return false;
-  const GameViewController* view = game.gameViewController.Get();
-  return game.isEnoughCoinsToUnlockItem() || (view != nullptr && view->canFreeUnlock());
+  return game.isEnoughCoinsToUnlockItem() || GameController::canFreeUnlock();
 }
 
 void AutoplayBot::Update() {

@@ -1,6 +1,7 @@
 #include "game/game_controller.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "ads/ad_mediation_controller.h"
@@ -10,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/time.h"
+#include "foundation/date_time.h"
 #include "foundation/xml_io.h"
 #include "game/ball_controller.h"
 #include "game/ball_factory.h"
@@ -21,9 +23,6 @@
 #include "progression/random_item.h"
 #include "progression/random_item_system.h"
 #include "progression/shop_item.h"
-#include "screens/day_two_view_controller.h"
-#include "screens/game_view_controller.h"
-#include "screens/get_coin_controller.h"
 #include "services/notification_controller.h"
 
 namespace {
@@ -32,6 +31,7 @@ constexpr float kTutorialHoldY = 0.99f;
 constexpr float kPastBatY = 1.2f;
 constexpr int kVideoCoins = 35;
 constexpr int kBossKillCoins = 5;
+constexpr std::int64_t kFreeDrawAfterTicks = 86'400 * DateTime::kTicksPerSecond;
 
 struct Reminder {
   int second;
@@ -200,7 +200,7 @@ void GameController::changeState(GameState to) {
   const GameState prev = state;
   if (prev != to) settlePendingScreens(prev);
   state = to;
-  GameViewController* view = gameViewController.Get();
+  GameView* view = gameViewController.Get();
   switch (to) {
     case GameState::TitleScreen:
       if (prev == GameState::Gameover) {
@@ -213,9 +213,7 @@ void GameController::changeState(GameState to) {
       if (view) {
         view->enableTitleScreen(true);
         view->updateStageProgress(0.0f, false);
-        if (view->canFreeUnlock()) {
-          if (DayTwoViewController* dayTwo = dayTwoViewController.Get()) dayTwo->openDialog(true);
-        }
+        if (canFreeUnlock()) view->openFreeDrawInvitation();
       }
       break;
     case GameState::ThrowPhase:
@@ -265,11 +263,11 @@ void GameController::Update() {
     b->x = 0.0f;
     b->updateTransform(engine::Time::DeltaTime());
     b->pause = true;
-    if (GameViewController* view = gameViewController.Get()) view->enableTutorial(true);
+    if (GameView* view = gameViewController.Get()) view->enableTutorial(true);
   }
   if (!(b->y > kPastBatY)) return;
 
-  if (GameViewController* view = gameViewController.Get()) {
+  if (GameView* view = gameViewController.Get()) {
     view->enableFeverMode(false);
     view->startMissEffect();
   }
@@ -344,13 +342,13 @@ void GameController::setStage(int to, bool updateUI) {
     }
   }
   if (updateUI) {
-    if (GameViewController* view = gameViewController.Get()) view->setStageName(stageName());
+    if (GameView* view = gameViewController.Get()) view->setStageName(stageName());
   }
 }
 
 void GameController::startGame() {
   settlePendingScreens(state);
-  GameViewController* view = gameViewController.Get();
+  GameView* view = gameViewController.Get();
   if (isBossWave() && view) view->disableBoss(stageName());
   _wave = -1;
   if (view) {
@@ -366,7 +364,7 @@ engine::Routine GameController::nextWave(float delay, bool fromContinue) {
   if (delay > 0.0f) co_await engine::Wait{delay};
   _bossFirstTrial = false;
   bool finishStage = false;
-  GameViewController* view = gameViewController.Get();
+  GameView* view = gameViewController.Get();
   if (!isBossWave()) {
     if (!fromContinue) {
       const Stage* s = currentStage();
@@ -406,7 +404,7 @@ engine::Routine GameController::nextWave(float delay, bool fromContinue) {
 
   if (BallController* p = previous.Get()) p->end();
   if (finishStage) {
-    if (GameViewController* v = gameViewController.Get()) v->startGame(false);
+    if (GameView* v = gameViewController.Get()) v->startGame(false);
     changeState(GameState::TitleScreen);
   } else {
     changeState(GameState::BallInFlight);
@@ -417,7 +415,7 @@ engine::Routine GameController::askForContinueRoutine() {
   if (BallController* b = _ball.Get()) b->end();
   setHomerunCount(0);
   co_await engine::Wait{0.5};
-  if (GameViewController* view = gameViewController.Get()) view->enableAskForContinue(true);
+  if (GameView* view = gameViewController.Get()) view->enableAskForContinue(true);
   askForContinueRoutine_ = {};
 }
 
@@ -427,7 +425,7 @@ engine::Routine GameController::gameOverRoutine() {
   if (BallController* b = _ball.Get()) b->end();
   setHomerunCount(0);
   co_await engine::Wait{0.5};
-  if (GameViewController* view = gameViewController.Get()) view->enableGameOverScreen(true);
+  if (GameView* view = gameViewController.Get()) view->enableGameOverScreen(true);
   _score = 0;
   gameOverRoutine_ = {};
 }
@@ -495,7 +493,7 @@ void GameController::evaluateBat() {
     return;
   }
   if (hit.homerunCount) setHomerunCount(*hit.homerunCount);
-  if (GameViewController* view = gameViewController.Get()) {
+  if (GameView* view = gameViewController.Get()) {
     const glm::vec3 position = ballPosition();
     if (hit.ratingTimes) view->playBatStatus(*hit.area, *hit.ratingTimes);
     if (hit.flash) view->startStrikeEffect(position, *hit.flash);
@@ -521,12 +519,12 @@ void GameController::setHomerunCount(int to) {
 }
 
 void GameController::enableFeverMode(bool b) {
-  if (GameViewController* view = gameViewController.Get()) view->enableFeverMode(b);
+  if (GameView* view = gameViewController.Get()) view->enableFeverMode(b);
 }
 
 void GameController::setScore(int score, bool animate, bool skipUpdateGameoverScore) {
   _score = score;
-  if (GameViewController* view = gameViewController.Get()) view->updateScore(score, animate, skipUpdateGameoverScore);
+  if (GameView* view = gameViewController.Get()) view->updateScore(score, animate, skipUpdateGameoverScore);
   GameData& data = GameSave::CurrentGameData();
   if (data.bestScore < _score) {
     data.bestScore = _score;
@@ -538,7 +536,7 @@ void GameController::addScore(int score) { setScore(_score + score, true, false)
 
 void GameController::setCoins(int c) {
   if (c != coins) {
-    if (GameViewController* view = gameViewController.Get()) view->updateCoins(c);
+    if (GameView* view = gameViewController.Get()) view->updateCoins(c);
   }
   coins = c;
   GameSave::CurrentGameData().coins = c;
@@ -546,7 +544,7 @@ void GameController::setCoins(int c) {
 }
 
 void GameController::addCoins(int c) {
-  GameViewController* view = gameViewController.Get();
+  GameView* view = gameViewController.Get();
   if (state == GameState::EvaluationPhase && c >= 1 && _ball && view) view->startCoinGainEffect(c, ballPosition());
   setCoins(static_cast<int>(std::max(0.0f, static_cast<float>(coins) + static_cast<float>(c))));
   if (view) view->refreshBatRandomUnlockBtn();
@@ -555,7 +553,7 @@ void GameController::addCoins(int c) {
 void GameController::reduceBossPoint(float pt, int hitOrder) {
   engine::Log::Info("Boss PT: " + xml::FloatText(pt, true));
   _bossPoints -= pt;
-  GameViewController* view = gameViewController.Get();
+  GameView* view = gameViewController.Get();
   if (const Stage* s = currentStage(); s && view) {
     const float total = s->bossWaveSet.pointsToComplete;
     const float left = total != 0.0f ? std::clamp(_bossPoints / total, 0.0f, 1.0f) : 0.0f;
@@ -586,7 +584,7 @@ bool GameController::setBat(const std::string& ID) {
   GameSave::SaveGameData();
   b->init(ID);
   b->demo();
-  if (GameViewController* view = gameViewController.Get()) view->setStrikeArea(b->batProfile);
+  if (GameView* view = gameViewController.Get()) view->setStrikeArea(b->batProfile);
   return true;
 }
 
@@ -613,8 +611,42 @@ bool GameController::buyDrawnBat(const std::string& ID, bool free) {
     data.coins = coins;
   }
   const bool saved = GameSave::SaveGameData();
-  if (GameViewController* view = gameViewController.Get(); view && !free) view->updateCoins(coins);
+  if (GameView* view = gameViewController.Get(); view && !free) view->updateCoins(coins);
   return saved;
+}
+
+bool GameController::requestBatDraw(const std::vector<engine::Ref<ShopItem>>& slots) {
+  const bool free = canFreeUnlock();
+  if (!free && !isEnoughCoinsToUnlockItem()) return false;
+  std::vector<RandomItem*> candidates;
+  for (const engine::Ref<ShopItem>& slot : slots) {
+    const ShopItem* item = slot.Get();
+    if (item == nullptr || isBatOwned(item->ID)) continue;
+    if (RandomItem* view = item->item.Get()) candidates.push_back(view);
+  }
+  if (candidates.empty()) return false;
+  if (ShopItem* current = currentSelectedBatItem.Get()) current->deselectItem(*this);
+  RandomItemSystem* system = RandomItemSystem::GetInstance();
+  const RandomItem* winner = system ? system->setRandom(candidates) : nullptr;
+  const ShopItem* won = winner ? winner->shopItem.Get() : nullptr;
+  if (won == nullptr) {
+    // No draw ran: nothing is charged.
+    engine::Log::Error(system ? "GameController: the draw has no winner to pay for"
+                              : "GameController: no RandomItemSystem to run the draw");
+    return false;
+  }
+  // Paid and owned in one save: leaving the shop, or the game, during the draw loses nothing.
+  buyDrawnBat(won->ID, free);
+  if (free) {
+    if (NotificationController* notifications = NotificationController::Instance()) notifications->cancelAllNotifications();
+  }
+  return true;
+}
+
+bool GameController::canFreeUnlock() {
+  const GameData& data = GameSave::CurrentGameData();
+  if (data.gotNewbiePrize) return false;
+  return DateTime::Now().Ticks() - data.firstLoginTime.Ticks() > kFreeDrawAfterTicks;
 }
 
 bool GameController::isEnoughCoinsToUnlockItem() const {
@@ -629,7 +661,7 @@ void GameController::onFinishedRandomItem(RandomItem* item) {
     return;
   }
   setBat(*shopItem);
-  if (GameViewController* view = gameViewController.Get()) view->setDMGLabels();
+  if (GameView* view = gameViewController.Get()) view->setDMGLabels();
 }
 
 void GameController::onFinishedGetNewItem(RandomItem* item) {
@@ -666,7 +698,7 @@ void GameController::onIncentivizedAdClosed() {
       break;
     case GameState::AskForContinue:
       continueGame();
-      if (GameViewController* view = gameViewController.Get()) view->enableAskForContinue(false);
+      if (GameView* view = gameViewController.Get()) view->enableAskForContinue(false);
       break;
     default:
       break;
@@ -677,14 +709,14 @@ void GameController::reofferContinue() {
   // requestContinue counted it; the run did not go on, so it is still the player's.
   _continueLeft++;
   _reofferWhenVideoLoaded = !AdMediationController::RewardedVideoReady();
-  if (GameViewController* view = gameViewController.Get()) view->enableAskForContinue(true);
+  if (GameView* view = gameViewController.Get()) view->enableAskForContinue(true);
 }
 
 void GameController::onIncentivizedAdLoaded() {
   if (!_reofferWhenVideoLoaded) return;
   _reofferWhenVideoLoaded = false;
   if (state != GameState::AskForContinue) return;
-  if (GameViewController* view = gameViewController.Get()) view->enableAskForContinue(true);
+  if (GameView* view = gameViewController.Get()) view->enableAskForContinue(true);
 }
 
 void GameController::onIncentivizedAdFailed() {
@@ -697,12 +729,10 @@ void GameController::onInterstitialOutcome() {
 
 void GameController::onWatchVideoForCoins() {
   addCoins(kVideoCoins);
-  if (GetCoinController* popUp = GetCoinController::GetInstance()) {
-    popUp->showGetCoinsEff(kVideoCoins, 3.0f);
-  } else {
-    engine::Log::Error("GameController: no GetCoinController to show the coins");
+  if (GameView* view = gameViewController.Get()) {
+    view->showVideoCoins(kVideoCoins, 3.0f);
+    view->refreshBatRandomUnlockBtn();
   }
-  if (GameViewController* view = gameViewController.Get()) view->refreshBatRandomUnlockBtn();
 }
 
 // ---- Bat shop queries ------------------------------------------------------------------------

@@ -12,12 +12,11 @@
 #include "engine/transform.h"
 #include "game/game_enums.h"
 #include "game/game_records.h"
+#include "game/game_view.h"
 
 class BallController;
 class BallFactory;
 class BatController;
-class DayTwoViewController;
-class GameViewController;
 class RandomItem;
 class ShopItem;
 class StagesGenerator;
@@ -32,11 +31,11 @@ class GameController : public engine::Component {
  public:
   // ---- Settings (scene data) -----------------------------------------------------------------
   engine::Ref<StagesGenerator> stageGenerator;
-  engine::Ref<GameViewController> gameViewController;
+  /// What the controller shows; the game's screens implement it.
+  engine::Ref<GameView> gameViewController;
   Court court;
   engine::Ref<BallFactory> ballFactory;
   engine::Ref<BatController> batController;
-  engine::Ref<DayTwoViewController> dayTwoViewController;
   /// Not read by the controller.
   engine::Ref<engine::Transform> cameraT;
   /// The score of a hit before multipliers.
@@ -84,6 +83,10 @@ class GameController : public engine::Component {
   bool enterGameOver();
   /// True only when the reward is immediate (dev mode); otherwise a video is shown.
   bool requestWatchVideoForCoins();
+  /// A bat draw among the bats of `slots` not owned yet: the free one, else batPrice coins,
+  /// paid in one save with the bat; a free draw also cancels the reminders of it. Refused when
+  /// it is neither free nor affordable, no bat is left to win, or no draw runs.
+  bool requestBatDraw(const std::vector<engine::Ref<ShopItem>>& slots);
 
   // ---- Flow -----------------------------------------------------------------------------------
   /// Logs "Change State To: <name>", sets the state and runs its entry action.
@@ -130,6 +133,8 @@ class GameController : public engine::Component {
   /// save: no stored record holds the payment without the bat. Answers whether it was written.
   bool buyDrawnBat(const std::string& ID, bool free);
   bool isEnoughCoinsToUnlockItem() const;
+  /// The one free draw: never taken, and more than a day since the first login (device clock).
+  static bool canFreeUnlock();
   // Shop queries (bat shop section of game_controller.cpp).
   bool isBatOwned(const std::string& ID) const;
   /// Each of "b0" ... "b8" is owned.

@@ -178,7 +178,7 @@ void BuildGame(engine::Scene&) {
   game->batPrice = kBatPrice;
   auto* view = engine::CreateObject("GameViewController")->AddComponent<GameViewController>();
   view->uiRoot = root->GetComponent<ui::Root>();
-  game->dayTwoViewController = BuildGameScreens(root, stage, atlas, *view);
+  view->dayTwoViewController = BuildGameScreens(root, stage, atlas, *view);
   game->gameViewController = view;
   BuildQuitDialog(root, atlas, *engine::CreateObject("QuitDialogController")->AddComponent<QuitDialogController>());
   // The store of other currencies; the game's own coins live in the save record.

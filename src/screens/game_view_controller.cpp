@@ -1,7 +1,6 @@
 #include "screens/game_view_controller.h"
 
 #include <cmath>
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -13,7 +12,6 @@
 #include "engine/random.h"
 #include "engine/resources.h"
 #include "engine/time.h"
-#include "foundation/date_time.h"
 #include "foundation/xml_io.h"
 #include "game/bat_controller.h"
 #include "game/game_controller.h"
@@ -24,11 +22,11 @@
 #include "progression/shop_item.h"
 #include "screens/balls_dmg_view_controller.h"
 #include "screens/day_two_view_controller.h"
+#include "screens/get_coin_controller.h"
 #include "screens/greedy_video_button.h"
 #include "screens/strike_area_controller.h"
 #include "screens/strike_hit_eff_controller.h"
 #include "screens/strike_sparkle_controller.h"
-#include "services/notification_controller.h"
 #include "ui/label.h"
 #include "ui/progress_bar.h"
 #include "ui/root.h"
@@ -45,7 +43,6 @@ constexpr float kSlowMotionScale = 0.05f;
 constexpr float kSlowMotionDelay = 0.125f;
 constexpr float kCoinInterval = 0.15f;
 constexpr float kCoinSpread = 100.0f;
-constexpr std::int64_t kFreeDrawAfterTicks = 86'400 * DateTime::kTicksPerSecond;
 
 GameController* game() { return GameController::GetInstance(); }
 
@@ -237,10 +234,18 @@ void GameViewController::showNewBat(const RandomItem* item) {
   if (UITweenerAnimation* reveal = ani_newBat.Get()) reveal->Play("newBat", true, true);
 }
 
-bool GameViewController::canFreeUnlock() const {
-  const GameData& data = GameSave::CurrentGameData();
-  if (data.gotNewbiePrize) return false;
-  return DateTime::Now().Ticks() - data.firstLoginTime.Ticks() > kFreeDrawAfterTicks;
+bool GameViewController::canFreeUnlock() const { return GameController::canFreeUnlock(); }
+
+void GameViewController::openFreeDrawInvitation() {
+  if (DayTwoViewController* dayTwo = dayTwoViewController.Get()) dayTwo->openDialog(true);
+}
+
+void GameViewController::showVideoCoins(int coins, float autoCloseAfter) {
+  if (GetCoinController* popUp = GetCoinController::GetInstance()) {
+    popUp->showGetCoinsEff(coins, autoCloseAfter);
+  } else {
+    engine::Log::Error("GameViewController: no GetCoinController to show the coins");
+  }
 }
 
 // ---- HUD and bars ----------------------------------------------------------------------------
@@ -532,36 +537,13 @@ void GameViewController::onGameOverVideoBtnTapped() {
 
 void GameViewController::onUnlockShopRandomTapped() {
   if (_disableAllShopBtn) return;
-  GameController* g = game();
-  const bool free = canFreeUnlock();
-  if (g && (free || g->isEnoughCoinsToUnlockItem())) {
-    std::vector<RandomItem*> candidates;
-    for (std::size_t i = 0; i < shopItems.size(); i++) {
-      const ShopItem* item = shopItems[i].Get();
-      if (item == nullptr || isBatOwned(item->ID)) continue;
-      if (RandomItem* view = item->item.Get()) candidates.push_back(view);
-    }
-    if (!candidates.empty()) {
-      disableAllShopBtns(true);
-      if (ShopItem* current = g->currentSelectedBatItem.Get()) current->deselectItem(*g);
-      RandomItemSystem* system = RandomItemSystem::GetInstance();
-      const RandomItem* winner = system ? system->setRandom(candidates) : nullptr;
-      const ShopItem* won = winner ? winner->shopItem.Get() : nullptr;
-      if (won != nullptr) {
-        // Paid and owned in one save: leaving the shop, or the game, during the draw loses nothing.
-        g->buyDrawnBat(won->ID, free);
-        if (free) {
-          if (NotificationController* notifications = NotificationController::Instance()) {
-            notifications->cancelAllNotifications();
-          }
-        }
-      } else {
-        // No draw ran: nothing is charged and the shop stays usable.
-        engine::Log::Error(system ? "GameViewController: the draw has no winner to pay for"
-                                  : "GameViewController: no RandomItemSystem to run the draw");
-        disableAllShopBtns(false);
-      }
+  if (GameController* g = game()) {
+    // Locked for the draw; a refused draw leaves the shop usable.
+    disableAllShopBtns(true);
+    if (g->requestBatDraw(shopItems)) {
       refreshBatRandomUnlockBtn();
+    } else {
+      disableAllShopBtns(false);
     }
   }
   clicked();

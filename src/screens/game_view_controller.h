@@ -14,6 +14,7 @@
 #include "engine/transform.h"
 #include "game/game_enums.h"
 #include "game/game_records.h"
+#include "game/game_view.h"
 
 namespace ui {
 class Label;
@@ -25,6 +26,7 @@ class Widget;
 }  // namespace ui
 
 class BallsDmgViewController;
+class DayTwoViewController;
 class GreedyVideoButton;
 class RandomItem;
 class ShopItem;
@@ -36,13 +38,13 @@ class TweenValue;
 class UITweenerAnimation;
 
 /// The HUD and screens of the game scene. It owns no game rules: the gameplay controller calls
-/// its enable/update/set/start operations as the state changes, and the buttons' taps arrive at
-/// its on...Tapped handlers, which ask the gameplay controller (the registered one) and change the
-/// screen only when granted. Every reference is scene data; a missing one is skipped. Main thread.
+/// its GameView operations as the state changes, and the buttons' taps arrive at its on...Tapped
+/// handlers, which ask the gameplay controller (the registered one) and change the screen only
+/// when granted. Every reference is scene data; a missing one is skipped. Main thread.
 ///
 /// Index: scene references; screens; HUD and bars; hit feedback; bat shop; taps; scene-bound
 /// tween callbacks.
-class GameViewController : public engine::Component {
+class GameViewController : public GameView {
  public:
   // ---- Hit feedback (scene data) --------------------------------------------------------------
   /// Its local scale converts UI units to world units.
@@ -133,17 +135,19 @@ class GameViewController : public engine::Component {
   /// The reveal of a drawn bat: its name (ShopItem::batName) on a banner, collection "newBat".
   engine::Ref<ui::Label> l_newBat;
   engine::Ref<UITweenerAnimation> ani_newBat;
+  /// The invitation to the free draw.
+  engine::Ref<DayTwoViewController> dayTwoViewController;
 
   /// True while the shop's buttons are locked (during a draw).
   bool _disableAllShopBtn = false;
 
   // ---- Screens --------------------------------------------------------------------------------
-  void enableTitleScreen(bool b);
-  void startGame(bool b);
-  void enableTutorial(bool b);
-  void enableFinishStage();
-  void enableGameOverScreen(bool b);
-  void enableAskForContinue(bool b);
+  void enableTitleScreen(bool b) override;
+  void startGame(bool b) override;
+  void enableTutorial(bool b) override;
+  void enableFinishStage() override;
+  void enableGameOverScreen(bool b) override;
+  void enableAskForContinue(bool b) override;
   /// Opens (b) or closes the shop; closing leaves batShopScreen active for its closing tween.
   /// The draw button's face shows what a draw costs now, whichever way the shop was entered.
   void enableBatShop(bool b, bool free);
@@ -151,41 +155,43 @@ class GameViewController : public engine::Component {
   void enableBatRandomUnlockBtn(bool b, bool free);
   /// The draw button as things stand: dimmed unless a draw can run now (free, or affordable,
   /// with a bat left to win), its free face while the draw is free.
-  void refreshBatRandomUnlockBtn();
+  void refreshBatRandomUnlockBtn() override;
   void enableShopBtnHighlighting(bool b);
-  void setDMGLabels();
-  /// The one free draw: never taken, and more than a day since the first login (device clock).
+  void setDMGLabels() override;
+  /// The one free draw is there (the gameplay controller's rule).
   bool canFreeUnlock() const;
+  void openFreeDrawInvitation() override;
+  void showVideoCoins(int coins, float autoCloseAfter) override;
 
   // ---- HUD and bars ---------------------------------------------------------------------------
-  void updateScore(int score, bool animate, bool skipUpdateGameoverScore);
-  void updateCoins(int coins);
-  void setStageName(const std::string& t);
-  void updateStageProgress(float value, bool immediate);
-  void updateBossProgress(float value, bool immediate);
+  void updateScore(int score, bool animate, bool skipUpdateGameoverScore) override;
+  void updateCoins(int coins) override;
+  void setStageName(const std::string& t) override;
+  void updateStageProgress(float value, bool immediate) override;
+  void updateBossProgress(float value, bool immediate) override;
   void onStageValueChanged(float value);
   void onBossValueChanged(float value);
   void enableBossProgress(bool b);
-  void enableBoss(const std::string& name);
-  void disableBoss(const std::string& toStageName);
+  void enableBoss(const std::string& name) override;
+  void disableBoss(const std::string& toStageName) override;
   /// Shows the damage on the boss bar and floats a fresh damage label at the ball.
-  void enableBossDMG(float dmg, int hitOrder);
-  void enableFeverMode(bool b);
+  void enableBossDMG(float dmg, int hitOrder) override;
+  void enableFeverMode(bool b) override;
 
   // ---- Hit feedback ---------------------------------------------------------------------------
-  void startStrikeEffect(glm::vec3 position, StrikeEffectSize size);
-  void startCriticalStrikeEffect(glm::vec3 position);
-  void startStrikeSparkleEffct(glm::vec3 position);
+  void startStrikeEffect(glm::vec3 position, StrikeEffectSize size) override;
+  void startCriticalStrikeEffect(glm::vec3 position) override;
+  void startStrikeSparkleEffct(glm::vec3 position) override;
   /// Shakes the camera; 0.125 s later the game drops to slow motion, eased back every frame.
-  void startStrikeShake();
-  void playBatStatus(const BatHitArea& hitArea, int times);
+  void startStrikeShake() override;
+  void playBatStatus(const BatHitArea& hitArea, int times) override;
   /// A ball got past the bat: the "STRIKE" call, a thud and a short shake (no slow motion),
   /// over before the continue or game-over dialog opens.
-  void startMissEffect();
-  void setStrikeArea(const BatProfile& batProfile);
+  void startMissEffect() override;
+  void setStrikeArea(const BatProfile& batProfile) override;
   /// Coins fly from `position`: the first exactly there, the rest scattered above, one every
   /// 0.15 s of game time. Several fountains may run at once.
-  void startCoinGainEffect(int amount, glm::vec3 position);
+  void startCoinGainEffect(int amount, glm::vec3 position) override;
 
   // ---- Taps (bound to the scene's buttons) ----------------------------------------------------
   void onTapToStart();

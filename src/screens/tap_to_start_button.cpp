@@ -6,7 +6,7 @@
 
 void TapToStartButton::OnClick() {
   GameController* game = GameController::GetInstance();
-  GameViewController* view = game ? game->gameViewController.Get() : nullptr;
+  GameViewController* view = game ? engine::RefCast<GameViewController>(game->gameViewController).Get() : nullptr;
   if (view == nullptr) {
     engine::Log::Error("TapToStartButton: no game view");
     return;

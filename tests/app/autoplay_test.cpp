@@ -321,8 +321,9 @@ TEST(GameScene, ADayAfterTheFirstStartTheInvitationShowsAndItsGoOpensTheShopWith
   GameController* game = GameController::GetInstance();
   EXPECT_EQ(game->state, GameState::ShopBat);
   EXPECT_FALSE(InvitationShows(later.GetWorld()));
-  ASSERT_NE(game->gameViewController.Get(), nullptr);
-  engine::SceneObject* freeFace = game->gameViewController.Get()->go_bat_free.Get();
+  GameViewController* view = engine::RefCast<GameViewController>(game->gameViewController).Get();
+  ASSERT_NE(view, nullptr);
+  engine::SceneObject* freeFace = view->go_bat_free.Get();
   ASSERT_NE(freeFace, nullptr);
   EXPECT_TRUE(freeFace->ActiveInHierarchy());
 

@@ -131,7 +131,7 @@ class GameRig {
       game->batController = bat;
       // The shop's mechanics are tested at a price of their own; the shipped price is balance.
       game->batPrice = 170;
-      game->dayTwoViewController = dayTwo;
+      view->dayTwoViewController = dayTwo;
       if (options.configure) options.configure(*game);
     }
     world.Step(1);

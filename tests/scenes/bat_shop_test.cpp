@@ -36,7 +36,7 @@ constexpr int kSavedCoins = kPrice + 330;  // one draw, and coins left over
 constexpr auto kAfterTheFreeDraw = std::chrono::hours(25);  // more than a day after the first start
 
 engine::SceneObject* Shop(GameScene& scene) { return scene.World().Find("bat shop"); }
-GameViewController& View() { return *GameScene::Game().gameViewController.Get(); }
+GameViewController& View() { return *engine::RefCast<GameViewController>(GameScene::Game().gameViewController); }
 std::string BatInUse() { return GameScene::Game().batController->ID; }
 
 // The draw button's face as drawn: its final alpha, container dimming included.

@@ -29,7 +29,7 @@ namespace {
 using gametest::GameScene;
 using gametest::SavedGame;
 
-GameViewController& View() { return *GameScene::Game().gameViewController.Get(); }
+GameViewController& View() { return *engine::RefCast<GameViewController>(GameScene::Game().gameViewController); }
 
 std::size_t Clicks() {
   return engine::AudioMixer::Get().Capture().Events(engine::AudioVoiceEvent::Kind::Start, "clicked").size();
@@ -267,7 +267,7 @@ TEST(CoinPopUp, AVideoForCoinsShowsPlus35ForThreeSecondsThenCloses) {
   const std::size_t bursts = scene.World().LogCount("PLay particle");
   scene.TapOn("video", 0.1, scene.Object("bat shop"));
   ASSERT_TRUE(scene.World().RunUntil([] { return GameScene::Game().coins == 35; }, 10.0));
-  EXPECT_FALSE(scene.World().Logged("GameController: no GetCoinController to show the coins"));
+  EXPECT_FALSE(scene.World().Logged("GameViewController: no GetCoinController to show the coins"));
   GetCoinController* coins = scene.Object("get coins")->GetComponent<GetCoinController>();
   ASSERT_NE(coins, nullptr);
   engine::SceneObject* popUp = &coins->uiTweenerAnimation_root->Object();

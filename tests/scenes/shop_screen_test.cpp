@@ -43,7 +43,7 @@ const std::vector<std::string> kAllBats{"b0", "b1", "b2", "b3", "b4", "b5", "b6"
 
 engine::SceneObject* Shop(GameScene& scene) { return scene.Object("bat shop"); }
 engine::SceneObject* Slot(GameScene& scene, const std::string& id) { return scene.Object("slot " + id, Shop(scene)); }
-GameViewController& View() { return *GameScene::Game().gameViewController.Get(); }
+GameViewController& View() { return *engine::RefCast<GameViewController>(GameScene::Game().gameViewController); }
 std::string BatInUse() { return GameScene::Game().batController->ID; }
 std::vector<std::string> OwnedNow() { return GameSave::CurrentGameData().bats; }
 bool Owns(const std::string& id) {

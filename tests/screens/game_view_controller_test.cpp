@@ -339,7 +339,7 @@ TEST(GameViewShop, WithoutADrawSystemNothingIsCharged) {
   g.rig.game->setCoins(200);
   view.onShopTapped();
   view.onUnlockShopRandomTapped();
-  EXPECT_TRUE(g.rig.world.Logged("GameViewController: no RandomItemSystem to run the draw"));
+  EXPECT_TRUE(g.rig.world.Logged("GameController: no RandomItemSystem to run the draw"));
   EXPECT_EQ(g.rig.game->coins, 200);
   EXPECT_FALSE(view._disableAllShopBtn);
 }
