@@ -1,24 +1,18 @@
 #include "platform/ad_profile.h"
 
-#include <charconv>
 #include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
+#include "engine/number_text.h"
 #include "engine/resources.h"
 
 namespace platform {
 namespace {
 
 using Json = nlohmann::json;
-
-std::string Shortest(float v) {
-  char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-  return ec == std::errc() ? std::string(buffer, end) : std::string("?");
-}
 
 constexpr SimNetwork kNetworks[] = {SimNetwork::AppLovin, SimNetwork::IronSource, SimNetwork::Inneractive};
 constexpr SimAdKind kKinds[] = {SimAdKind::Interstitial, SimAdKind::Rewarded, SimAdKind::Banner};
@@ -39,7 +33,7 @@ struct Reader {
     }
     const double v = value.get<double>();
     if (!(v >= min && v <= max)) {
-      Fail(path + " must be from " + Shortest(min) + " to " + Shortest(max));
+      Fail(path + " must be from " + engine::ShortestText(min) + " to " + engine::ShortestText(max));
       return false;
     }
     out = static_cast<float>(v);
