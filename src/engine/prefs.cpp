@@ -210,19 +210,20 @@ bool PrefsStore::MoveAside(std::string_view reason) {
   // Keep the bad file and its WAL exactly as found: no checkpoint into it, no deleting the WAL.
   if (db_ != nullptr) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   CloseConnection();
-  const std::string base = absPath_ + ".corrupt-" + UtcStamp();
-  std::string target;
-  for (int counter = 0; counter < 1000 && target.empty(); ++counter) {
-    std::string candidate = counter == 0 ? base : base + "-" + std::to_string(counter);
+  // A name is free only when the file and all its companions' names are.
+  const auto pick = [](const std::string& candidate) {
     bool taken = PathTaken(candidate);
     for (const char* companion : kCompanions) taken = taken || PathTaken(candidate + companion);
-    if (!taken) target = std::move(candidate);
-  }
-  if (target.empty()) {
+    return taken ? PlaceResult::Taken : PlaceResult::Done;
+  };
+  std::string why;
+  const std::optional<std::string> picked = PlaceAside(absPath_, pick, why);
+  if (!picked) {
     Log::Error("Prefs: '" + absPath_ + "' is not a usable database (" + std::string(reason) +
                ") and no free name was found to move it aside; answering defaults");
     return false;
   }
+  const std::string& target = *picked;
 
   std::error_code ec;
   std::filesystem::rename(absPath_, target, ec);
