@@ -226,15 +226,11 @@ class PrefsBackend : public Backend {
     return {SaveStatus::Ok, std::move(value), {}};
   }
 
-  // One SetString is one committed SQLite transaction: the old value or the new one. Prefs only
-  // logs a failed write, so the value is read back to know.
+  // One SetString is one committed SQLite transaction: the old value or the new one.
   static bool WriteKey(const std::string& key, std::string_view value, std::string& reason) {
-    engine::Prefs::SetString(key, value);
-    if (engine::Prefs::GetString(key, "") != value) {
-      reason = "Prefs did not keep the value (see the Prefs error above)";
-      return false;
-    }
-    return true;
+    if (engine::Prefs::SetString(key, value)) return true;
+    reason = "Prefs did not keep the value (see the Prefs error above)";
+    return false;
   }
 };
 
