@@ -191,11 +191,7 @@ void AdMediationController::AttachHandlers(AdNetworkController& adapter) {
   DetachHandlers();
   engine::Ref<AdMediationController> self(this);
   using Handler = void (AdMediationController::*)(const std::string&);
-  auto attach = [&](AdNetworkController::Callbacks& list, Handler handler) {
-    handlerTokens_.emplace_back(&list, list.Add([self, handler](const std::string& adTag) {
-      if (AdMediationController* m = self.Get()) (m->*handler)(adTag);
-    }));
-  };
+  auto attach = [&](AdNetworkController::Callbacks& list, Handler handler) { handlers_.Connect(list, self, handler); };
   using M = AdMediationController;
   attach(adapter.onInterstitialShowed, &M::onInterstitialShowed);
   attach(adapter.onInterstitialClosed, &M::onInterstitialClosed);
@@ -229,9 +225,10 @@ void AdMediationController::AttachHandlers(AdNetworkController& adapter) {
 void AdMediationController::DetachHandlers() {
   // An adapter already released took its lists with it.
   if (attachedTo_) {
-    for (auto& [list, token] : handlerTokens_) list->Remove(token);
+    handlers_.RemoveAll();
+  } else {
+    handlers_.Forget();
   }
-  handlerTokens_.clear();
   attachedTo_.Reset();
 }
 

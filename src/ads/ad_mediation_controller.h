@@ -11,6 +11,7 @@
 #include "engine/event.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
+#include "engine/subscriptions.h"
 #include "services/app_config.h"
 
 /// The one scene component through which the game reaches full-screen ads. It picks the network
@@ -275,6 +276,6 @@ class AdMediationController : public engine::Component {
 
   // The adapter the handlers are attached to, and their tokens.
   engine::Ref<AdNetworkController> attachedTo_;
-  std::vector<std::pair<AdNetworkController::Callbacks*, engine::EventToken>> handlerTokens_;
+  engine::Subscriptions handlers_;
   bool inited_ = false;
 };

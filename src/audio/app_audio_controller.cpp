@@ -91,19 +91,12 @@ void AppAudioController::OnStart() { addListener(); }
 void AppAudioController::addListener() {
   removeListener();
   engine::Ref<AppAudioController> self(this);
-  adsAudioStartToken_ = AdMediationController::OnIncentivizedAdAudioStarted.Add([self] {
-    if (AppAudioController* table = self.Get()) table->onAdsAudioStart();
-  });
-  adsAudioFinishToken_ = AdMediationController::OnIncentivizedAdAudioFinished.Add([self] {
-    if (AppAudioController* table = self.Get()) table->onAdsAudioFinish();
-  });
+  adsAudio_.Connect(AdMediationController::OnIncentivizedAdAudioStarted, self, &AppAudioController::onAdsAudioStart);
+  adsAudio_.Connect(AdMediationController::OnIncentivizedAdAudioFinished, self, &AppAudioController::onAdsAudioFinish);
 }
 
 void AppAudioController::removeListener() {
-  AdMediationController::OnIncentivizedAdAudioStarted.Remove(adsAudioStartToken_);
-  AdMediationController::OnIncentivizedAdAudioFinished.Remove(adsAudioFinishToken_);
-  adsAudioStartToken_ = {};
-  adsAudioFinishToken_ = {};
+  adsAudio_.RemoveAll();
 }
 
 void AppAudioController::Destory() { removeListener(); }

@@ -11,6 +11,7 @@
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/ref.h"
+#include "engine/subscriptions.h"
 
 /// The game's vocabulary of sounds: names to clips, one table for music and one for effects,
 /// played through the AudioController. Also silences the game while a rewarded video plays its
@@ -80,7 +81,6 @@ class AppAudioController : public engine::Component {
 
   static inline engine::Ref<AppAudioController> _Instance;
   static inline bool warnedNoTable_ = false;
-  // Ad-time muting: the tokens of the two listeners.
-  engine::EventToken adsAudioStartToken_;
-  engine::EventToken adsAudioFinishToken_;
+  // Ad-time muting: the two listeners.
+  engine::Subscriptions adsAudio_;
 };

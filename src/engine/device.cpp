@@ -1,6 +1,5 @@
 #include "engine/device.h"
 
-#include <fcntl.h>
 #include <sys/random.h>
 #include <unistd.h>
 
@@ -76,41 +75,26 @@ std::optional<std::string> ReadId(const fs::path& file, bool& present) {
   return text;
 }
 
-// Keeps an unreadable id file instead of overwriting it: link never replaces an existing name.
+// Keeps an unreadable id file instead of overwriting it.
 void MoveAside(const fs::path& file) {
-  const std::string base = file.string() + ".corrupt-" + UtcStamp();
-  std::string target = base;
-  for (int n = 2; link(file.c_str(), target.c_str()) != 0; ++n) {
-    if (errno != EEXIST || n > 100) {
-      Log::Warning(ErrnoText(("Device: could not keep the unreadable id file '" + file.string() + "'").c_str()));
-      return;
-    }
-    target = base + "-" + std::to_string(n);
+  std::string reason;
+  const std::optional<fs::path> kept = KeepFileAside(file, reason);
+  if (!kept) {
+    Log::Warning("Device: could not keep the unreadable id file '" + file.string() + "': " + reason);
+    return;
   }
-  unlink(file.c_str());
-  Log::Warning("Device: the id file '" + file.string() + "' was unreadable; kept it as '" + target +
+  Log::Warning("Device: the id file '" + file.string() + "' was unreadable; kept it as '" + kept->string() +
                "' and made a new id");
 }
 
-// Writes the id to a private temp file and links it into place, so a crash leaves either no id
-// or a whole one, and two processes racing agree on the first one linked.
+// Links the id into place only when there is none, so a crash leaves either no id or a whole
+// one, and two processes racing agree on the first one linked.
 bool Publish(const fs::path& file, const std::string& id, std::string& error) {
-  const std::string temp = file.string() + ".tmp-" + std::to_string(getpid());
-  unlink(temp.c_str());
-  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) {
-    error = ErrnoText("could not create the id file");
-    return false;
-  }
   const std::string text = id + "\n";
-  const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && fsync(fd) == 0;
-  if (!written) error = ErrnoText("could not write the id file");
-  close(fd);
-  const bool linked = written && (link(temp.c_str(), file.c_str()) == 0 || errno == EEXIST);
-  if (written && !linked) error = ErrnoText("could not place the id file");
-  unlink(temp.c_str());
-  if (linked) SyncFolder(file.parent_path());
-  return linked;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  if (!PublishFileIfAbsent(file, std::span(bytes, text.size()), 0600, error)) return false;
+  SyncFolder(file.parent_path());
+  return true;
 }
 
 }  // namespace

@@ -210,19 +210,20 @@ bool PrefsStore::MoveAside(std::string_view reason) {
   // Keep the bad file and its WAL exactly as found: no checkpoint into it, no deleting the WAL.
   if (db_ != nullptr) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   CloseConnection();
-  const std::string base = absPath_ + ".corrupt-" + UtcStamp();
-  std::string target;
-  for (int counter = 0; counter < 1000 && target.empty(); ++counter) {
-    std::string candidate = counter == 0 ? base : base + "-" + std::to_string(counter);
+  // A name is free only when the file and all its companions' names are.
+  const auto pick = [](const std::string& candidate) {
     bool taken = PathTaken(candidate);
     for (const char* companion : kCompanions) taken = taken || PathTaken(candidate + companion);
-    if (!taken) target = std::move(candidate);
-  }
-  if (target.empty()) {
+    return taken ? PlaceResult::Taken : PlaceResult::Done;
+  };
+  std::string why;
+  const std::optional<std::string> picked = PlaceAside(absPath_, pick, why);
+  if (!picked) {
     Log::Error("Prefs: '" + absPath_ + "' is not a usable database (" + std::string(reason) +
                ") and no free name was found to move it aside; answering defaults");
     return false;
   }
+  const std::string& target = *picked;
 
   std::error_code ec;
   std::filesystem::rename(absPath_, target, ec);
@@ -249,10 +250,11 @@ bool PrefsStore::MoveAside(std::string_view reason) {
 }
 
 template <typename Bind>
-void PrefsStore::Write(Op op, std::string_view key, std::string_view action, Bind bind) {
+bool PrefsStore::Write(Op op, std::string_view key, std::string_view action, Bind bind) {
   auto fail = [&](std::string_view why) {
     const std::string what = op == kDeleteAll ? std::string(action) : std::string(action) + " " + QuotedForLog(key);
     Log::Error("Prefs: could not " + what + ": " + std::string(why));
+    return false;
   };
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (!Ensure(true)) return fail("the store is not open");
@@ -265,7 +267,7 @@ void PrefsStore::Write(Op op, std::string_view key, std::string_view action, Bin
       if (rc == SQLITE_OK) rc = bind(statement);
       if (rc != SQLITE_OK) return fail(sqlite3_errstr(rc));
       rc = sqlite3_step(statement);
-      if (rc == SQLITE_DONE) return;
+      if (rc == SQLITE_DONE) return true;
       message = sqlite3_errmsg(db_);
     }
     // The statement is reset by now: moving the file aside finalizes it.
@@ -276,6 +278,7 @@ void PrefsStore::Write(Op op, std::string_view key, std::string_view action, Bin
       return fail(message);
     }
   }
+  return false;  // not reached: the second attempt always answers
 }
 
 template <typename OnRow>
@@ -299,8 +302,8 @@ void PrefsStore::Read(Op op, std::string_view key, OnRow onRow) {
   if (IsCorruption(rc) && !MoveAside(message)) openFailed_ = true;
 }
 
-void PrefsStore::SetInt(std::string_view key, int value) {
-  Write(kSet, key, "set", [value](sqlite3_stmt* s) { return sqlite3_bind_int(s, 2, value); });
+bool PrefsStore::SetInt(std::string_view key, int value) {
+  return Write(kSet, key, "set", [value](sqlite3_stmt* s) { return sqlite3_bind_int(s, 2, value); });
 }
 
 int PrefsStore::GetInt(std::string_view key, int defaultValue) {
@@ -313,14 +316,14 @@ int PrefsStore::GetInt(std::string_view key, int defaultValue) {
   return result;
 }
 
-void PrefsStore::SetFloat(std::string_view key, float value) {
+bool PrefsStore::SetFloat(std::string_view key, float value) {
   // SQLite turns NaN into NULL, which would silently read back as the default.
   if (std::isnan(value)) {
     Log::Error("Prefs: could not set " + QuotedForLog(key) + ": NaN cannot be stored");
-    return;
+    return false;
   }
   // float -> double is exact, and so is the way back, so the value round-trips bit for bit.
-  Write(kSet, key, "set", [value](sqlite3_stmt* s) { return sqlite3_bind_double(s, 2, static_cast<double>(value)); });
+  return Write(kSet, key, "set", [value](sqlite3_stmt* s) { return sqlite3_bind_double(s, 2, static_cast<double>(value)); });
 }
 
 float PrefsStore::GetFloat(std::string_view key, float defaultValue) {
@@ -335,8 +338,8 @@ float PrefsStore::GetFloat(std::string_view key, float defaultValue) {
   return result;
 }
 
-void PrefsStore::SetString(std::string_view key, std::string_view value) {
-  Write(kSet, key, "set", [value](sqlite3_stmt* s) { return BindText(s, 2, value); });
+bool PrefsStore::SetString(std::string_view key, std::string_view value) {
+  return Write(kSet, key, "set", [value](sqlite3_stmt* s) { return BindText(s, 2, value); });
 }
 
 std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue) {
@@ -388,8 +391,9 @@ void Prefs::Detach() { Attached().reset(); }
 
 bool Prefs::IsAttached() { return Attached() != nullptr; }
 
-void Prefs::SetInt(std::string_view key, int value) {
-  if (PrefsStore* store = Store(true)) store->SetInt(key, value);
+bool Prefs::SetInt(std::string_view key, int value) {
+  PrefsStore* store = Store(true);
+  return store != nullptr && store->SetInt(key, value);
 }
 
 int Prefs::GetInt(std::string_view key, int defaultValue) {
@@ -397,8 +401,9 @@ int Prefs::GetInt(std::string_view key, int defaultValue) {
   return store != nullptr ? store->GetInt(key, defaultValue) : defaultValue;
 }
 
-void Prefs::SetFloat(std::string_view key, float value) {
-  if (PrefsStore* store = Store(true)) store->SetFloat(key, value);
+bool Prefs::SetFloat(std::string_view key, float value) {
+  PrefsStore* store = Store(true);
+  return store != nullptr && store->SetFloat(key, value);
 }
 
 float Prefs::GetFloat(std::string_view key, float defaultValue) {
@@ -406,8 +411,9 @@ float Prefs::GetFloat(std::string_view key, float defaultValue) {
   return store != nullptr ? store->GetFloat(key, defaultValue) : defaultValue;
 }
 
-void Prefs::SetString(std::string_view key, std::string_view value) {
-  if (PrefsStore* store = Store(true)) store->SetString(key, value);
+bool Prefs::SetString(std::string_view key, std::string_view value) {
+  PrefsStore* store = Store(true);
+  return store != nullptr && store->SetString(key, value);
 }
 
 std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {

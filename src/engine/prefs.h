@@ -11,7 +11,8 @@ struct sqlite3_stmt;
 namespace engine {
 
 /// One SQLite-backed store of int, float and text values under text keys. Not thread-safe: main thread only.
-/// Every Set, DeleteKey and DeleteAll is committed before it returns. Failures are logged, never thrown.
+/// Every Set, DeleteKey and DeleteAll is committed before it returns. Failures are logged, never thrown;
+/// a Set answers whether the value was committed.
 /// A file that is not a database is moved aside as "<file>.corrupt-<UTC time>" and an empty store starts.
 class PrefsStore {
  public:
@@ -23,15 +24,15 @@ class PrefsStore {
   PrefsStore& operator=(const PrefsStore&) = delete;
 
   /// Stores `value` as an integer under `key`, replacing a value of any type.
-  void SetInt(std::string_view key, int value);
+  bool SetInt(std::string_view key, int value);
   /// The integer under `key`; `defaultValue` if missing, of another type, or unreadable.
   int GetInt(std::string_view key, int defaultValue = 0);
   /// Stores `value` (exactly) as a real under `key`, replacing a value of any type. NaN is refused and logged.
-  void SetFloat(std::string_view key, float value);
+  bool SetFloat(std::string_view key, float value);
   /// The real under `key`; `defaultValue` if missing, of another type, or unreadable.
   float GetFloat(std::string_view key, float defaultValue = 0.0f);
   /// Stores `value` as text under `key`, replacing a value of any type.
-  void SetString(std::string_view key, std::string_view value);
+  bool SetString(std::string_view key, std::string_view value);
   /// The text under `key`; `defaultValue` if missing, of another type, or unreadable.
   std::string GetString(std::string_view key, std::string_view defaultValue = "");
   /// True when `key` holds a value of any type.
@@ -59,7 +60,7 @@ class PrefsStore {
   void CloseConnection();
   // Runs one write statement as its own transaction; a corrupt file is moved aside and the write retried once.
   template <typename Bind>
-  void Write(Op op, std::string_view key, std::string_view action, Bind bind);
+  bool Write(Op op, std::string_view key, std::string_view action, Bind bind);
   // Runs one lookup of `key`; `onRow` sees the row when there is one.
   template <typename OnRow>
   void Read(Op op, std::string_view key, OnRow onRow);
@@ -72,7 +73,7 @@ class PrefsStore {
 };
 
 /// The static facade the game calls; forwards to the store the engine attached. Main thread only.
-/// With no store attached, Gets answer the default and writes log "Prefs: no store attached".
+/// With no store attached, Gets answer the default and writes log "Prefs: no store attached" and answer false.
 class Prefs {
  public:
   /// Attaches a store on `file` (replacing any previous one); no file is touched until first use.
@@ -83,15 +84,15 @@ class Prefs {
   static bool IsAttached();
 
   /// See PrefsStore::SetInt.
-  static void SetInt(std::string_view key, int value);
+  static bool SetInt(std::string_view key, int value);
   /// See PrefsStore::GetInt.
   static int GetInt(std::string_view key, int defaultValue = 0);
   /// See PrefsStore::SetFloat.
-  static void SetFloat(std::string_view key, float value);
+  static bool SetFloat(std::string_view key, float value);
   /// See PrefsStore::GetFloat.
   static float GetFloat(std::string_view key, float defaultValue = 0.0f);
   /// See PrefsStore::SetString.
-  static void SetString(std::string_view key, std::string_view value);
+  static bool SetString(std::string_view key, std::string_view value);
   /// See PrefsStore::GetString.
   static std::string GetString(std::string_view key, std::string_view defaultValue = "");
   /// See PrefsStore::HasKey; false when nothing is attached.

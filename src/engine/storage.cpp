@@ -84,6 +84,55 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std:
   return true;
 }
 
+std::optional<std::string> PlaceAside(std::string_view name, const std::function<PlaceResult(const std::string&)>& place,
+                                      std::string& reason) {
+  const std::string base = std::string(name) + ".corrupt-" + UtcStamp();
+  for (int n = 1; n <= 1000; ++n) {
+    const std::string target = n == 1 ? base : base + "-" + std::to_string(n);
+    switch (place(target)) {
+      case PlaceResult::Done:
+        return target;
+      case PlaceResult::Taken:
+        continue;
+      case PlaceResult::Failed:
+        return std::nullopt;
+    }
+  }
+  reason = "every name for the copy is taken";
+  return std::nullopt;
+}
+
+std::optional<std::filesystem::path> KeepFileAside(const std::filesystem::path& file, std::string& reason) {
+  reason.clear();
+  bool missing = false;
+  const std::optional<std::string> kept = PlaceAside(
+      file.string(),
+      [&](const std::string& target) {
+        if (link(file.c_str(), target.c_str()) == 0) return PlaceResult::Done;
+        if (errno == EEXIST) return PlaceResult::Taken;
+        missing = errno == ENOENT;
+        if (!missing) reason = "could not keep '" + file.string() + "' as '" + target + "': " + ErrnoText();
+        return PlaceResult::Failed;
+      },
+      reason);
+  if (!kept) return std::nullopt;
+  if (unlink(file.c_str()) != 0) {
+    reason = "kept a copy as '" + *kept + "' but could not remove '" + file.string() + "': " + ErrnoText();
+    return std::nullopt;
+  }
+  return std::filesystem::path(*kept);
+}
+
+bool PublishFileIfAbsent(const std::filesystem::path& file, std::span<const std::uint8_t> bytes, unsigned mode,
+                         std::string& reason) {
+  const std::filesystem::path temp = TempPathFor(file);
+  if (!WriteNewFile(temp, bytes, mode, reason)) return false;
+  const bool linked = link(temp.c_str(), file.c_str()) == 0 || errno == EEXIST;
+  if (!linked) reason = "could not place '" + file.string() + "': " + ErrnoText();
+  unlink(temp.c_str());
+  return linked;
+}
+
 std::string QuotedForLog(std::string_view text, std::size_t limit) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string out = "'";

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,6 +34,32 @@ bool WriteNewFile(const std::filesystem::path& file, std::span<const std::uint8_
 /// which must exist. False with `reason` on failure; the temp file is removed.
 bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes, std::string& reason,
                          unsigned mode = 0644);
+
+/// What one try to put a file (or an entry) under a new name did.
+enum class PlaceResult {
+  Done,    // it is there now
+  Taken,   // the name is in use: try the next
+  Failed,  // give up; the try said why
+};
+
+/// Keeps a bad `name` aside under the first free "<name>.corrupt-<stamp>", "...-2", "...-3" (up
+/// to 1000 names): `place` tries one name. Answers the name it was kept under, or none when a try
+/// failed or every name was taken (then `reason` says so, unless a try gave its own).
+std::optional<std::string> PlaceAside(std::string_view name, const std::function<PlaceResult(const std::string&)>& place,
+                                      std::string& reason);
+
+/// Keeps a bad `file` for a person to look at: links it to a free PlaceAside name (a link never
+/// replaces a kept file, however close two bad reads come) and removes the original. Answers
+/// the kept path; none with `reason` on failure, and none with an empty `reason` when `file`
+/// was not there.
+std::optional<std::filesystem::path> KeepFileAside(const std::filesystem::path& file, std::string& reason);
+
+/// Writes `bytes` to `file` only when no `file` exists: a flushed temp file beside it, linked
+/// into place (so two writers racing agree on the first one linked and a crash leaves none or a
+/// whole one), then the temp file is removed. True when `file` exists afterwards, ours or an
+/// earlier one; false with `reason`. The folder must exist; the caller flushes it.
+bool PublishFileIfAbsent(const std::filesystem::path& file, std::span<const std::uint8_t> bytes, unsigned mode,
+                         std::string& reason);
 
 /// `text` in single quotes for a log line: control characters as \xNN and at most `limit`
 /// bytes (then "..."), because keys and names may come from outside.

@@ -1,6 +1,7 @@
 #include "foundation/xml_io.h"
 
 #include "engine/engine.h"
+#include "engine/number_text.h"
 
 #include <cctype>
 #include <cmath>
@@ -57,10 +58,7 @@ std::string Capitalized(std::string text) {
 std::string FloatText(double value, bool single) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
-  char buffer[64];
-  const auto result = single ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value))
-                             : std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
+  return single ? engine::ShortestText(static_cast<float>(value)) : engine::ShortestText(value);
 }
 
 bool ParseFloat(std::string_view text, float& value) { return ParseReal(Trim(text), value); }

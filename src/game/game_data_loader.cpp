@@ -1,5 +1,6 @@
 #include "game/game_data_loader.h"
 
+#include "engine/json_data.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 
@@ -14,6 +15,7 @@
 namespace {
 
 using Json = nlohmann::json;
+using engine::JsonType;
 
 // "where" + "key[i]": the path of an element, as errors name it.
 std::string indexed(const std::string& where, const char* key, std::size_t i) {
@@ -40,33 +42,22 @@ class Reading {
 
   /// The parsed document, which must be an object; null after a fault.
   Json parse(std::string_view text) {
-    Json document = Json::parse(text, nullptr, false);
-    if (document.is_discarded()) {
-      fail("it is not valid JSON");
-      return nullptr;
-    }
-    if (!document.is_object()) {
-      fail("it must be a JSON object");
-      return nullptr;
-    }
-    return document;
+    engine::JsonDocument document = engine::ParseJson(text, engine::JsonTop::Object);
+    if (document.fault == engine::JsonFault::Syntax) fail("it is not valid JSON");
+    if (document.fault == engine::JsonFault::NotObject) fail("it must be a JSON object");
+    return std::move(document.json);
   }
 
   /// `object[key]` when it has `type`; none when missing, and none with a fault otherwise.
-  const Json* member(const Json& object, const char* key, const std::string& where, Json::value_t type,
-                     const char* typeName) {
-    const auto it = object.find(key);
-    if (it == object.end()) return nullptr;
-    const bool matches = type == Json::value_t::number_float ? it->is_number() : it->type() == type;
-    if (!matches) {
-      fail(where + key + " must be " + typeName);
-      return nullptr;
-    }
-    return &*it;
+  const Json* member(const Json& object, const char* key, const std::string& where, JsonType type) {
+    std::string error;
+    const Json* value = engine::JsonField(object, key, type, where + key, error);
+    if (!error.empty()) fail(std::move(error));
+    return value;
   }
 
   void number(const Json& object, const char* key, const std::string& where, float& out) {
-    const Json* value = member(object, key, where, Json::value_t::number_float, "a number");
+    const Json* value = member(object, key, where, JsonType::Number);
     if (value == nullptr) return;
     if (std::optional<float> f = toFloat(*value)) {
       out = *f;
@@ -86,7 +77,7 @@ class Reading {
   }
 
   void text(const Json& object, const char* key, const std::string& where, std::string& out) {
-    if (const Json* value = member(object, key, where, Json::value_t::string, "a text")) {
+    if (const Json* value = member(object, key, where, JsonType::Text)) {
       out = value->get<std::string>();
     }
   }
@@ -95,7 +86,7 @@ class Reading {
   /// be objects; a missing array reads as empty. Stops at the first fault.
   template <typename Read>
   void objects(const Json& object, const char* key, const std::string& where, Read read) {
-    const Json* list = member(object, key, where, Json::value_t::array, "an array");
+    const Json* list = member(object, key, where, JsonType::Array);
     for (std::size_t i = 0; list != nullptr && i < list->size() && !failed(); i++) {
       const std::string at = indexed(where, key, i);
       if (!(*list)[i].is_object()) {
@@ -127,7 +118,7 @@ class Reading {
 
 // Fills `out` from the Wave object `object`; `where` is its path followed by a dot, or empty.
 void readWaveObject(Reading& reading, const Json& object, const std::string& where, Wave& out) {
-  const Json* ball = reading.member(object, "ballBlueprint", where, Json::value_t::object, "an object");
+  const Json* ball = reading.member(object, "ballBlueprint", where, JsonType::Object);
   if (ball == nullptr) return;
   reading.objects(*ball, "dynamicsBlueprints", where + "ballBlueprint.", [&](const Json& entry, const std::string& at) {
     DynamicsBlueprint& blueprint = out.ballBlueprint.dynamicsBlueprints.emplace_back();
@@ -166,7 +157,7 @@ void readSettings(Reading& reading, const Json& document, StagesGeneratorSetting
     StagesBlueprint& blueprint = out.stagesBlueprint.emplace_back();
     reading.integer(entry, "startStage", at, blueprint.startStage);
     reading.integer(entry, "endStage", at, blueprint.endStage);
-    if (const Json* kinds = reading.member(entry, "combinedBallDynamics", at, Json::value_t::array, "an array")) {
+    if (const Json* kinds = reading.member(entry, "combinedBallDynamics", at, JsonType::Array)) {
       readKinds(reading, *kinds, at, blueprint.combinedBallDynamics);
     }
   });
@@ -179,7 +170,7 @@ void readSettings(Reading& reading, const Json& document, StagesGeneratorSetting
   reading.integer(document, "numSubStagesPerStage", "", out.numSubStagesPerStage);
   for (const PitchTemplateSlot& slot : StagesGeneratorSettings::pitchTemplates()) {
     if (reading.failed()) return;
-    const Json* wave = reading.member(document, slot.name, "", Json::value_t::object, "an object");
+    const Json* wave = reading.member(document, slot.name, "", JsonType::Object);
     // Twelve templates make the twelve pitch kinds; one left out would be an empty pitch.
     if (wave == nullptr) {
       reading.fail(std::string("the pitch template \"") + slot.name + "\" is missing");

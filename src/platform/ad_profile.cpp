@@ -1,24 +1,14 @@
 #include "platform/ad_profile.h"
 
-#include <charconv>
-#include <fstream>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
-
+#include "engine/json_data.h"
 #include "engine/log.h"
+#include "engine/number_text.h"
 #include "engine/resources.h"
 
 namespace platform {
 namespace {
 
-using Json = nlohmann::json;
-
-std::string Shortest(float v) {
-  char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-  return ec == std::errc() ? std::string(buffer, end) : std::string("?");
-}
+using engine::Json;
 
 constexpr SimNetwork kNetworks[] = {SimNetwork::AppLovin, SimNetwork::IronSource, SimNetwork::Inneractive};
 constexpr SimAdKind kKinds[] = {SimAdKind::Interstitial, SimAdKind::Rewarded, SimAdKind::Banner};
@@ -39,7 +29,7 @@ struct Reader {
     }
     const double v = value.get<double>();
     if (!(v >= min && v <= max)) {
-      Fail(path + " must be from " + Shortest(min) + " to " + Shortest(max));
+      Fail(path + " must be from " + engine::ShortestText(min) + " to " + engine::ShortestText(max));
       return false;
     }
     out = static_cast<float>(v);
@@ -131,13 +121,17 @@ const AdKindProfile& AdProfile::Of(SimNetwork network, SimAdKind kind) const {
 
 AdProfile AdProfile::BuiltIn() { return AdProfile{}; }
 
-std::optional<AdProfile> AdProfile::FromJson(std::string_view text, std::string_view origin) {
+namespace {
+
+std::optional<AdProfile> FromDocument(const engine::JsonDocument& document, std::string_view origin) {
   Reader reader{std::string(origin)};
-  const Json json = Json::parse(text, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
-    reader.Fail("not a JSON object");
+  if (!document) {
+    // A syntax error also says where it is.
+    reader.Fail(document.fault == engine::JsonFault::Syntax ? "not a JSON object: " + document.error
+                                                            : std::string("not a JSON object"));
     return std::nullopt;
   }
+  const Json& json = document.json;
   AdProfile profile;
   // "defaults" first, whatever the key order, so per-network entries refine it.
   if (auto it = json.find("defaults"); it != json.end()) {
@@ -192,15 +186,19 @@ std::optional<AdProfile> AdProfile::FromJson(std::string_view text, std::string_
   return profile;
 }
 
+}  // namespace
+
+std::optional<AdProfile> AdProfile::FromJson(std::string_view text, std::string_view origin) {
+  return FromDocument(engine::ParseJson(text, engine::JsonTop::Object), origin);
+}
+
 std::optional<AdProfile> AdProfile::LoadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    engine::Log::Error("Ads profile " + file.string() + ": cannot be read");
+  const engine::JsonDocument document = engine::ReadJsonFile(file, engine::JsonTop::Object);
+  if (document.fault == engine::JsonFault::Missing) {
+    engine::Log::Error("Ads profile " + file.string() + ": " + document.error);
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return FromJson(text.str(), file.string());
+  return FromDocument(document, file.string());
 }
 
 AdProfile AdProfile::LoadDefault() {

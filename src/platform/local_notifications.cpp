@@ -138,11 +138,11 @@ void LocalNotifications::Load() {
   if (!ok) {
     in.close();
     // Keep the unreadable file for a person to look at; never overwrite it.
-    const fs::path aside = file.string() + ".corrupt-" + engine::UtcStamp();
-    fs::rename(file, aside, ec);
-    saveBlocked_ = static_cast<bool>(ec);
-    engine::Log::Error("LocalNotifications: " + file.string() + " is unreadable; moved to " + aside.string() +
-                       (ec ? " failed (" + ec.message() + "), it is left in place" : "") +
+    std::string reason;
+    const std::optional<fs::path> aside = engine::KeepFileAside(file, reason);
+    saveBlocked_ = !aside;
+    engine::Log::Error("LocalNotifications: " + file.string() + " is unreadable; " +
+                       (aside ? "moved to " + aside->string() : "moving it aside failed (" + reason + "), it is left in place") +
                        "; starting with no notifications");
     return;
   }

@@ -133,8 +133,6 @@ struct Raw {
   std::string reason;
 };
 
-enum class RenameResult { Done, Taken, Failed };
-
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -144,7 +142,7 @@ class Backend {
   /// The entry's sealed bytes.
   virtual Raw ReadBlob(std::string_view name) = 0;
   virtual bool WriteBlob(std::string_view name, std::span<const std::uint8_t> blob, std::string& reason) = 0;
-  virtual RenameResult Rename(std::string_view from, std::string_view to, std::string& reason) = 0;
+  virtual engine::PlaceResult Rename(std::string_view from, std::string_view to, std::string& reason) = 0;
   virtual Raw ReadSalt() = 0;
   /// Stores `record` unless a salt is already there (then the caller reads that one back).
   virtual bool WriteSaltIfAbsent(std::string_view record, std::string& reason) = 0;
@@ -173,23 +171,23 @@ class PrefsBackend : public Backend {
     return WriteKey(SaveStore::PrefsKey(name), Base64::Encode(blob), reason);
   }
 
-  RenameResult Rename(std::string_view from, std::string_view to, std::string& reason) override {
+  engine::PlaceResult Rename(std::string_view from, std::string_view to, std::string& reason) override {
     const std::string fromKey = SaveStore::PrefsKey(from);
     const std::string toKey = SaveStore::PrefsKey(to);
-    if (engine::Prefs::HasKey(toKey)) return RenameResult::Taken;
+    if (engine::Prefs::HasKey(toKey)) return engine::PlaceResult::Taken;
     Raw raw = ReadKey(fromKey);
     if (raw.status != SaveStatus::Ok) {
       reason = raw.status == SaveStatus::Missing ? "there is no such entry" : raw.reason;
-      return RenameResult::Failed;
+      return engine::PlaceResult::Failed;
     }
     // Copy first and drop the original only once the copy reads back: a failure keeps both.
-    if (!WriteKey(toKey, raw.bytes, reason)) return RenameResult::Failed;
+    if (!WriteKey(toKey, raw.bytes, reason)) return engine::PlaceResult::Failed;
     engine::Prefs::DeleteKey(fromKey);
     if (engine::Prefs::HasKey(fromKey)) {
       reason = "the copy was made but the original could not be removed";
-      return RenameResult::Failed;
+      return engine::PlaceResult::Failed;
     }
-    return RenameResult::Done;
+    return engine::PlaceResult::Done;
   }
 
   Raw ReadSalt() override { return ReadKey(std::string(kPrefsSaltKey)); }
@@ -208,10 +206,11 @@ class PrefsBackend : public Backend {
       reason = "the salt is not a text and cannot be copied aside";
       return false;
     }
-    const std::string aside = key + ".corrupt-" + engine::UtcStamp();
-    std::string target = aside;
-    for (int n = 2; engine::Prefs::HasKey(target); ++n) target = aside + "-" + std::to_string(n);
-    if (!WriteKey(target, raw.bytes, reason)) return false;
+    const auto copy = [&](const std::string& target) {
+      if (engine::Prefs::HasKey(target)) return engine::PlaceResult::Taken;
+      return WriteKey(target, raw.bytes, reason) ? engine::PlaceResult::Done : engine::PlaceResult::Failed;
+    };
+    if (!engine::PlaceAside(key, copy, reason)) return false;
     engine::Prefs::DeleteKey(key);
     return !engine::Prefs::HasKey(key);
   }
@@ -227,15 +226,11 @@ class PrefsBackend : public Backend {
     return {SaveStatus::Ok, std::move(value), {}};
   }
 
-  // One SetString is one committed SQLite transaction: the old value or the new one. Prefs only
-  // logs a failed write, so the value is read back to know.
+  // One SetString is one committed SQLite transaction: the old value or the new one.
   static bool WriteKey(const std::string& key, std::string_view value, std::string& reason) {
-    engine::Prefs::SetString(key, value);
-    if (engine::Prefs::GetString(key, "") != value) {
-      reason = "Prefs did not keep the value (see the Prefs error above)";
-      return false;
-    }
-    return true;
+    if (engine::Prefs::SetString(key, value)) return true;
+    reason = "Prefs did not keep the value (see the Prefs error above)";
+    return false;
   }
 };
 
@@ -261,22 +256,22 @@ class FileBackend : public Backend {
     return WriteAtomic(FileNameFor(name), blob, reason);
   }
 
-  RenameResult Rename(std::string_view from, std::string_view to, std::string& reason) override {
+  engine::PlaceResult Rename(std::string_view from, std::string_view to, std::string& reason) override {
     const fs::path source = Path(from);
     const fs::path target = Path(to);
     // link never replaces an existing name, so a kept copy is never overwritten.
     if (link(source.c_str(), target.c_str()) != 0) {
-      if (errno == EEXIST) return RenameResult::Taken;
+      if (errno == EEXIST) return engine::PlaceResult::Taken;
       reason = ErrnoText();
-      return RenameResult::Failed;
+      return engine::PlaceResult::Failed;
     }
     if (unlink(source.c_str()) != 0) {
       reason = "the copy was made but the original could not be removed: " + ErrnoText();
       SyncFolder(folder_);
-      return RenameResult::Failed;
+      return engine::PlaceResult::Failed;
     }
     SyncFolder(folder_);
-    return RenameResult::Done;
+    return engine::PlaceResult::Done;
   }
 
   Raw ReadSalt() override { return ReadFile(folder_ / kSaltFile); }
@@ -284,28 +279,19 @@ class FileBackend : public Backend {
   bool WriteSaltIfAbsent(std::string_view record, std::string& reason) override {
     if (!EnsureFolder(reason)) return false;
     const fs::path salt = folder_ / kSaltFile;
-    const fs::path temp = engine::TempPathFor(salt);
-    if (!engine::WriteNewFile(temp, AsBytes(record), 0600, reason)) return false;
-    const bool linked = link(temp.c_str(), salt.c_str()) == 0 || errno == EEXIST;
-    if (!linked) reason = "could not place the salt: " + ErrnoText();
-    unlink(temp.c_str());
+    const bool placed = engine::PublishFileIfAbsent(salt, AsBytes(record), 0600, reason);
     SyncFolder(folder_);
-    return linked;
+    return placed;
   }
 
   bool MoveSaltAside(std::string& reason) override {
     const fs::path salt = folder_ / kSaltFile;
-    const std::string aside = salt.string() + ".corrupt-" + engine::UtcStamp();
-    std::string target = aside;
-    for (int n = 2; link(salt.c_str(), target.c_str()) != 0; ++n) {
-      if (errno == ENOENT) return true;
-      if (errno != EEXIST || n > 1000) {
-        reason = "could not keep the old salt: " + ErrnoText();
-        return false;
-      }
-      target = aside + "-" + std::to_string(n);
+    std::string why;
+    if (!engine::KeepFileAside(salt, why)) {
+      if (why.empty()) return true;  // there was no salt to keep
+      reason = "could not keep the old salt: " + why;
+      return false;
     }
-    unlink(salt.c_str());
     SyncFolder(folder_);
     return true;
   }
@@ -710,20 +696,10 @@ std::optional<std::string> SaveStore::MoveAside(std::string_view name, const Sav
   };
   std::unique_ptr<Backend> backend = BackendFor(config, reason);
   if (!backend) return fail();
-  const std::string base = std::string(name) + ".corrupt-" + engine::UtcStamp();
-  for (int n = 1; n <= 1000; ++n) {
-    const std::string target = n == 1 ? base : base + "-" + std::to_string(n);
-    if (backend->Exists(target)) continue;
-    switch (backend->Rename(name, target, reason)) {
-      case RenameResult::Done:
-        return target;
-      case RenameResult::Taken:
-        continue;
-      case RenameResult::Failed:
-        return fail();
-    }
-  }
-  reason = "every name for the copy is taken";
+  const auto rename = [&](const std::string& target) {
+    return backend->Exists(target) ? engine::PlaceResult::Taken : backend->Rename(name, target, reason);
+  };
+  if (std::optional<std::string> kept = engine::PlaceAside(name, rename, reason)) return kept;
   return fail();
 }
 

@@ -85,11 +85,12 @@ void ReadAdMediationProfile(const nlohmann::json& json, ConfigReader& reader, co
 }
 
 std::optional<AdMediationProfile> AdMediationProfile::FromJson(std::string_view text, std::string_view origin) {
-  const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
-    engine::Log::Error(std::string(origin) + ": not a JSON object");
+  const engine::JsonDocument document = engine::ParseJson(text, engine::JsonTop::Object);
+  if (!document) {
+    engine::Log::Error(NotAnObject(origin, document));
     return std::nullopt;
   }
+  const nlohmann::json& json = document.json;
   ConfigReader reader{std::string(origin)};
   AdMediationProfile profile;
   ReadAdMediationProfile(json, reader, "adMediationProfile", profile);

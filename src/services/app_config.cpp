@@ -7,11 +7,12 @@
 #include "services/config_reader.h"
 
 std::optional<AppConfig> AppConfig::FromJson(std::string_view text, std::string_view origin) {
-  const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
-    engine::Log::Error(std::string(origin) + ": not a JSON object");
+  const engine::JsonDocument document = engine::ParseJson(text, engine::JsonTop::Object);
+  if (!document) {
+    engine::Log::Error(NotAnObject(origin, document));
     return std::nullopt;
   }
+  const nlohmann::json& json = document.json;
   ConfigReader reader{std::string(origin)};
   AppConfig config;
   reader.Int(json, "versionCode", "versionCode", config.versionCode);

@@ -4,6 +4,12 @@
 
 #include "engine/log.h"
 
+std::string NotAnObject(std::string_view origin, const engine::JsonDocument& document) {
+  std::string line = std::string(origin) + ": not a JSON object";
+  if (document.fault == engine::JsonFault::Syntax) line += ": " + document.error;
+  return line;
+}
+
 void ConfigReader::Error(const std::string& what) {
   engine::Log::Error(origin_ + ": " + what + "; the default is kept");
 }

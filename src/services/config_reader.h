@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json_data.h"
 #include "services/ad_mediation_profile.h"
 
 /// Reads configuration records from parsed JSON, field by field: a missing field keeps its
@@ -46,6 +47,10 @@ class ConfigReader {
  private:
   std::string origin_;
 };
+
+/// The error line of a configuration that did not parse as a JSON object: "<origin>: not a JSON
+/// object", with where and why when it is not JSON at all.
+std::string NotAnObject(std::string_view origin, const engine::JsonDocument& document);
 
 /// Fills `out` from `json` (an object), as AdMediationProfile::FromJson does.
 void ReadAdMediationProfile(const nlohmann::json& json, ConfigReader& reader, const std::string& path,

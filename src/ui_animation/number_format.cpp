@@ -1,9 +1,10 @@
 #include "ui_animation/number_format.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
+
+#include "engine/number_text.h"
 
 namespace {
 
@@ -38,9 +39,7 @@ std::string Signed(double value, bool zero, const std::string& body) { return va
 std::string Shortest(double value) {
   const auto f = static_cast<float>(value);
   if (f == 0.0f) return "0";
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, f);
-  return std::string(buffer, result.ptr);
+  return engine::ShortestText(f);
 }
 
 std::optional<std::string> Standard(double value, char kind, std::string_view precisionText) {

@@ -259,8 +259,8 @@ TEST_F(PrefsStoreTest, KeysWithQuotesAndSqlArePlainKeys) {
 
 TEST_F(PrefsStoreTest, NanIsRefusedAndKeepsTheOldValue) {
   PrefsStore store(Db());
-  store.SetFloat("volume", 0.75f);
-  store.SetFloat("volume", std::numeric_limits<float>::quiet_NaN());
+  EXPECT_TRUE(store.SetFloat("volume", 0.75f));
+  EXPECT_FALSE(store.SetFloat("volume", std::numeric_limits<float>::quiet_NaN()));
   EXPECT_EQ(store.GetFloat("volume"), 0.75f);
   EXPECT_EQ(log_->Count(LogLevel::Error, "Prefs: could not set 'volume': NaN cannot be stored"), 1u);
   // Keys come from outside: the log line stays one line.
@@ -357,7 +357,7 @@ TEST_F(PrefsStoreTest, UnopenableStoreAnswersDefaultsAndLogs) {
   EXPECT_EQ(store.GetInt("a", 3), 3);
   EXPECT_EQ(store.GetString("a", "d"), "d");
   EXPECT_FALSE(store.HasKey("a"));
-  store.SetInt("a", 1);
+  EXPECT_FALSE(store.SetInt("a", 1));
   store.DeleteAll();
   EXPECT_FALSE(store.IsOpen());
   EXPECT_GE(log_->CountContaining("Prefs: could not create folder"), 1u);
@@ -368,7 +368,7 @@ TEST_F(PrefsStoreTest, UnopenableStoreAnswersDefaultsAndLogs) {
   // No file name at all must not fall back to a throwaway database.
   for (const fs::path& nameless : {fs::path(), dir_ / ""}) {
     PrefsStore noName(nameless);
-    noName.SetInt("a", 1);
+    EXPECT_FALSE(noName.SetInt("a", 1));
     EXPECT_EQ(noName.GetInt("a", -1), -1);
     EXPECT_FALSE(noName.IsOpen());
   }
@@ -377,7 +377,7 @@ TEST_F(PrefsStoreTest, UnopenableStoreAnswersDefaultsAndLogs) {
   // A failure that is not corruption leaves what sits at the path alone.
   fs::create_directory(Db());
   PrefsStore onFolder(Db());
-  onFolder.SetInt("a", 1);
+  EXPECT_FALSE(onFolder.SetInt("a", 1));
   EXPECT_EQ(onFolder.GetInt("a", -1), -1);
   EXPECT_TRUE(fs::is_directory(Db()));
   EXPECT_TRUE(CorruptFiles(dir_).empty());
@@ -391,9 +391,9 @@ TEST_F(PrefsStoreTest, FacadeWithoutStoreAnswersDefaultsAndLogs) {
   EXPECT_EQ(Prefs::GetString("a", "d"), "d");
   EXPECT_FALSE(Prefs::HasKey("a"));
   EXPECT_EQ(log_->CountLevel(LogLevel::Error), 0u) << "reads are quiet";
-  Prefs::SetInt("a", 1);
-  Prefs::SetFloat("a", 1.0f);
-  Prefs::SetString("a", "x");
+  EXPECT_FALSE(Prefs::SetInt("a", 1));
+  EXPECT_FALSE(Prefs::SetFloat("a", 1.0f));
+  EXPECT_FALSE(Prefs::SetString("a", "x"));
   Prefs::DeleteKey("a");
   Prefs::DeleteAll();
   EXPECT_EQ(log_->Count(LogLevel::Error, "Prefs: no store attached"), 5u);
@@ -404,9 +404,9 @@ TEST_F(PrefsStoreTest, FacadeForwardsToTheAttachedStore) {
   Prefs::Attach(Db());
   EXPECT_TRUE(Prefs::IsAttached());
   EXPECT_FALSE(fs::exists(Db())) << "attaching touches no file";
-  Prefs::SetInt("i", 8);
-  Prefs::SetFloat("f", 0.25f);
-  Prefs::SetString("s", "text");
+  EXPECT_TRUE(Prefs::SetInt("i", 8));
+  EXPECT_TRUE(Prefs::SetFloat("f", 0.25f));
+  EXPECT_TRUE(Prefs::SetString("s", "text"));
   EXPECT_EQ(Prefs::GetInt("i"), 8);
   EXPECT_EQ(Prefs::GetFloat("f"), 0.25f);
   EXPECT_EQ(Prefs::GetString("s"), "text");

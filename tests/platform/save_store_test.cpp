@@ -245,6 +245,9 @@ TEST_P(SaveStoreTest, AFailedWriteKeepsTheOldEntry) {
     EXPECT_FALSE(SaveStore::SaveText("gameData.json", std::string(10000, 'n'), config_));
   }
   EXPECT_EQ(world_.Logs().CountContaining("SaveStore: could not save 'gameData.json': "), 1u);
+  if (GetParam() == SaveLocation::Prefs) {
+    EXPECT_EQ(world_.Logs().CountContaining("Prefs did not keep the value"), 1u) << "the failed Set says so";
+  }
   EXPECT_EQ(SaveStore::LoadText("gameData.json", config_).value, "old");
   if (GetParam() == SaveLocation::Files) {
     for (const auto& entry : fs::directory_iterator(world_.DataPath() / "saves")) {

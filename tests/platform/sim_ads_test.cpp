@@ -94,7 +94,7 @@ TEST(AdProfileTest, RefusesBadProfilesNamingTheKey) {
     const char* blame;
   } cases[] = {
       {"[1, 2]", "not a JSON object"},
-      {"{ nope", "not a JSON object"},
+      {"{ nope", "not a JSON object: not valid JSON at line 1, column 4: syntax error"},
       {R"({"ofline": true})", "unknown key \"ofline\""},
       {R"({"offline": "yes"})", "offline must be true or false"},
       {R"({"networks": {"Vungle": {}}})", "unknown network \"Vungle\""},

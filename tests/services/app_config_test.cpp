@@ -64,6 +64,8 @@ TEST(AppConfigTest, EnumerationsByNumberOrNameAndBadFieldsKeepTheirDefault) {
   EXPECT_TRUE(world.Logs().CountContaining("adNetworkProfiles[3] must be an object"));
   EXPECT_FALSE(AppConfig::FromJson("[]", "cfg").has_value());
   EXPECT_TRUE(world.Logged("cfg: not a JSON object"));
+  EXPECT_FALSE(AppConfig::FromJson("{\"versionCode\":\n 7,", "cut").has_value());
+  EXPECT_EQ(world.Logs().CountContaining("cut: not a JSON object: not valid JSON at line 2, column 4: syntax error"), 1u);
   EXPECT_FALSE(AdMediationProfile::FromJson("nope", "p").has_value());
 }
 

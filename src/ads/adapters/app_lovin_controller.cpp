@@ -38,9 +38,7 @@ void AppLovinController::addListeners() {
   engine::Log::Info("!!! addListeners");
   engine::Ref<AdNetworkController> self(this);
   auto pair = [this, self](engine::Event<>& event, void (AppLovinController::*handler)()) {
-    tokens_.emplace_back(&event, event.Add([self, handler] {
-      if (auto* adapter = static_cast<AppLovinController*>(self.Get())) (adapter->*handler)();
-    }));
+    listeners_.Connect(event, self, handler);
   };
   pair(AppLovinManager::onIncentivizedAdLoadSucceeded, &AppLovinController::_onIncentivizedAdLoadSucceeded);
   pair(AppLovinManager::onIncentivizedAdLoadFailed, &AppLovinController::_onIncentivizedAdLoadFailed);
@@ -58,8 +56,7 @@ void AppLovinController::addListeners() {
 }
 
 void AppLovinController::removeListeners() {
-  for (auto& [event, token] : tokens_) event->Remove(token);
-  tokens_.clear();
+  listeners_.RemoveAll();
 }
 
 // --- Handlers -------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "ads/ad_network_controller.h"
 #include "engine/event.h"
+#include "engine/subscriptions.h"
 
 /// Drives the AppLovin SDK: interstitials, rewarded videos and a banner; no videos. Events come
 /// back through AppLovinManager. In dev mode (the editor) the SDK is not started, ads count as
@@ -56,5 +57,5 @@ class AppLovinController : public AdNetworkController {
   void _onBannerLoadFailed();
   void _onBannerShown();
 
-  std::vector<std::pair<engine::Event<>*, engine::EventToken>> tokens_;
+  engine::Subscriptions listeners_;
 };

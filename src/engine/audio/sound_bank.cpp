@@ -1,7 +1,5 @@
 #include "engine/audio/sound_bank.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -17,13 +15,12 @@
 #include "engine/audio/sound_description.h"
 #include "engine/audio/synth.h"
 #include "engine/cores.h"
+#include "engine/json_data.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 
 namespace engine {
 namespace {
-
-using Json = nlohmann::json;
 
 constexpr std::size_t kMaxWorkers = 8;
 
@@ -443,11 +440,12 @@ std::vector<std::future<void>>& Background() {
 }  // namespace
 
 std::vector<NamedClip> SoundBank::Parse(std::string_view text, std::string_view origin, int threads) {
-  const Json root = Json::parse(text, nullptr, false);
-  if (root.is_discarded()) {
+  const JsonDocument document = ParseJson(text);
+  if (!document) {
     Log::Error("SoundBank " + std::string(origin) + ": not valid JSON");
     return {};
   }
+  const Json& root = document.json;
   auto sounds = root.is_object() ? root.find("sounds") : root.end();
   if (!root.is_object() || sounds == root.end() || !sounds->is_array()) {
     Log::Error("SoundBank " + std::string(origin) + ": no \"sounds\" list");

@@ -1,0 +1,89 @@
+#include "engine/storage.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/testing/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::PlaceResult;
+
+std::string Contents(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::span<const std::uint8_t> Bytes(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+TEST(PlaceAside, TriesTheStampedNameThenNumberedOnesAndStopsAtAFailure) {
+  std::vector<std::string> tried;
+  std::string reason;
+  const auto kept = engine::PlaceAside(
+      "save.json",
+      [&](const std::string& name) {
+        tried.push_back(name);
+        return tried.size() < 3 ? PlaceResult::Taken : PlaceResult::Done;
+      },
+      reason);
+  ASSERT_TRUE(kept.has_value());
+  ASSERT_EQ(tried.size(), 3u);
+  EXPECT_EQ(tried[0].rfind("save.json.corrupt-", 0), 0u);
+  EXPECT_EQ(tried[0].size(), std::string("save.json.corrupt-").size() + 16);  // YYYYMMDDTHHMMSSZ
+  EXPECT_EQ(tried[1], tried[0] + "-2");
+  EXPECT_EQ(tried[2], tried[0] + "-3");
+  EXPECT_EQ(*kept, tried[2]);
+
+  int tries = 0;
+  EXPECT_FALSE(engine::PlaceAside("x", [&](const std::string&) { return ++tries, PlaceResult::Failed; }, reason));
+  EXPECT_EQ(tries, 1);
+  EXPECT_FALSE(engine::PlaceAside("x", [](const std::string&) { return PlaceResult::Taken; }, reason));
+  EXPECT_EQ(reason, "every name for the copy is taken");
+}
+
+TEST(KeepFileAside, NeverOverwritesAKeptFileAndSaysWhenThereIsNothingToKeep) {
+  engine::testing::TempFolder folder;
+  const fs::path file = folder / "notes.json";
+  std::set<fs::path> kept;
+  std::string reason;
+  for (const char* text : {"first", "second", "third"}) {
+    std::ofstream(file) << text;
+    const auto aside = engine::KeepFileAside(file, reason);
+    ASSERT_TRUE(aside.has_value()) << reason;
+    EXPECT_EQ(Contents(*aside), text);
+    EXPECT_FALSE(fs::exists(file));
+    kept.insert(*aside);
+  }
+  EXPECT_EQ(kept.size(), 3u);  // three bad reads within a second or two keep three copies
+
+  EXPECT_FALSE(engine::KeepFileAside(folder / "absent.json", reason));
+  EXPECT_TRUE(reason.empty());
+  EXPECT_FALSE(engine::KeepFileAside(folder / "no-folder" / "x", reason));
+  EXPECT_TRUE(reason.empty());
+}
+
+TEST(PublishFileIfAbsent, TheFirstWriterWinsAndNoTempFileStays) {
+  engine::testing::TempFolder folder;
+  const fs::path file = folder / "device_id";
+  std::string reason;
+  EXPECT_TRUE(engine::PublishFileIfAbsent(file, Bytes("one\n"), 0600, reason)) << reason;
+  EXPECT_TRUE(engine::PublishFileIfAbsent(file, Bytes("two\n"), 0600, reason)) << reason;
+  EXPECT_EQ(Contents(file), "one\n");
+  EXPECT_EQ((fs::status(file).permissions() & fs::perms::all), fs::perms::owner_read | fs::perms::owner_write);
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.Path())) entries++;
+  EXPECT_EQ(entries, 1);
+
+  EXPECT_FALSE(engine::PublishFileIfAbsent(folder / "no-folder" / "x", Bytes("x"), 0600, reason));
+  EXPECT_NE(reason.find("could not create"), std::string::npos) << reason;
+}
+
+}  // namespace
