@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "ads/ad_mediation_controller.h"
 #include "audio/audio_controller.h"
 #include "engine/log.h"
 #include "engine/scene_object.h"
@@ -83,25 +82,33 @@ void AppAudioController::ReturnAudioSetting() {
   AudioController::TempMuteSFX(false);
 }
 
-// ---- Ad-time muting: listeners on the mediation's rewarded-video audio events ----
+// ---- Ad-time muting: listeners on the rewarded-video audio events it is given ----
 // Only the rewarded video's sound mutes the game; interstitials and videos do not.
 
 void AppAudioController::OnStart() { addListener(); }
 
+void AppAudioController::listenToAdAudio(engine::Event<>& started, engine::Event<>& finished) {
+  removeListener();
+  adsAudioStarted_ = &started;
+  adsAudioFinished_ = &finished;
+  addListener();
+}
+
 void AppAudioController::addListener() {
   removeListener();
+  if (adsAudioStarted_ == nullptr || adsAudioFinished_ == nullptr) return;
   engine::Ref<AppAudioController> self(this);
-  adsAudioStartToken_ = AdMediationController::OnIncentivizedAdAudioStarted.Add([self] {
+  adsAudioStartToken_ = adsAudioStarted_->Add([self] {
     if (AppAudioController* table = self.Get()) table->onAdsAudioStart();
   });
-  adsAudioFinishToken_ = AdMediationController::OnIncentivizedAdAudioFinished.Add([self] {
+  adsAudioFinishToken_ = adsAudioFinished_->Add([self] {
     if (AppAudioController* table = self.Get()) table->onAdsAudioFinish();
   });
 }
 
 void AppAudioController::removeListener() {
-  AdMediationController::OnIncentivizedAdAudioStarted.Remove(adsAudioStartToken_);
-  AdMediationController::OnIncentivizedAdAudioFinished.Remove(adsAudioFinishToken_);
+  if (adsAudioStarted_ != nullptr) adsAudioStarted_->Remove(adsAudioStartToken_);
+  if (adsAudioFinished_ != nullptr) adsAudioFinished_->Remove(adsAudioFinishToken_);
   adsAudioStartToken_ = {};
   adsAudioFinishToken_ = {};
 }
