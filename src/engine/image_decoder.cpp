@@ -1,8 +1,8 @@
 #include "engine/image_decoder.h"
 
-#include <mutex>
-
 #include "engine/log.h"
+
+#include <mutex>
 
 namespace engine {
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <glm/vec2.hpp>
+
 #include <memory>
 #include <string_view>
-
-#include <glm/vec2.hpp>
 
 namespace engine {
 

@@ -1,11 +1,11 @@
+#include "engine/image_decoder.h"
+#include "engine/testing/log_capture.h"
+#include "engine/text_measure.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
-
-#include "engine/image_decoder.h"
-#include "engine/testing/log_capture.h"
-#include "engine/text_measure.h"
 
 namespace {
 
@@ -46,7 +46,8 @@ TEST(ImageDecoder, AsksTheRegisteredDecoderAndSaysSoWithoutOne) {
   engine::SetImageDecoder(nullptr);
   engine::testing::LogCapture log;
   EXPECT_EQ(engine::DecodeImage({7}), nullptr);
-  EXPECT_EQ(log->Count(engine::LogLevel::Error, "Image: no image decoder is registered, so the image is not decoded"), 1u);
+  EXPECT_EQ(log->Count(engine::LogLevel::Error, "Image: no image decoder is registered, so the image is not decoded"),
+            1u);
 }
 
 }  // namespace

@@ -33,7 +33,8 @@ TEST(Crypto, Md5MatchesTheKnownDigests) {
     std::string_view text;
     std::string_view digest;
   };
-  for (const Case& c : {Case{"", "d41d8cd98f00b204e9800998ecf8427e"}, Case{"abc", "900150983cd24fb0d6963f7d28e17f72"}}) {
+  for (const Case& c :
+       {Case{"", "d41d8cd98f00b204e9800998ecf8427e"}, Case{"abc", "900150983cd24fb0d6963f7d28e17f72"}}) {
     const std::optional<Block> digest = platform::crypto::Md5(Text(c.text));
     ASSERT_TRUE(digest.has_value()) << c.text;
     EXPECT_EQ(*digest, BlockFromHex(c.digest)) << c.text;

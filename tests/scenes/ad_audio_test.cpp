@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "ads/ad_mediation_controller.h"
 #include "audio/audio_controller.h"
 #include "game_scene_rig.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "engine/sdl/backend.h"
 
-#include <memory>
-
 #include "engine/image_decoder.h"
 #include "engine/sdl/png.h"
 #include "engine/sdl/text.h"
 #include "engine/text_measure.h"
+
+#include <memory>
 
 namespace engine::sdl {
 namespace {
