@@ -20,6 +20,7 @@
 #include "engine/main_loop.h"
 #include "engine/net/web_request.h"
 #include "engine/sdl/audio_device.h"
+#include "engine/sdl/backend.h"
 #include "engine/sdl/offscreen_renderer.h"
 #include "engine/sdl/text.h"
 #include "engine/sdl/window.h"
@@ -261,6 +262,8 @@ int main(int argc, char** argv) {
     engine::Log::AddSink(logSink);
   }
   engine::Clock::SetOffset(std::chrono::seconds(std::llround(options.clockOffsetHours * 3600.0)));
+  // Labels measure and web textures decode through the window backend, window or not.
+  engine::sdl::RegisterBackend();
 
   engine::EngineConfig config;
   config.seed = options.seed;

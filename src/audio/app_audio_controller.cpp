@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "ads/ad_mediation_controller.h"
 #include "audio/audio_controller.h"
 #include "engine/log.h"
 #include "engine/scene_object.h"
@@ -83,16 +82,24 @@ void AppAudioController::ReturnAudioSetting() {
   AudioController::TempMuteSFX(false);
 }
 
-// ---- Ad-time muting: listeners on the mediation's rewarded-video audio events ----
+// ---- Ad-time muting: listeners on the rewarded-video audio events it is given ----
 // Only the rewarded video's sound mutes the game; interstitials and videos do not.
 
 void AppAudioController::OnStart() { addListener(); }
 
+void AppAudioController::listenToAdAudio(engine::Event<>& started, engine::Event<>& finished) {
+  removeListener();
+  adsAudioStarted_ = &started;
+  adsAudioFinished_ = &finished;
+  addListener();
+}
+
 void AppAudioController::addListener() {
   removeListener();
+  if (adsAudioStarted_ == nullptr || adsAudioFinished_ == nullptr) return;
   engine::Ref<AppAudioController> self(this);
-  adsAudio_.Connect(AdMediationController::OnIncentivizedAdAudioStarted, self, &AppAudioController::onAdsAudioStart);
-  adsAudio_.Connect(AdMediationController::OnIncentivizedAdAudioFinished, self, &AppAudioController::onAdsAudioFinish);
+  adsAudio_.Connect(*adsAudioStarted_, self, &AppAudioController::onAdsAudioStart);
+  adsAudio_.Connect(*adsAudioFinished_, self, &AppAudioController::onAdsAudioFinish);
 }
 
 void AppAudioController::removeListener() {

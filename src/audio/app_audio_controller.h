@@ -15,7 +15,7 @@
 
 /// The game's vocabulary of sounds: names to clips, one table for music and one for effects,
 /// played through the AudioController. Also silences the game while a rewarded video plays its
-/// own sound. A name missing from its table is a data error: it is logged, naming the name, and
+/// own sound, as the audio events it is given say. A name missing from its table is a data error: it is logged, naming the name, and
 /// nothing plays.
 class AppAudioController : public engine::Component {
  public:
@@ -52,8 +52,11 @@ class AppAudioController : public engine::Component {
   /// The rewarded video's sound ended: the ads' audio-finish event calls this.
   void onAdsAudioFinish() { ReturnAudioSetting(); }
 
-  // ---- Ad-time muting: listeners on the mediation's rewarded-video audio events ----
-  /// Adds onAdsAudioStart and onAdsAudioFinish to the mediation's rewarded-video audio events.
+  // ---- Ad-time muting: listeners on the rewarded-video audio events it is given ----
+  /// The events that say a rewarded video's sound starts and ends (the scene gives the
+  /// mediation's); listened to from now on. Both must outlive the listeners or removeListener.
+  void listenToAdAudio(engine::Event<>& started, engine::Event<>& finished);
+  /// Adds onAdsAudioStart and onAdsAudioFinish to the given audio events (none given: nothing).
   void addListener();
   /// Takes both out again.
   void removeListener();
@@ -81,6 +84,8 @@ class AppAudioController : public engine::Component {
 
   static inline engine::Ref<AppAudioController> _Instance;
   static inline bool warnedNoTable_ = false;
-  // Ad-time muting: the two listeners.
+  // Ad-time muting: the events given, and the two listeners on them.
+  engine::Event<>* adsAudioStarted_ = nullptr;
+  engine::Event<>* adsAudioFinished_ = nullptr;
   engine::Subscriptions adsAudio_;
 };

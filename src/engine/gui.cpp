@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/input.h"
+#include "engine/letterbox.h"
 #include "engine/screen.h"
 #include "engine/time.h"
 
@@ -29,9 +30,7 @@ std::optional<PendingPress>& Pending() {
   return pending;
 }
 
-glm::vec2 ScreenCentre() {
-  return {static_cast<float>(Screen::Width()) * 0.5f, static_cast<float>(Screen::Height()) * 0.5f};
-}
+Letterbox ScreenFit() { return Letterbox::For(Screen::Width(), Screen::Height()); }
 
 bool TakePendingPress(std::string_view label) {
   std::optional<PendingPress>& pending = Pending();
@@ -84,16 +83,10 @@ Rect Gui::FromScreenPixels(float x, float yFromTop, float width, float height) {
   return Rect{bottomLeft, topRight};
 }
 
-// The canvas keeps its aspect and is centred: one scale for both axes, the smaller fit.
-float Gui::CanvasScale() {
-  const glm::vec2 canvas = CanvasSize();
-  const float width = static_cast<float>(std::max(1, Screen::Width()));
-  const float height = static_cast<float>(std::max(1, Screen::Height()));
-  return std::min(width / canvas.x, height / canvas.y);
-}
+float Gui::CanvasScale() { return ScreenFit().scale; }
 
-glm::vec2 Gui::CanvasToScreen(glm::vec2 canvasPoint) { return ScreenCentre() + canvasPoint * CanvasScale(); }
+glm::vec2 Gui::CanvasToScreen(glm::vec2 canvasPoint) { return ScreenFit().ToPixel(canvasPoint); }
 
-glm::vec2 Gui::ScreenToCanvas(glm::vec2 screenPoint) { return (screenPoint - ScreenCentre()) / CanvasScale(); }
+glm::vec2 Gui::ScreenToCanvas(glm::vec2 screenPoint) { return ScreenFit().ToCanvas(screenPoint); }
 
 }  // namespace engine

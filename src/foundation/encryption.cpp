@@ -2,12 +2,10 @@
 
 #include "engine/log.h"
 #include "platform/base64.h"
-
-#include <openssl/evp.h>
+#include "platform/crypto.h"
 
 #include <algorithm>
 #include <climits>
-#include <memory>
 
 namespace Quorvel::Utils {
 namespace {
@@ -17,8 +15,6 @@ constexpr std::size_t kBlock = 16;
 std::span<const std::uint8_t> AsBytes(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
-
-using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
 std::string HexUpper(const unsigned char* bytes, std::size_t size) {
   static constexpr char kHex[] = "0123456789ABCDEF";
@@ -46,21 +42,12 @@ Encryption::Bytes Encryption::Encrypt(std::span<const std::uint8_t> plainBytes, 
     engine::Log::Error("Encryption: the data is too large to encrypt");
     return {};
   }
-  Bytes out(plainBytes.size() + kBlock);
-  CipherCtx ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-  int length = 0;
-  if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, cipher.key.data(), cipher.iv.data()) != 1 ||
-      EVP_EncryptUpdate(ctx.get(), out.data(), &length, plainBytes.data(), static_cast<int>(plainBytes.size())) != 1) {
+  std::optional<Bytes> out = platform::crypto::Aes128CbcEncrypt(plainBytes, cipher.key, cipher.iv);
+  if (!out) {
     engine::Log::Error("Encryption: the cipher failed");
     return {};
   }
-  const int total = length;
-  if (EVP_EncryptFinal_ex(ctx.get(), out.data() + total, &length) != 1) {
-    engine::Log::Error("Encryption: the cipher failed");
-    return {};
-  }
-  out.resize(static_cast<std::size_t>(total + length));
-  return out;
+  return std::move(*out);
 }
 
 std::optional<Encryption::Bytes> Encryption::Decrypt(std::span<const std::uint8_t> encryptedData,
@@ -73,19 +60,12 @@ std::optional<Encryption::Bytes> Encryption::Decrypt(std::span<const std::uint8_
       encryptedData.size() > static_cast<std::size_t>(INT_MAX)) {
     return fail("The length of the data to decrypt is not a whole number of blocks.");
   }
-  Bytes out(encryptedData.size() + kBlock);
-  CipherCtx ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-  int length = 0;
-  if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, cipher.key.data(), cipher.iv.data()) != 1 ||
-      EVP_DecryptUpdate(ctx.get(), out.data(), &length, encryptedData.data(), static_cast<int>(encryptedData.size())) !=
-          1) {
-    return fail("The cipher failed.");
+  platform::crypto::DecryptFailure failure = platform::crypto::DecryptFailure::kCipher;
+  std::optional<Bytes> out = platform::crypto::Aes128CbcDecrypt(encryptedData, cipher.key, cipher.iv, &failure);
+  if (!out) {
+    return fail(failure == platform::crypto::DecryptFailure::kPadding ? "Padding is invalid and cannot be removed."
+                                                                       : "The cipher failed.");
   }
-  const int total = length;
-  if (EVP_DecryptFinal_ex(ctx.get(), out.data() + total, &length) != 1) {
-    return fail("Padding is invalid and cannot be removed.");
-  }
-  out.resize(static_cast<std::size_t>(total + length));
   return out;
 }
 
@@ -135,14 +115,12 @@ std::string Encryption::DecryptNetworkMessage(std::string_view encryptedText, st
 std::string Encryption::GetMD5Hash(std::string_view plainText) { return GetMD5Hash(AsBytes(plainText)); }
 
 std::string Encryption::GetMD5Hash(std::span<const std::uint8_t> plainBytes) {
-  // One-shot digests share nothing between calls, so any thread may ask.
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int size = 0;
-  if (EVP_Digest(plainBytes.data(), plainBytes.size(), digest, &size, EVP_md5(), nullptr) != 1) {
+  const std::optional<platform::crypto::Block> digest = platform::crypto::Md5(plainBytes);
+  if (!digest) {
     engine::Log::Error("Encryption: MD5 is not available");
     return {};
   }
-  return HexUpper(digest, size);
+  return HexUpper(digest->data(), digest->size());
 }
 
 std::string Encryption::EncryptWithChecksum(std::string_view plainText, std::string_view key) {

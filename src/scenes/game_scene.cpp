@@ -150,7 +150,13 @@ void BuildGame(engine::Scene&) {
   engine::CreateObject("AdMediationController")->AddComponent<AdMediationController>();
   engine::CreateObject("NotificationController")->AddComponent<NotificationController>();
   audio::RegisterAudioTemplates();
-  engine::Resources::Instantiate(AppAudioController::kTemplatePath);
+  // The sound table mutes the game while a rewarded video plays its own sound.
+  if (engine::SceneObject* sounds = engine::Resources::Instantiate(AppAudioController::kTemplatePath)) {
+    if (auto* table = sounds->GetComponent<AppAudioController>()) {
+      table->listenToAdAudio(AdMediationController::OnIncentivizedAdAudioStarted,
+                             AdMediationController::OnIncentivizedAdAudioFinished);
+    }
+  }
 
   engine::SceneObject* root = engine::CreateObject("ui root");
   root->AddComponent<ui::Root>();

@@ -5,7 +5,7 @@
 #include <limits>
 #include <numbers>
 
-#include "engine/sdl/text.h"
+#include "engine/text_measure.h"
 
 namespace ui {
 
@@ -56,7 +56,7 @@ void Label::SetHeight(float height) {
 void Label::Relayout() {
   const float wrap = overflow_ == Overflow::ResizeHeight ? Width() : 0.0f;
   const glm::vec2 measured =
-      text_.empty() ? glm::vec2(0.0f, fontSize_) : engine::sdl::MeasureText(text_, fontSize_, bold_, wrap);
+      text_.empty() ? glm::vec2(0.0f, fontSize_) : engine::MeasureText(text_, fontSize_, bold_, wrap);
   printedFontSize_ = fontSize_;
   printed_ = measured;
   switch (overflow_) {

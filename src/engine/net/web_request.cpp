@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "engine/log.h"
-#include "engine/sdl/png.h"
+#include "engine/image_decoder.h"
 
 namespace engine {
 namespace {
@@ -174,7 +174,7 @@ std::shared_ptr<const Image> WebRequest::Texture() const {
   std::lock_guard lock(mutex_);
   if (!textureDecoded_) {
     textureDecoded_ = true;
-    if (error_.empty() && !body_.empty()) texture_ = sdl::DecodePng(body_);
+    if (error_.empty() && !body_.empty()) texture_ = DecodeImage(body_);
   }
   return texture_;
 }

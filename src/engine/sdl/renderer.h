@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/draw_list.h"
-#include "engine/sdl/letterbox.h"
+#include "engine/letterbox.h"
 #include "engine/sdl/software_raster.h"
 
 struct SDL_Rect;

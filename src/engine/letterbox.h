@@ -2,11 +2,11 @@
 
 #include <glm/vec2.hpp>
 
-namespace engine::sdl {
+namespace engine {
 
 /// How the portrait canvas (1080 units wide, 1920 or taller, origin at its centre, y up) sits
 /// in a screen of pixels (origin bottom left, y up): fitted whole, centred, bars on the sides
-/// when the screen is wider than 9:16.
+/// when the screen is wider than 9:16. The one mapping the renderers, the input and the UI share.
 struct Letterbox {
   glm::vec2 canvas{1080.0f, 1920.0f};
   /// Pixels per canvas unit.
@@ -15,6 +15,8 @@ struct Letterbox {
   glm::vec2 offset{0.0f};
   /// Size in pixels of the canvas on screen.
   glm::vec2 pixelSize{1080.0f, 1920.0f};
+  /// Pixel position of the screen's centre, where the canvas's origin sits.
+  glm::vec2 centre{540.0f, 960.0f};
 
   /// The fit for a screen of `width` x `height` pixels (sizes below 1 count as 1).
   static Letterbox For(int width, int height);
@@ -26,4 +28,4 @@ struct Letterbox {
   bool OnCanvas(glm::vec2 pixel) const;
 };
 
-}  // namespace engine::sdl
+}  // namespace engine

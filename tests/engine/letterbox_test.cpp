@@ -1,8 +1,8 @@
-#include "engine/sdl/letterbox.h"
+#include "engine/letterbox.h"
 
 #include <gtest/gtest.h>
 
-namespace engine::sdl {
+namespace engine {
 namespace {
 
 TEST(Letterbox, FitsTheCanvasWholeAndCentred) {
@@ -48,4 +48,4 @@ TEST(Letterbox, MapsPixelsToCanvasAndBack) {
 }
 
 }  // namespace
-}  // namespace engine::sdl
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/draw_list.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+/// Turns encoded image bytes (PNG) into RGBA8 pixels; the window backend's image codec does it,
+/// so that the web requests need no window library of their own.
+class ImageDecoder {
+ public:
+  virtual ~ImageDecoder() = default;
+  /// The pixels of `bytes`, rows top to bottom; none (and a logged warning) when they are not a
+  /// readable image.
+  virtual std::shared_ptr<Image> Decode(const std::vector<std::uint8_t>& bytes) const = 0;
+};
+
+/// Makes `decoder` the one DecodeImage asks (none: no decoder). The backend registers its own at
+/// start-up; any thread may decode once it is set, so set it before starting work that decodes.
+void SetImageDecoder(std::shared_ptr<const ImageDecoder> decoder);
+
+/// The registered decoder's pixels of `bytes`; none, and a logged error, when nothing is registered.
+std::shared_ptr<Image> DecodeImage(const std::vector<std::uint8_t>& bytes);
+
+}  // namespace engine
