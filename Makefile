@@ -1,6 +1,9 @@
 # Two entry points for a fresh machine: `make play` and `make test`.
-BUILD_DIR    ?= build
-SAN_DIR      ?= build-sanitize
+# `make test CXX=clang++` builds with that compiler, in build folders of its own.
+COMPILER_TAG := $(if $(findstring clang,$(notdir $(CXX))),-clang,)
+CXX_FLAG     := $(if $(filter default,$(origin CXX)),,-DCMAKE_CXX_COMPILER=$(CXX))
+BUILD_DIR    ?= build$(COMPILER_TAG)
+SAN_DIR      ?= build-sanitize$(COMPILER_TAG)
 BUILD_TYPE   ?= RelWithDebInfo
 WERROR       ?= OFF
 JOBS         ?= $(shell nproc)
@@ -14,7 +17,7 @@ setup:
 	@scripts/setup
 
 configure: setup
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DSLUGGER_WERROR=$(WERROR) >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DSLUGGER_WERROR=$(WERROR) $(CXX_FLAG) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -30,7 +33,7 @@ bench: build
 
 # Address and undefined-behaviour sanitizers, in a build of their own; CI runs it too.
 sanitize: setup
-	@cmake -S . -B $(SAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSLUGGER_SANITIZE=ON -DSLUGGER_BENCH=OFF -DSLUGGER_WERROR=$(WERROR) >/dev/null
+	@cmake -S . -B $(SAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSLUGGER_SANITIZE=ON -DSLUGGER_BENCH=OFF -DSLUGGER_WERROR=$(WERROR) $(CXX_FLAG) >/dev/null
 	@cmake --build $(SAN_DIR) -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(SAN_DIR) --output-on-failure -j $(JOBS)
 
