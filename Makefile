@@ -10,7 +10,7 @@ WERROR       ?= OFF
 JOBS         ?= $(shell nproc)
 PLAY_ARGS    ?=
 
-.PHONY: all setup configure build test play bench sanitize tsan clean
+.PHONY: all setup configure build test play bench sanitize tsan tidy clean
 
 all: build
 
@@ -46,6 +46,10 @@ tsan: setup
 	@cmake --build $(TSAN_DIR) -j $(JOBS) --target $(subst /,_,$(TSAN_FOLDERS:=_tests))
 	@TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 	  ctest --test-dir $(TSAN_DIR) --output-on-failure -j $(JOBS) -L '^($(subst $() ,|,$(TSAN_FOLDERS)))$$'
+
+# clang-tidy over src/ with the checks in .clang-tidy; lists each finding once.
+tidy: configure
+	@scripts/tidy $(BUILD_DIR) $(JOBS)
 
 clean:
 	@rm -rf $(BUILD_DIR) $(SAN_DIR) $(TSAN_DIR)
