@@ -1,12 +1,16 @@
 # Two entry points for a fresh machine: `make play` and `make test`.
-BUILD_DIR    ?= build
-SAN_DIR      ?= build-sanitize
+# `make test CXX=clang++` builds with that compiler, in build folders of its own.
+COMPILER_TAG := $(if $(findstring clang,$(notdir $(CXX))),-clang,)
+CXX_FLAG     := $(if $(filter default,$(origin CXX)),,-DCMAKE_CXX_COMPILER=$(CXX))
+BUILD_DIR    ?= build$(COMPILER_TAG)
+SAN_DIR      ?= build-sanitize$(COMPILER_TAG)
+TSAN_DIR     ?= build-tsan$(COMPILER_TAG)
 BUILD_TYPE   ?= RelWithDebInfo
 WERROR       ?= OFF
 JOBS         ?= $(shell nproc)
 PLAY_ARGS    ?=
 
-.PHONY: all setup configure build test play bench sanitize clean
+.PHONY: all setup configure build test play bench sanitize tsan tidy clean
 
 all: build
 
@@ -14,7 +18,7 @@ setup:
 	@scripts/setup
 
 configure: setup
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DSLUGGER_WERROR=$(WERROR) >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DSLUGGER_WERROR=$(WERROR) $(CXX_FLAG) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -30,9 +34,22 @@ bench: build
 
 # Address and undefined-behaviour sanitizers, in a build of their own; CI runs it too.
 sanitize: setup
-	@cmake -S . -B $(SAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSLUGGER_SANITIZE=ON -DSLUGGER_BENCH=OFF -DSLUGGER_WERROR=$(WERROR) >/dev/null
+	@cmake -S . -B $(SAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSLUGGER_SANITIZE=ON -DSLUGGER_BENCH=OFF -DSLUGGER_WERROR=$(WERROR) $(CXX_FLAG) >/dev/null
 	@cmake --build $(SAN_DIR) -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(SAN_DIR) --output-on-failure -j $(JOBS)
 
+# The thread sanitizer, over the test folders whose code runs threads: the engine's dispatcher and
+# cores, the mixer, the audio device and the raster, web requests, the simulated SDKs' workers.
+TSAN_FOLDERS := engine engine/audio engine/sdl engine/net platform foundation services ads
+tsan: setup
+	@cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSLUGGER_TSAN=ON -DSLUGGER_BENCH=OFF -DSLUGGER_WERROR=$(WERROR) $(CXX_FLAG) >/dev/null
+	@cmake --build $(TSAN_DIR) -j $(JOBS) --target $(subst /,_,$(TSAN_FOLDERS:=_tests))
+	@TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+	  ctest --test-dir $(TSAN_DIR) --output-on-failure -j $(JOBS) -L '^($(subst $() ,|,$(TSAN_FOLDERS)))$$'
+
+# clang-tidy over src/ with the checks in .clang-tidy; lists each finding once.
+tidy: configure
+	@scripts/tidy $(BUILD_DIR) $(JOBS)
+
 clean:
-	@rm -rf $(BUILD_DIR) $(SAN_DIR)
+	@rm -rf $(BUILD_DIR) $(SAN_DIR) $(TSAN_DIR)

@@ -3,6 +3,7 @@
 #include "engine/log.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "engine/engine.h"
 
@@ -40,9 +41,7 @@ bool Application::CaptureScreenshot(const std::string& fileName) {
 std::optional<std::filesystem::path> Application::TakeScreenshotRequest() {
   std::filesystem::path& request = Engine::Get().AppFacts().screenshotRequest;
   if (request.empty()) return std::nullopt;
-  std::filesystem::path taken = std::move(request);
-  request.clear();
-  return taken;
+  return std::exchange(request, {});
 }
 
 std::filesystem::path Application::DefaultDataPath() {

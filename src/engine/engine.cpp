@@ -49,8 +49,15 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   app_.dataPath = config_.dataPath.empty() ? Application::DefaultDataPath() : config_.dataPath;
   app_.resourcesPath = config_.resourcesPath.empty() ? std::filesystem::path(SLUGGER_RESOURCES_DIR)
                                                      : config_.resourcesPath;
-  app_.streamingAssetsPath = config_.streamingAssetsPath.empty() ? app_.resourcesPath / "streaming"
-                                                                 : config_.streamingAssetsPath;
+  // The build draws the streaming assets into its own folder; a chosen resources folder brings
+  // its own streaming/ beside it.
+  if (!config_.streamingAssetsPath.empty()) {
+    app_.streamingAssetsPath = config_.streamingAssetsPath;
+  } else if (!config_.resourcesPath.empty()) {
+    app_.streamingAssetsPath = app_.resourcesPath / "streaming";
+  } else {
+    app_.streamingAssetsPath = SLUGGER_STREAMING_DIR;
+  }
   screen_ = {config_.screenWidth, config_.screenHeight, config_.screenDpi};
 
   keptScene_ = std::make_unique<Scene>("KeepAcrossScenes");

@@ -29,7 +29,7 @@ namespace engine {
 struct EngineConfig {
   std::filesystem::path dataPath;           // default: Application::DefaultDataPath()
   std::filesystem::path resourcesPath;      // default: the source tree's resources/
-  std::filesystem::path streamingAssetsPath;  // default: <resources>/streaming
+  std::filesystem::path streamingAssetsPath;  // default: <resources>/streaming, or the build's own
   bool devMode = false;
   PlatformKind platform = PlatformKind::Desktop;
   std::uint64_t seed = 1;

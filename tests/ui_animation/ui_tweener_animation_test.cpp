@@ -15,8 +15,6 @@ namespace {
 
 using engine::testing::World;
 
-constexpr float kFrame = 1.0f / 60.0f;
-
 struct UITweenerAnimationTest : ::testing::Test {
   World world;
   engine::SceneObject* screen = engine::CreateObject("Screen");

@@ -48,7 +48,7 @@ AudioDevice::Opened AudioDevice::OpenPaused() {
   return opened;
 }
 
-bool AudioDevice::Finish(Opened opened) {
+bool AudioDevice::Finish(const Opened& opened) {
   if (opened.device == 0) {
     if (!warned_) Log::Warning("Audio: no output device (" + opened.error + "); the game runs silent");
     warned_ = true;

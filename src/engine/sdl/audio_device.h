@@ -49,7 +49,7 @@ class AudioDevice {
   };
   // Initialises SDL's audio and opens the device, paused; any thread.
   static Opened OpenPaused();
-  bool Finish(Opened opened);
+  bool Finish(const Opened& opened);
 
   // Waits for the opener thread and answers what it opened.
   Opened JoinOpener();

@@ -5,7 +5,7 @@
 #include <map>
 #include <utility>
 
-struct _TTF_Font;
+struct _TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL_ttf's own tag for TTF_Font
 
 namespace engine::sdl {
 
