@@ -10,7 +10,7 @@ WERROR       ?= OFF
 JOBS         ?= $(shell nproc)
 PLAY_ARGS    ?=
 
-.PHONY: all setup configure build test play bench sanitize tsan tidy clean
+.PHONY: all setup configure build test play bench sanitize tsan tidy check-all clean
 
 all: build
 
@@ -50,6 +50,14 @@ tsan: setup
 # clang-tidy over src/ with the checks in .clang-tidy; lists each finding once.
 tidy: configure
 	@scripts/tidy $(BUILD_DIR) $(JOBS)
+
+# Everything CI runs, and the builds it leaves out to keep within its time on 2 cores: clang
+# and the thread sanitizer.
+check-all:
+	@$(MAKE) --no-print-directory test WERROR=ON
+	@$(MAKE) --no-print-directory sanitize WERROR=ON
+	@$(MAKE) --no-print-directory tsan WERROR=ON
+	@$(MAKE) --no-print-directory test CXX=clang++ WERROR=ON
 
 clean:
 	@rm -rf $(BUILD_DIR) $(SAN_DIR) $(TSAN_DIR)
