@@ -1,5 +1,10 @@
 // What the mixer costs: sixteen voices mixed into 48 kHz stereo, one second of audio per
 // iteration, so the time per iteration read against one second is the share of a core.
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/sound_bank.h"
+#include "engine/resources.h"
+#include "engine/testing/world.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -7,11 +12,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "engine/audio/audio_mixer.h"
-#include "engine/audio/sound_bank.h"
-#include "engine/resources.h"
-#include "engine/testing/world.h"
 
 namespace {
 

@@ -5,14 +5,6 @@
 //   balance_bench --seeds 20 --stages 1-60 --bats
 // Each attempt is a fresh engine whose save starts at the stage, so stage 40 costs no more than
 // stage 1. The bot's timing spreads are the instrument and stay as the bot has them.
-#include <charconv>
-#include <cstdio>
-#include <map>
-#include <memory>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "app/autoplay_bot.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -22,6 +14,14 @@
 #include "game/game_controller.h"
 #include "progression/game_save.h"
 #include "scenes/game_scene.h"
+
+#include <charconv>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -177,9 +177,13 @@ bool PlayAttempt(std::uint64_t seed, BotSkill skill, int stage, const std::strin
   return true;
 }
 
-const char* SkillName(BotSkill skill) { return skill == BotSkill::Good ? "good" : skill == BotSkill::Sloppy ? "sloppy" : "perfect"; }
+const char* SkillName(BotSkill skill) {
+  return skill == BotSkill::Good ? "good" : skill == BotSkill::Sloppy ? "sloppy" : "perfect";
+}
 
-double Percent(long long part, long long whole) { return whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0; }
+double Percent(long long part, long long whole) {
+  return whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0;
+}
 
 void PrintTags(const char* who, const Totals& t) {
   long long all = 0;
@@ -210,8 +214,8 @@ void PlayForBats(std::uint64_t seed, double maxHours) {
               static_cast<unsigned long long>(seed), session.Seconds() / 60.0, game->stage() + 1, owned.size());
   std::printf("  bat owned at minute:");
   for (const double s : owned) std::printf(" %.0f", s / 60.0);
-  std::printf("\n  fever %.1f%% of %lld pitches; streak bonus %.1f%% of the score\n", Percent(t.feverPitches, t.pitches),
-              t.pitches, Percent(t.streakBonus, t.streakBonus + t.hitScore));
+  std::printf("\n  fever %.1f%% of %lld pitches; streak bonus %.1f%% of the score\n",
+              Percent(t.feverPitches, t.pitches), t.pitches, Percent(t.streakBonus, t.streakBonus + t.hitScore));
   if (game->ownAllBats()) {
     std::printf("  all nine bats after %.1f min (%.2f h) of play\n", owned.back() / 60.0, owned.back() / 3600.0);
   } else {
@@ -315,7 +319,8 @@ int main(int argc, char** argv) {
       }
     }
     std::printf("%5d  %4.0f%%  %5.0f%%  %13.1f  %9.1f%%\n", stage, Percent(row[0].cleared, row[0].attempts),
-                Percent(row[1].cleared, row[1].attempts), static_cast<double>(row[0].pitches) / static_cast<double>(seeds),
+                Percent(row[1].cleared, row[1].attempts),
+                static_cast<double>(row[0].pitches) / static_cast<double>(seeds),
                 Percent(row[0].feverPitches, row[0].pitches));
     std::fflush(stdout);
     for (int k = 0; k < 2; k++) overall[k].AddRow(row[k]);

@@ -1,14 +1,14 @@
 // The frame's fixed cost: components with an empty Update and routines waiting on time.
+#include "engine/engine.h"
+#include "engine/routine.h"
+#include "engine/testing/world.h"
+#include "engine/time.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include "engine/engine.h"
-#include "engine/routine.h"
-#include "engine/testing/world.h"
-#include "engine/time.h"
 
 namespace {
 

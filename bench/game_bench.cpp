@@ -1,13 +1,13 @@
 // Headless play with the bot, as `slugger --headless --fast` plays: one minute of game time per
 // iteration. Goal: an hour of play in under 7.2 s, that is a minute in under 120 ms.
-#include <benchmark/benchmark.h>
-
 #include "app/autoplay_bot.h"
 #include "engine/engine.h"
 #include "engine/net/web_request.h"
 #include "engine/scene_object.h"
 #include "engine/testing/world.h"
 #include "scenes/game_scene.h"
+
+#include <benchmark/benchmark.h>
 
 namespace {
 

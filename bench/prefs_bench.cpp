@@ -4,10 +4,10 @@
 #include "engine/testing/temp_folder.h"
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
+#include <stdlib.h>
 #include <string>
 
 namespace {

@@ -1,14 +1,14 @@
 // A screen of 300 widgets (a background, 19 sliced panels, 240 sprites, 40 labels) drawn
 // headless by the software renderer, as screenshots and CI draw it. Goal: median under 4 ms.
+#include "engine/draw_list.h"
+#include "engine/sdl/offscreen_renderer.h"
+#include "engine/testing/log_capture.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
 #include <string>
-
-#include "engine/draw_list.h"
-#include "engine/sdl/offscreen_renderer.h"
-#include "engine/testing/log_capture.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // One frame of 500 running tweens: toolkit tween components, and tweens of the tween library.
-#include <benchmark/benchmark.h>
-
-#include <memory>
-#include <vector>
-
 #include "engine/scene_object.h"
 #include "engine/testing/world.h"
 #include "engine/time.h"
 #include "tween/tweens.h"
 #include "ui/tween_position.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
 
 namespace {
 

@@ -1,10 +1,5 @@
 // The toolkit's share of a frame for a screen of 300 widgets (a background, 19 sliced panels,
 // 240 sprites, 40 labels): the draw pass that fills the draw list, and one hit test.
-#include <benchmark/benchmark.h>
-
-#include <memory>
-#include <string>
-
 #include "engine/draw_list.h"
 #include "engine/scene_object.h"
 #include "engine/testing/world.h"
@@ -15,6 +10,11 @@
 #include "ui/sprite.h"
 #include "ui/system.h"
 #include "ui/texture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -44,8 +44,8 @@ void BuildScreen() {
   background->SetSize(1080, 1920);
   background->SetDepth(-10);
   for (int p = 0; p < 19; p++) {
-    engine::SceneObject* panelObject =
-        At("panel" + std::to_string(p), root, static_cast<float>((p % 3) * 340 - 340), static_cast<float>(800 - (p / 3) * 260));
+    engine::SceneObject* panelObject = At("panel" + std::to_string(p), root, static_cast<float>((p % 3) * 340 - 340),
+                                          static_cast<float>(800 - (p / 3) * 260));
     ui::Panel* panel = panelObject->AddComponent<ui::Panel>();
     panel->SetDepth(p);
     if (p % 4 == 0) {
@@ -60,8 +60,9 @@ void BuildScreen() {
   }
   for (int i = 0; i < 240; i++) {
     engine::SceneObject* parent = &root->GetTransform().Child(static_cast<std::size_t>(i % 19))->Object();
-    ui::Sprite* s = At("s" + std::to_string(i), parent, static_cast<float>(i % 4) * 60 - 90, static_cast<float>(i % 3) * 60 - 60)
-                        ->AddComponent<ui::Sprite>();
+    ui::Sprite* s =
+        At("s" + std::to_string(i), parent, static_cast<float>(i % 4) * 60 - 90, static_cast<float>(i % 3) * 60 - 60)
+            ->AddComponent<ui::Sprite>();
     s->SetAtlas(atlas);
     s->SetSpriteName("ball");
     s->SetSize(48, 48);

@@ -1,8 +1,8 @@
 #include "ads/ad_log_text.h"
 
-#include <cmath>
-
 #include "engine/number_text.h"
+
+#include <cmath>
 
 std::string AdLogNumber(double value) {
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";

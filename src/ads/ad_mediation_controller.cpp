@@ -1,8 +1,5 @@
 #include "ads/ad_mediation_controller.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "ads/ad_log_text.h"
 #include "ads/adapters/app_lovin_controller.h"
 #include "ads/adapters/ironsource_controller.h"
@@ -12,6 +9,9 @@
 #include "engine/time.h"
 #include "foundation/math_utils.h"
 #include "services/device_platform.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -45,19 +45,28 @@ KindEvents EventsOf(int k) {
   using M = AdMediationController;
   switch (k) {
     case 1:
-      return {&M::OnVideoLoaded,       &M::OnVideoFailedLoading,
-              &M::OnVideoShowed,       &M::OnVideoFailedShowing,
-              &M::OnVideoLoadAndShowRoutineStarted, nullptr,
+      return {&M::OnVideoLoaded,
+              &M::OnVideoFailedLoading,
+              &M::OnVideoShowed,
+              &M::OnVideoFailedShowing,
+              &M::OnVideoLoadAndShowRoutineStarted,
+              nullptr,
               &M::OnVideoClosed};
     case 2:
-      return {&M::OnIncentivizedAdLoaded,       &M::OnIncentivizedAdFailedLoading,
-              &M::OnIncentivizedAdShowed,       &M::OnIncentivizedAdFailedShowing,
-              &M::OnIncentivizedAdLoadAndShowRoutineStarted, &M::OnIncentivizedAdLoadStarted,
+      return {&M::OnIncentivizedAdLoaded,
+              &M::OnIncentivizedAdFailedLoading,
+              &M::OnIncentivizedAdShowed,
+              &M::OnIncentivizedAdFailedShowing,
+              &M::OnIncentivizedAdLoadAndShowRoutineStarted,
+              &M::OnIncentivizedAdLoadStarted,
               &M::OnIncentivizedAdClosed};
     default:
-      return {&M::OnInterstitialLoaded,       &M::OnInterstitialFailedLoading,
-              &M::OnInterstitialShowed,       &M::OnInterstitialFailedShowing,
-              &M::OnInterstitialLoadAndShowRoutineStarted, &M::OnInterstitialLoadStarted,
+      return {&M::OnInterstitialLoaded,
+              &M::OnInterstitialFailedLoading,
+              &M::OnInterstitialShowed,
+              &M::OnInterstitialFailedShowing,
+              &M::OnInterstitialLoadAndShowRoutineStarted,
+              &M::OnInterstitialLoadStarted,
               &M::OnInterstitialClosed};
   }
 }
@@ -159,8 +168,7 @@ void AdMediationController::switchAdNetwork() {
       _nextNetworkIndex = Brightfen::MathUtils::RandomSelectWithWeight(_networkWeights);
       break;
     case AdnetworkSwitchType::RoundRobin:
-      _nextNetworkIndex =
-          _nextNetworkIndex + 1 >= static_cast<int>(_networkWeights.size()) ? 0 : _nextNetworkIndex + 1;
+      _nextNetworkIndex = _nextNetworkIndex + 1 >= static_cast<int>(_networkWeights.size()) ? 0 : _nextNetworkIndex + 1;
       break;
   }
   _nextNetworkIndex = std::clamp(_nextNetworkIndex, 0, static_cast<int>(_networks.size()) - 1);
@@ -248,7 +256,8 @@ bool AdMediationController::CanLoad(Kind k) const {
 }
 
 bool AdMediationController::canLoadAndShowFullScreenAd() const {
-  return Reachable() && std::none_of(kinds_.begin(), kinds_.end(), [](const KindState& s) { return s.isBeingLoaded; }) &&
+  return Reachable() &&
+         std::none_of(kinds_.begin(), kinds_.end(), [](const KindState& s) { return s.isBeingLoaded; }) &&
          _adNetworkController && canShowFullScreenAd();
 }
 
@@ -278,9 +287,12 @@ bool AdMediationController::canSwitchAdNetwork() const {
 
 const AdMediationController::KindState& AdMediationController::State(ADType kind) const {
   switch (kind) {
-    case ADType::Video: return kinds_[kVideo];
-    case ADType::IncentivizedAd: return kinds_[kIncentivizedAd];
-    default: return kinds_[kInterstitial];
+    case ADType::Video:
+      return kinds_[kVideo];
+    case ADType::IncentivizedAd:
+      return kinds_[kIncentivizedAd];
+    default:
+      return kinds_[kInterstitial];
   }
 }
 
@@ -342,9 +354,15 @@ void AdMediationController::AskAdapterToLoad(Kind k) {
   AdNetworkController* adapter = _adNetworkController.Get();
   if (adapter == nullptr) return;
   switch (k) {
-    case kInterstitial: adapter->loadInterstitial(""); break;
-    case kVideo: adapter->loadVideo(""); break;
-    case kIncentivizedAd: adapter->loadIncentivizedAd(""); break;
+    case kInterstitial:
+      adapter->loadInterstitial("");
+      break;
+    case kVideo:
+      adapter->loadVideo("");
+      break;
+    case kIncentivizedAd:
+      adapter->loadIncentivizedAd("");
+      break;
   }
 }
 
@@ -385,9 +403,15 @@ void AdMediationController::Show(Kind k, const std::string& adTag) {
   kinds_[k].isTryingToShow = true;
   kinds_[k].tryingToShowSince = Now();
   switch (k) {
-    case kInterstitial: adapter->showInterstitial(adTag); break;
-    case kVideo: adapter->showVideo(adTag); break;
-    case kIncentivizedAd: adapter->showIncentivizedAd(adTag); break;
+    case kInterstitial:
+      adapter->showInterstitial(adTag);
+      break;
+    case kVideo:
+      adapter->showVideo(adTag);
+      break;
+    case kIncentivizedAd:
+      adapter->showIncentivizedAd(adTag);
+      break;
   }
 }
 
@@ -523,9 +547,15 @@ void AdMediationController::CancelShowAtAdapter(Kind k) {
   AdNetworkController* adapter = _adNetworkController.Get();
   if (adapter == nullptr) return;
   switch (k) {
-    case kInterstitial: adapter->cancelShowInterstitial(""); break;
-    case kVideo: adapter->cancelShowVideo(""); break;
-    case kIncentivizedAd: adapter->cancelShowIncentivizedAd(""); break;
+    case kInterstitial:
+      adapter->cancelShowInterstitial("");
+      break;
+    case kVideo:
+      adapter->cancelShowVideo("");
+      break;
+    case kIncentivizedAd:
+      adapter->cancelShowIncentivizedAd("");
+      break;
   }
 }
 
@@ -571,7 +601,8 @@ void AdMediationController::OnLoaded(Kind k, const std::string& adTag) {
   Log::Info(std::string("- AMC - on") + kNames[k] + "Loaded: " + adTag);
   KindState& s = kinds_[k];
   if (!s.isBeingLoaded) {
-    Log::Warning(k == kInterstitial ? "- AMC - Only happen if there is double cache" : "- AMC - Should not be happening...");
+    Log::Warning(k == kInterstitial ? "- AMC - Only happen if there is double cache"
+                                    : "- AMC - Should not be happening...");
     return;
   }
   s.isBeingLoaded = false;

@@ -1,11 +1,5 @@
 #pragma once
 
-#include <array>
-#include <optional>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "ads/ad_network_controller.h"
 #include "engine/component.h"
 #include "engine/event.h"
@@ -13,6 +7,12 @@
 #include "engine/routine.h"
 #include "engine/subscriptions.h"
 #include "services/app_config.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 /// The one scene component through which the game reaches full-screen ads. It picks the network
 /// adapter, keeps per kind (interstitial, video, incentivized ad) whether an ad is being loaded,

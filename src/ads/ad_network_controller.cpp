@@ -1,10 +1,10 @@
 #include "ads/ad_network_controller.h"
 
-#include <exception>
-#include <string>
-
 #include "engine/log.h"
 #include "engine/ref.h"
+
+#include <exception>
+#include <string>
 
 void AdNetworkController::Release::operator()(AdNetworkController* adapter) const {
   if (adapter == nullptr) return;

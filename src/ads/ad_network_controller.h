@@ -1,11 +1,11 @@
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "engine/event.h"
 #include "engine/ref.h"
 #include "services/ad_mediation_profile.h"
+
+#include <memory>
+#include <string>
 
 /// The contract every ad network adapter fulfils: load, show and availability of three
 /// full-screen kinds, show, refresh and hide of a banner, and 29 callback lists through which

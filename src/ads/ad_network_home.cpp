@@ -1,9 +1,9 @@
 #include "ads/ad_network_home.h"
 
 #include "engine/ref.h"
+#include "engine/scene_object.h"
 #include "foundation/do_on_main_thread.h"
 #include "platform/sim_ad_networks.h"
-#include "engine/scene_object.h"
 
 namespace {
 
@@ -44,7 +44,6 @@ void AdNetworkHome::ConnectSdks() {
   Quorvel::Utils::DoOnMainThread::Instance()->Initial();
   platform::SimAdNetworks& sdks = platform::SimAdNetworks::Get();
   if (sdks.HasMainThreadHandOver()) return;
-  sdks.SetMainThreadHandOver([](std::function<void()> task) {
-    Quorvel::Utils::DoOnMainThread::QueueOnMainThread(std::move(task));
-  });
+  sdks.SetMainThreadHandOver(
+      [](std::function<void()> task) { Quorvel::Utils::DoOnMainThread::QueueOnMainThread(std::move(task)); });
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <vector>
-
 #include "ads/ad_network_controller.h"
 #include "engine/component.h"
+
+#include <vector>
 
 /// Where the adapters' single instances live: a hidden object kept across scenes, one per engine
 /// run, so an adapter lives for the whole run and is released (removeListeners first) when its

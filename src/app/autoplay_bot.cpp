@@ -80,9 +80,12 @@ void AutoplayBot::OnDisable() {
 
 float AutoplayBot::TimingError() {
   switch (skill) {
-    case BotSkill::Good: return random_.Gaussian(0.0f, kGoodSpread);
-    case BotSkill::Sloppy: return random_.Gaussian(0.0f, kSloppySpread);
-    default: return 0.0f;
+    case BotSkill::Good:
+      return random_.Gaussian(0.0f, kGoodSpread);
+    case BotSkill::Sloppy:
+      return random_.Gaussian(0.0f, kSloppySpread);
+    default:
+      return 0.0f;
   }
 }
 
@@ -184,12 +187,23 @@ void AutoplayBot::Update() {
   }
   if (skill == BotSkill::Off) return;
   switch (game->state) {
-    case GameState::TitleScreen: PlayTitle(*game, now); return;
-    case GameState::ShopBat: PlayShop(now); return;
-    case GameState::Gameover: TapWhenSeen("restart", "game over", taps_.restart, now); return;
-    case GameState::AskForContinue: PlayContinueOffer(now); return;
-    case GameState::BallInFlight: Swing(*game); return;
-    default: return;
+    case GameState::TitleScreen:
+      PlayTitle(*game, now);
+      return;
+    case GameState::ShopBat:
+      PlayShop(now);
+      return;
+    case GameState::Gameover:
+      TapWhenSeen("restart", "game over", taps_.restart, now);
+      return;
+    case GameState::AskForContinue:
+      PlayContinueOffer(now);
+      return;
+    case GameState::BallInFlight:
+      Swing(*game);
+      return;
+    default:
+      return;
   }
 }
 

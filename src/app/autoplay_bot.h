@@ -1,20 +1,20 @@
 #pragma once
 
-#include <functional>
-#include <map>
-#include <memory>
-#include <optional>
-#include <string>
-#include <string_view>
-
-#include <glm/vec2.hpp>
-
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/ref.h"
 #include "game/game_enums.h"
+
+#include <glm/vec2.hpp>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
 class BallController;
 class GameController;

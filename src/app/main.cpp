@@ -1,17 +1,7 @@
 // slugger: the game's window, or a headless run when there is no display.
-#include <charconv>
-#include <chrono>
-#include <cmath>
-#include <cstdlib>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <memory>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <utility>
-
+#include "app/autoplay_bot.h"
+#include "app/play_summary.h"
+#include "audio/audio_templates.h"
 #include "engine/application.h"
 #include "engine/clock.h"
 #include "engine/draw_list.h"
@@ -24,14 +14,24 @@
 #include "engine/sdl/offscreen_renderer.h"
 #include "engine/sdl/text.h"
 #include "engine/sdl/window.h"
-#include "platform/sim_ad_networks.h"
-#include "app/autoplay_bot.h"
-#include "audio/audio_templates.h"
-#include "app/play_summary.h"
 #include "game/game_controller.h"
+#include "platform/sim_ad_networks.h"
 #include "scenes/demo_scene.h"
 #include "scenes/game_scene.h"
 #include "scenes/ui_demo_scene.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -134,7 +134,9 @@ int ParseArguments(int argc, char** argv, Options& options) {
       options.dev = true;
     } else if ((arg == "--data-dir" || arg == "--log" || arg == "--ads-profile") && hasValue && !value.empty() &&
                value.front() != '-') {
-      std::filesystem::path& target = arg == "--log" ? options.logFile : arg == "--data-dir" ? options.dataDir : options.adsProfile;
+      std::filesystem::path& target = arg == "--log"        ? options.logFile
+                                      : arg == "--data-dir" ? options.dataDir
+                                                            : options.adsProfile;
       target = std::filesystem::path(std::string(value));
       i++;
     } else if (arg == "--clock-offset-hours" && hasValue && ParseNumber(value, options.clockOffsetHours) &&
@@ -221,8 +223,8 @@ int RunHeadless(const Options& options, engine::Engine& engine, const PlayCounte
   engine::HeadlessRun run;
   const double playFor = options.seconds >= 0 ? options.seconds : 60.0;
   const double seconds = shot ? (after ? playFor + options.at : options.at + 1.0) : playFor;
-  run.frames = !shot && options.frames >= 0 ? options.frames
-                                            : static_cast<std::int64_t>(seconds * 60.0 + 0.5) + (shot ? 1 : 0);
+  run.frames =
+      !shot && options.frames >= 0 ? options.frames : static_cast<std::int64_t>(seconds * 60.0 + 0.5) + (shot ? 1 : 0);
   run.paceToWallClock = !options.fast && !shot;
   const std::int64_t frames = engine::RunHeadless(engine, run);
   engine.SetRenderer(nullptr);

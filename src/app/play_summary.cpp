@@ -1,10 +1,10 @@
 #include "app/play_summary.h"
 
-#include <nlohmann/json.hpp>
-
 #include "game/game_controller.h"
 #include "game/game_enums.h"
 #include "progression/game_save.h"
+
+#include <nlohmann/json.hpp>
 
 std::string PlaySummaryJson(const PlayCounts& counts, std::int64_t frames, double seconds) {
   nlohmann::ordered_json out;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/autoplay_bot.h"
+
 #include <cstdint>
 #include <string>
-
-#include "app/autoplay_bot.h"
 
 /// The one JSON line a headless run of the game ends with: what was played and where the
 /// player's progress stands.

@@ -1,10 +1,10 @@
 #include "audio/app_audio_controller.h"
 
-#include <string>
-
 #include "audio/audio_controller.h"
 #include "engine/log.h"
 #include "engine/scene_object.h"
+
+#include <string>
 
 namespace {
 
@@ -35,7 +35,8 @@ engine::AudioClipPtr AppAudioController::Lookup(std::string_view name, bool musi
   if (table == nullptr) {
     // Once per absence: a run without sound tables (a test of other parts) stays readable.
     if (!warnedNoTable_) {
-      engine::Log::Warning("AppAudioController: no sound table; \"" + std::string(name) + "\" and later sounds are not played");
+      engine::Log::Warning("AppAudioController: no sound table; \"" + std::string(name) +
+                           "\" and later sounds are not played");
       warnedNoTable_ = true;
     }
     return nullptr;
@@ -102,9 +103,7 @@ void AppAudioController::addListener() {
   adsAudio_.Connect(*adsAudioFinished_, self, &AppAudioController::onAdsAudioFinish);
 }
 
-void AppAudioController::removeListener() {
-  adsAudio_.RemoveAll();
-}
+void AppAudioController::removeListener() { adsAudio_.RemoveAll(); }
 
 void AppAudioController::Destory() { removeListener(); }
 // ---- end of ad-time muting ----

@@ -1,10 +1,5 @@
 #pragma once
 
-#include <map>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "audio/audio_records.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -13,10 +8,15 @@
 #include "engine/ref.h"
 #include "engine/subscriptions.h"
 
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
 /// The game's vocabulary of sounds: names to clips, one table for music and one for effects,
 /// played through the AudioController. Also silences the game while a rewarded video plays its
-/// own sound, as the audio events it is given say. A name missing from its table is a data error: it is logged, naming the name, and
-/// nothing plays.
+/// own sound, as the audio events it is given say. A name missing from its table is a data error: it is logged, naming
+/// the name, and nothing plays.
 class AppAudioController : public engine::Component {
  public:
   /// Where the template filled from the shipped sound sets is registered.

@@ -1,14 +1,14 @@
 #include "audio/audio_controller.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/audio/audio_clock.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
 #include "engine/scene_object.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -29,8 +29,8 @@ bool RemoveFrom(std::vector<engine::Ref<engine::AudioSource>>& list, const engin
   return std::erase_if(list, [source](const auto& r) { return r.Get() == source; }) > 0;
 }
 
-void IndexClips(const std::vector<AudioProfile>& profiles, std::map<std::string, engine::AudioClipPtr, std::less<>>& table,
-                const char* kind) {
+void IndexClips(const std::vector<AudioProfile>& profiles,
+                std::map<std::string, engine::AudioClipPtr, std::less<>>& table, const char* kind) {
   table.clear();
   for (std::size_t i = 0; i < profiles.size(); i++) {
     if (!table.emplace(profiles[i].name, profiles[i].clip).second) {

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <map>
-#include <string>
-#include <vector>
-
 #include "audio/audio_records.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/ref.h"
+
+#include <map>
+#include <string>
+#include <vector>
 
 /// Plays the game's audio through three sources (music with an optional intro "head", and
 /// effects), owns the music and sound switches stored in Prefs ("isMusicOn", "isSoundOn"), and

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "engine/audio/audio_clip.h"
+
+#include <string>
 
 /// A named clip of the audio controller's scene data (its `musics` and `SFXs`).
 struct AudioProfile {

@@ -30,7 +30,8 @@ void RegisterAudioTemplates() {
   engine::Resources::RegisterTemplate(AudioController::kTemplatePath, [](engine::Transform* parent) {
     engine::SceneObject* root = engine::CreateObject("AudioController", parent);
     auto* controller = root->AddComponent<AudioController>();
-    controller->audioSource_music_head = AddSource(root->GetTransform(), "MusicHead", AudioController::kMusicVolume, false);
+    controller->audioSource_music_head =
+        AddSource(root->GetTransform(), "MusicHead", AudioController::kMusicVolume, false);
     controller->audioSource_music = AddSource(root->GetTransform(), "Music", AudioController::kMusicVolume, true);
     controller->audioSource_SFX = AddSource(root->GetTransform(), "SFX", AudioController::kSfxVolume, false);
     return root;
@@ -44,8 +45,6 @@ void RegisterAudioTemplates() {
   });
 }
 
-void StartMakingSoundSets() {
-  engine::SoundBank::LoadInBackground({kMusicSoundSet, kEffectsSoundSet});
-}
+void StartMakingSoundSets() { engine::SoundBank::LoadInBackground({kMusicSoundSet, kEffectsSoundSet}); }
 
 }  // namespace audio

@@ -1,10 +1,10 @@
 #include "engine/animation_curve.h"
 
+#include "engine/log.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
-
-#include "engine/log.h"
 
 namespace engine {
 
@@ -36,8 +36,8 @@ int AnimationCurve::AddKey(const Keyframe& key) {
     Log::Warning("AnimationCurve: a key needs a finite time");
     return -1;
   }
-  const auto at = std::lower_bound(keys_.begin(), keys_.end(), key.time,
-                                   [](const Keyframe& k, float t) { return k.time < t; });
+  const auto at =
+      std::lower_bound(keys_.begin(), keys_.end(), key.time, [](const Keyframe& k, float t) { return k.time < t; });
   // Two keys at one time leave the value there undefined, so the first one stays.
   if (at != keys_.end() && at->time == key.time) {
     Log::Warning("AnimationCurve: a key exists already at time " + std::to_string(key.time));
@@ -53,8 +53,8 @@ float AnimationCurve::Evaluate(float time) const {
   if (std::isnan(time) || time <= keys_.front().time) return keys_.front().value;
   if (time >= keys_.back().time) return keys_.back().value;
 
-  const auto right = std::upper_bound(keys_.begin(), keys_.end(), time,
-                                      [](float t, const Keyframe& k) { return t < k.time; });
+  const auto right =
+      std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
   const Keyframe& k1 = *right;
   const Keyframe& k0 = *(right - 1);
   if (std::isinf(k0.outTangent) || std::isinf(k1.inTangent)) return k0.value;

@@ -1,11 +1,10 @@
 #include "engine/application.h"
 
+#include "engine/engine.h"
 #include "engine/log.h"
 
 #include <cstdlib>
 #include <utility>
-
-#include "engine/engine.h"
 
 namespace engine {
 

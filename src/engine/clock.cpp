@@ -13,9 +13,10 @@ std::atomic<std::int64_t> frozenAtNs{0};
 }  // namespace
 
 Clock::TimePoint Clock::Now() {
-  TimePoint base = frozen.load() ? TimePoint(std::chrono::duration_cast<TimePoint::duration>(
-                                       std::chrono::nanoseconds(frozenAtNs.load())))
-                                 : std::chrono::system_clock::now();
+  TimePoint base =
+      frozen.load()
+          ? TimePoint(std::chrono::duration_cast<TimePoint::duration>(std::chrono::nanoseconds(frozenAtNs.load())))
+          : std::chrono::system_clock::now();
   return base + std::chrono::seconds(offsetSeconds.load());
 }
 

@@ -1,9 +1,9 @@
 #include "engine/component.h"
 
-#include <typeinfo>
-
 #include "engine/engine.h"
 #include "engine/log.h"
+
+#include <typeinfo>
 
 namespace engine {
 

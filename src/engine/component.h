@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/ref.h"
+#include "engine/routine.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
-
-#include "engine/ref.h"
-#include "engine/routine.h"
 
 namespace engine {
 
@@ -73,9 +73,9 @@ class Component {
   Lifetime life_;
   std::uint64_t serial_ = 0;
   bool enabled_ = true;
-  bool pending_ = false;      // created inside a build, waiting for it to close
-  bool created_ = false;      // OnCreate ran
-  bool enableCalled_ = false; // OnEnable ran without a matching OnDisable yet
+  bool pending_ = false;       // created inside a build, waiting for it to close
+  bool created_ = false;       // OnCreate ran
+  bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable yet
   bool started_ = false;
   bool destroyed_ = false;
   bool queuedForStart_ = false;

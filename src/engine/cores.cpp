@@ -1,8 +1,7 @@
 #include "engine/cores.h"
 
-#include <sched.h>
-
 #include <algorithm>
+#include <sched.h>
 #include <thread>
 
 namespace engine {

@@ -1,7 +1,9 @@
 #include "engine/device.h"
 
-#include <sys/random.h>
-#include <unistd.h>
+#include "engine/application.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/storage.h"
 
 #include <cctype>
 #include <cerrno>
@@ -12,12 +14,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/random.h>
 #include <system_error>
-
-#include "engine/application.h"
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/storage.h"
+#include <unistd.h>
 
 namespace engine {
 namespace {

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/vec2.hpp>
-#include <glm/vec4.hpp>
 
 namespace engine {
 
@@ -57,14 +57,14 @@ enum class TextAlign { Left, Center, Right };
 
 /// One line (or wrapped block) of text. `position` is where the pivot of its box sits.
 struct DrawText {
-  std::string text;      // UTF-8
+  std::string text;        // UTF-8
   float fontSize = 40.0f;  // canvas units, the height of a line
   bool bold = false;
   Color color;
   glm::vec2 position{0.0f};
   glm::vec2 pivot{0.5f, 0.5f};  // 0..1 of the text's box, (0,0) its bottom left
   TextAlign align = TextAlign::Center;
-  float maxWidth = 0.0f;   // wrap width in canvas units; 0 = no wrapping
+  float maxWidth = 0.0f;  // wrap width in canvas units; 0 = no wrapping
   float rotationDegrees = 0.0f;
   glm::vec2 scale{1.0f};
   bool clipped = false;

@@ -1,15 +1,14 @@
 #include "engine/engine.h"
 
-#include <cxxabi.h>
-
-#include <algorithm>
-#include <cstdlib>
-#include <exception>
-#include <string>
-
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <exception>
+#include <string>
 
 namespace engine {
 namespace {
@@ -47,8 +46,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   app_.devMode = config_.devMode;
   app_.platform = config_.platform;
   app_.dataPath = config_.dataPath.empty() ? Application::DefaultDataPath() : config_.dataPath;
-  app_.resourcesPath = config_.resourcesPath.empty() ? std::filesystem::path(SLUGGER_RESOURCES_DIR)
-                                                     : config_.resourcesPath;
+  app_.resourcesPath =
+      config_.resourcesPath.empty() ? std::filesystem::path(SLUGGER_RESOURCES_DIR) : config_.resourcesPath;
   // The build draws the streaming assets into its own folder; a chosen resources folder brings
   // its own streaming/ beside it.
   if (!config_.streamingAssetsPath.empty()) {

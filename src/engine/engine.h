@@ -1,16 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <filesystem>
-#include <functional>
-#include <map>
-#include <memory>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <thread>
-#include <vector>
-
 #include "engine/application.h"
 #include "engine/component.h"
 #include "engine/event.h"
@@ -23,12 +12,23 @@
 #include "engine/screen.h"
 #include "engine/time.h"
 
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
 namespace engine {
 
 /// How an Engine starts. Paths left empty take their defaults.
 struct EngineConfig {
-  std::filesystem::path dataPath;           // default: Application::DefaultDataPath()
-  std::filesystem::path resourcesPath;      // default: the source tree's resources/
+  std::filesystem::path dataPath;             // default: Application::DefaultDataPath()
+  std::filesystem::path resourcesPath;        // default: the source tree's resources/
   std::filesystem::path streamingAssetsPath;  // default: <resources>/streaming, or the build's own
   bool devMode = false;
   PlatformKind platform = PlatformKind::Desktop;

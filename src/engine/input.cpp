@@ -21,12 +21,16 @@ void InputState::Latch() {
         primaryHeld = false;
         primaryPosition = e.position;
         break;
-      case EventKind::PointerMove: primaryPosition = e.position; break;
+      case EventKind::PointerMove:
+        primaryPosition = e.position;
+        break;
       case EventKind::KeyDown:
         if (!keyHeld[key]) keyPressed[key] = true;
         keyHeld[key] = true;
         break;
-      case EventKind::KeyUp: keyHeld[key] = false; break;
+      case EventKind::KeyUp:
+        keyHeld[key] = false;
+        break;
     }
   }
   pending_.clear();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <vector>
-
 #include <glm/vec2.hpp>
+
+#include <vector>
 
 namespace engine {
 

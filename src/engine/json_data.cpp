@@ -1,10 +1,10 @@
 #include "engine/json_data.h"
 
+#include "engine/resources.h"
+
 #include <fstream>
 #include <iterator>
 #include <optional>
-
-#include "engine/resources.h"
 
 namespace engine {
 namespace {
@@ -62,22 +62,32 @@ JsonDocument ReadJsonFile(const std::filesystem::path& file, JsonTop top) {
 
 const char* JsonTypeName(JsonType type) {
   switch (type) {
-    case JsonType::Object: return "an object";
-    case JsonType::Array: return "an array";
-    case JsonType::Text: return "a text";
-    case JsonType::Number: return "a number";
-    case JsonType::Bool: return "true or false";
+    case JsonType::Object:
+      return "an object";
+    case JsonType::Array:
+      return "an array";
+    case JsonType::Text:
+      return "a text";
+    case JsonType::Number:
+      return "a number";
+    case JsonType::Bool:
+      return "true or false";
   }
   return "?";
 }
 
 bool JsonIs(const Json& value, JsonType type) {
   switch (type) {
-    case JsonType::Object: return value.is_object();
-    case JsonType::Array: return value.is_array();
-    case JsonType::Text: return value.is_string();
-    case JsonType::Number: return value.is_number();
-    case JsonType::Bool: return value.is_boolean();
+    case JsonType::Object:
+      return value.is_object();
+    case JsonType::Array:
+      return value.is_array();
+    case JsonType::Text:
+      return value.is_string();
+    case JsonType::Number:
+      return value.is_number();
+    case JsonType::Bool:
+      return value.is_boolean();
   }
   return false;
 }

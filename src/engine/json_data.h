@@ -1,10 +1,10 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 // The checked reading of the JSON data files (profiles, tunings, sound sets, configuration):
 // the document or a clear reason, for the caller to log in its own words.
@@ -15,9 +15,9 @@ using Json = nlohmann::json;
 /// What was wrong with a JSON document.
 enum class JsonFault {
   None,
-  Missing,   // no such resource or file, or it cannot be read
-  Syntax,    // not JSON at all
-  NotObject, // JSON, but its top is not an object when one was asked for
+  Missing,    // no such resource or file, or it cannot be read
+  Syntax,     // not JSON at all
+  NotObject,  // JSON, but its top is not an object when one was asked for
 };
 
 /// The document read, or its fault with a reason such as "not valid JSON at line 2, column 7:

@@ -21,9 +21,12 @@ LogState& State() {
 
 char LevelLetter(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return 'I';
-    case LogLevel::Warning: return 'W';
-    case LogLevel::Error: return 'E';
+    case LogLevel::Info:
+      return 'I';
+    case LogLevel::Warning:
+      return 'W';
+    case LogLevel::Error:
+      return 'E';
   }
   return '?';
 }
@@ -32,9 +35,12 @@ char LevelLetter(LogLevel level) {
 
 const char* LevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "?";
 }
@@ -106,16 +112,14 @@ std::size_t CaptureSink::Count(std::string_view text) const {
 
 std::size_t CaptureSink::Count(LogLevel level, std::string_view text) const {
   std::lock_guard lock(mutex_);
-  return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
-    return e.level == level && e.text == text;
-  }));
+  return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                                [&](const Entry& e) { return e.level == level && e.text == text; }));
 }
 
 std::size_t CaptureSink::CountContaining(std::string_view fragment) const {
   std::lock_guard lock(mutex_);
-  return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
-    return e.text.find(fragment) != std::string::npos;
-  }));
+  return static_cast<std::size_t>(std::count_if(
+      entries_.begin(), entries_.end(), [&](const Entry& e) { return e.text.find(fragment) != std::string::npos; }));
 }
 
 std::size_t CaptureSink::CountLevel(LogLevel level) const {

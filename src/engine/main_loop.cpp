@@ -1,9 +1,9 @@
 #include "engine/main_loop.h"
 
+#include "engine/time.h"
+
 #include <chrono>
 #include <thread>
-
-#include "engine/time.h"
 
 namespace engine {
 

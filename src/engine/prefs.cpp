@@ -323,7 +323,8 @@ bool PrefsStore::SetFloat(std::string_view key, float value) {
     return false;
   }
   // float -> double is exact, and so is the way back, so the value round-trips bit for bit.
-  return Write(kSet, key, "set", [value](sqlite3_stmt* s) { return sqlite3_bind_double(s, 2, static_cast<double>(value)); });
+  return Write(kSet, key, "set",
+               [value](sqlite3_stmt* s) { return sqlite3_bind_double(s, 2, static_cast<double>(value)); });
 }
 
 float PrefsStore::GetFloat(std::string_view key, float defaultValue) {
@@ -348,8 +349,10 @@ std::string PrefsStore::GetString(std::string_view key, std::string_view default
     if (sqlite3_column_type(s, 0) != SQLITE_TEXT) return;
     const auto* text = sqlite3_column_text(s, 0);
     const int length = sqlite3_column_bytes(s, 0);
-    if (text != nullptr) result.assign(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
-    else result.clear();
+    if (text != nullptr)
+      result.assign(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
+    else
+      result.clear();
   });
   return result;
 }

@@ -1,8 +1,8 @@
 #include "engine/random.h"
 
-#include <cmath>
-
 #include "engine/log.h"
+
+#include <cmath>
 
 // Replays must match to the bit, so no multiply-add may be fused behind our back.
 #if defined(__clang__)
@@ -69,8 +69,8 @@ float Random::Generator::Range(float min, float max) {
   const float t = Value();
   if (t == 1.0f) return max;
   // Double keeps max - min from overflowing; the clamp keeps rounding inside the bounds.
-  const double wide = static_cast<double>(min) +
-                      (static_cast<double>(max) - static_cast<double>(min)) * static_cast<double>(t);
+  const double wide =
+      static_cast<double>(min) + (static_cast<double>(max) - static_cast<double>(min)) * static_cast<double>(t);
   const float lo = min < max ? min : max;
   const float hi = min < max ? max : min;
   const auto value = static_cast<float>(wide);

@@ -43,8 +43,7 @@ class Ref {
       : target_(target), life_(target ? target->LifeState() : nullptr) {}
 
   template <typename U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other)  // NOLINT(google-explicit-constructor)
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)  // NOLINT(google-explicit-constructor)
       : Ref(other.Get()) {}
 
   /// The target, or nullptr when it is none or destroyed.

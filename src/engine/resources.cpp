@@ -1,14 +1,14 @@
 #include "engine/resources.h"
 
+#include "engine/engine.h"
+#include "engine/log.h"
+
 #include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
-
-#include "engine/engine.h"
-#include "engine/log.h"
 
 namespace engine {
 namespace {

@@ -1,12 +1,12 @@
 #include "engine/routine.h"
 
-#include <algorithm>
-#include <cassert>
-#include <string>
-
 #include "engine/component.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+
+#include <algorithm>
+#include <cassert>
+#include <string>
 
 namespace engine {
 namespace {
@@ -104,8 +104,8 @@ void WaitUntil::await_suspend(std::coroutine_handle<>) const {
   detail::RoutineTask& t = CurrentTask();
   t.wait = detail::WaitKind::Until;
   t.until = nullptr;  // a WaitUntil awaited a second time has nothing left: it is over at once
-  const auto it = std::find_if(t.parked.begin(), t.parked.end(),
-                               [this](const auto& entry) { return entry.first == ticket_; });
+  const auto it =
+      std::find_if(t.parked.begin(), t.parked.end(), [this](const auto& entry) { return entry.first == ticket_; });
   if (it != t.parked.end()) {
     t.until = std::move(it->second);
     t.parked.erase(it);
@@ -215,9 +215,15 @@ void RoutineScheduler::ResumeWaiting(std::int64_t frame, double gameTime, double
     }
     bool ready = false;
     switch (t.wait) {
-      case detail::WaitKind::NextFrame: ready = true; break;
-      case detail::WaitKind::GameTime: ready = gameTime + kTimeEpsilon >= t.target; break;
-      case detail::WaitKind::RealTime: ready = realTime + kTimeEpsilon >= t.target; break;
+      case detail::WaitKind::NextFrame:
+        ready = true;
+        break;
+      case detail::WaitKind::GameTime:
+        ready = gameTime + kTimeEpsilon >= t.target;
+        break;
+      case detail::WaitKind::RealTime:
+        ready = realTime + kTimeEpsilon >= t.target;
+        break;
       case detail::WaitKind::Until: {
         try {
           ready = !t.until || t.until();
@@ -229,7 +235,8 @@ void RoutineScheduler::ResumeWaiting(std::int64_t frame, double gameTime, double
         break;
       }
       case detail::WaitKind::None:
-      case detail::WaitKind::FrameEnd: break;
+      case detail::WaitKind::FrameEnd:
+        break;
     }
     if (ready) Resume(*tasks_[i]);
   }
@@ -256,7 +263,8 @@ void RoutineScheduler::Collect() {
 }
 
 std::size_t RoutineScheduler::Count() const {
-  return static_cast<std::size_t>(std::count_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return !t->finished; }));
+  return static_cast<std::size_t>(
+      std::count_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return !t->finished; }));
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ref.h"
+
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -8,8 +10,6 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-#include "engine/ref.h"
 
 namespace engine {
 
@@ -84,8 +84,8 @@ struct RoutineTask {
   Routine::Handle root;
   std::coroutine_handle<> leaf;  // the innermost routine, resumed when the wait is over
   WaitKind wait = WaitKind::None;
-  double target = 0.0;           // time to reach, for GameTime and RealTime
-  std::int64_t frame = 0;        // frame of the suspension, or the frame to reach for FrameEnd
+  double target = 0.0;     // time to reach, for GameTime and RealTime
+  std::int64_t frame = 0;  // frame of the suspension, or the frame to reach for FrameEnd
   std::function<bool()> until;
   // Predicates of WaitUntil awaiters made in this routine and not yet awaited, by ticket.
   std::vector<std::pair<std::uint64_t, std::function<bool()>>> parked;
@@ -135,8 +135,8 @@ struct FrameEnd {
 class WaitUntil {
  public:
   template <typename Predicate>
-    requires std::is_invocable_r_v<bool, Predicate&>
-  WaitUntil(Predicate&& predicate)  // NOLINT(google-explicit-constructor): reads as a wait
+  requires std::is_invocable_r_v<bool, Predicate&> WaitUntil(
+      Predicate&& predicate)  // NOLINT(google-explicit-constructor): reads as a wait
       : ticket_(Park(std::function<bool()>(std::forward<Predicate>(predicate)))) {
     static_assert(std::is_trivially_destructible_v<std::remove_cvref_t<Predicate>>,
                   "WaitUntil: capture by reference; an owning predicate is destroyed twice");

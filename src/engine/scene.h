@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/scene_object.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/scene_object.h"
 
 namespace engine {
 

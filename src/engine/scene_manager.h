@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/event.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "engine/event.h"
 
 namespace engine {
 

@@ -6,8 +6,7 @@
 
 namespace engine {
 
-SceneObject::SceneObject(std::string name, Scene& scene)
-    : name_(std::move(name)), scene_(&scene), transform_(*this) {}
+SceneObject::SceneObject(std::string name, Scene& scene) : name_(std::move(name)), scene_(&scene), transform_(*this) {}
 
 SceneObject::~SceneObject() = default;
 

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "engine/ref.h"
+#include "engine/transform.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-#include "engine/ref.h"
-#include "engine/transform.h"
 
 namespace engine {
 

@@ -1,17 +1,17 @@
 #include "engine/settings.h"
 
+#include "engine/application.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/resources.h"
+
+#include <nlohmann/json.hpp>
+
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <mutex>
-
-#include <nlohmann/json.hpp>
-
-#include "engine/application.h"
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/resources.h"
 
 namespace engine {
 namespace {

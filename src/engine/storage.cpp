@@ -1,13 +1,12 @@
 #include "engine/storage.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -84,7 +83,8 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std:
   return true;
 }
 
-std::optional<std::string> PlaceAside(std::string_view name, const std::function<PlaceResult(const std::string&)>& place,
+std::optional<std::string> PlaceAside(std::string_view name,
+                                      const std::function<PlaceResult(const std::string&)>& place,
                                       std::string& reason) {
   const std::string base = std::string(name) + ".corrupt-" + UtcStamp();
   for (int n = 1; n <= 1000; ++n) {

@@ -45,8 +45,8 @@ enum class PlaceResult {
 /// Keeps a bad `name` aside under the first free "<name>.corrupt-<stamp>", "...-2", "...-3" (up
 /// to 1000 names): `place` tries one name. Answers the name it was kept under, or none when a try
 /// failed or every name was taken (then `reason` says so, unless a try gave its own).
-std::optional<std::string> PlaceAside(std::string_view name, const std::function<PlaceResult(const std::string&)>& place,
-                                      std::string& reason);
+std::optional<std::string> PlaceAside(std::string_view name,
+                                      const std::function<PlaceResult(const std::string&)>& place, std::string& reason);
 
 /// Keeps a bad `file` for a person to look at: links it to a free PlaceAside name (a link never
 /// replaces a kept file, however close two bad reads come) and removes the original. Answers

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/event.h"
+#include "engine/ref.h"
+
 #include <cstddef>
 #include <functional>
 #include <utility>
 #include <vector>
-
-#include "engine/event.h"
-#include "engine/ref.h"
 
 namespace engine {
 

@@ -1,12 +1,12 @@
 #include "engine/transform.h"
 
-#include <algorithm>
-#include <cmath>
+#include "engine/scene.h"
+#include "engine/scene_object.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/scene.h"
-#include "engine/scene_object.h"
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {

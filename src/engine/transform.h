@@ -1,15 +1,15 @@
 #pragma once
 
-#include <cstddef>
-#include <memory>
-#include <string_view>
-#include <vector>
+#include "engine/ref.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/ref.h"
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <vector>
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "foundation/singleton_mono.h"
+
 #include <deque>
 #include <functional>
 #include <mutex>
-
-#include "foundation/singleton_mono.h"
 
 namespace Quorvel::Utils {
 

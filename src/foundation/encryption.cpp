@@ -64,7 +64,7 @@ std::optional<Encryption::Bytes> Encryption::Decrypt(std::span<const std::uint8_
   std::optional<Bytes> out = platform::crypto::Aes128CbcDecrypt(encryptedData, cipher.key, cipher.iv, &failure);
   if (!out) {
     return fail(failure == platform::crypto::DecryptFailure::kPadding ? "Padding is invalid and cannot be removed."
-                                                                       : "The cipher failed.");
+                                                                      : "The cipher failed.");
   }
   return out;
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <map>
-#include <string>
-
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "engine/scene_object.h"
+
+#include <map>
+#include <string>
 
 namespace Quorvel::Utils {
 

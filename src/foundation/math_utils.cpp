@@ -1,11 +1,11 @@
 #include "foundation/math_utils.h"
 
+#include "engine/log.h"
+#include "engine/random.h"
+
 #include <climits>
 #include <cstddef>
 #include <cstdint>
-
-#include "engine/log.h"
-#include "engine/random.h"
 
 namespace Brightfen {
 

@@ -16,15 +16,18 @@ namespace detail {
 template <typename T>
 concept DeclaresSerializable = requires {
   { T::kSerializable } -> std::convertible_to<bool>;
-} && static_cast<bool>(T::kSerializable);
+}
+&&static_cast<bool>(T::kSerializable);
 
 /// A record that lists its fields for XML (`static constexpr auto Fields()`, foundation/xml_io.h).
 template <typename T>
-concept HasFieldList = requires { T::Fields(); };
+concept HasFieldList = requires {
+  T::Fields();
+};
 
 template <typename T>
-struct Serializable : std::bool_constant<std::is_arithmetic_v<T> || std::is_enum_v<T> || DeclaresSerializable<T> ||
-                                         HasFieldList<T>> {};
+struct Serializable
+    : std::bool_constant<std::is_arithmetic_v<T> || std::is_enum_v<T> || DeclaresSerializable<T> || HasFieldList<T>> {};
 
 template <>
 struct Serializable<std::string> : std::true_type {};
@@ -34,8 +37,7 @@ struct Serializable<std::vector<T, Alloc>> : Serializable<std::remove_cv_t<T>> {
 
 template <typename K, typename V, typename Compare, typename Alloc>
 struct Serializable<std::map<K, V, Compare, Alloc>>
-    : std::bool_constant<Serializable<std::remove_cv_t<K>>::value &&
-                         Serializable<std::remove_cv_t<V>>::value> {};
+    : std::bool_constant<Serializable<std::remove_cv_t<K>>::value && Serializable<std::remove_cv_t<V>>::value> {};
 
 template <typename T>
 struct Serializable<std::optional<T>> : Serializable<std::remove_cv_t<T>> {};

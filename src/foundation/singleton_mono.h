@@ -1,13 +1,13 @@
 #pragma once
 
-#include <string>
-#include <typeinfo>
-
 #include "engine/application.h"
 #include "engine/component.h"
 #include "engine/engine.h"
 #include "engine/ref.h"
 #include "engine/scene_object.h"
+
+#include <string>
+#include <typeinfo>
 
 namespace Quorvel::Utils {
 

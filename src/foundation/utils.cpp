@@ -1,11 +1,7 @@
 #include "foundation/utils.h"
 
-#include <array>
-#include <cmath>
-#include <numeric>
-
-#include "foundation/development.h"
 #include "engine/ref.h"
+#include "foundation/development.h"
 #include "tween/tweens.h"
 #include "ui/grid.h"
 #include "ui/panel.h"
@@ -14,6 +10,10 @@
 #include "ui/sprite.h"
 #include "ui/texture.h"
 #include "ui/tweener.h"
+
+#include <array>
+#include <cmath>
+#include <numeric>
 
 namespace Brightfen {
 namespace {
@@ -69,8 +69,7 @@ std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& at) {
 // The characters the engine's scripting runtime counts as white space.
 bool IsWhiteSpace(char32_t c) {
   return c == U' ' || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-         c == 0x3000;
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 }  // namespace
@@ -154,8 +153,7 @@ double Utils::GetVersionVal(std::string_view ver) {
         ver.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
     const std::size_t first = part.find_first_of("0123456789");
     if (first == std::string_view::npos) {
-      DebugLog::LogError("GetVersionVal: no number in part \"" + std::string(part) + "\" of " +
-                         std::string(ver));
+      DebugLog::LogError("GetVersionVal: no number in part \"" + std::string(part) + "\" of " + std::string(ver));
     } else {
       // Accumulated as a double: a run of any length stays a number instead of overflowing.
       double number = 0.0;

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/scene_object.h"
+#include "engine/transform.h"
+
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -14,11 +19,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include "engine/log.h"
-#include "engine/random.h"
-#include "engine/scene_object.h"
-#include "engine/transform.h"
 
 namespace ui {
 class Tweener;
@@ -113,8 +113,8 @@ struct Utils {
   static std::string GetHierarchyPath(const engine::Transform* trans);
   /// Moves `child` under `parent` with a zero local position, and optionally the identity
   /// rotation and unit scale.
-  static void SetParentAndResetLocalTransform(engine::Transform* parent, engine::Transform* child,
-                                              bool b_setRotation, bool b_setScale);
+  static void SetParentAndResetLocalTransform(engine::Transform* parent, engine::Transform* child, bool b_setRotation,
+                                              bool b_setScale);
   /// Puts `go` and all its descendants on `layerNumber`.
   static void SetLayerRecursively(engine::SceneObject* go, int layerNumber);
 

@@ -1,8 +1,8 @@
 #include "game/ball_acc.h"
 
-#include <cmath>
-
 #include "game/ball_controller.h"
+
+#include <cmath>
 
 void Ball_Acc::init(BallController* ballController, const std::vector<DynamicsAttribute>& attri) {
   BallDynamics::init(ballController, attri);

@@ -1,8 +1,5 @@
 #include "game/ball_controller.h"
 
-#include <algorithm>
-#include <utility>
-
 #include "audio/app_audio_controller.h"
 #include "engine/random.h"
 #include "engine/resources.h"
@@ -11,6 +8,9 @@
 #include "game/ball_dynamics.h"
 #include "game/ball_trail.h"
 #include "game/bat_controller.h"
+
+#include <algorithm>
+#include <utility>
 
 void BallController::init(std::vector<engine::Ref<BallDynamics>> ballDynamics, const Court& c, const std::string& ID) {
   flightStatus = FlightType::Static;

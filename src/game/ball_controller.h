@@ -1,8 +1,5 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
@@ -10,6 +7,9 @@
 #include "game/game_records.h"
 #include "ui/sprite.h"
 #include "ui_animation/ui_tweener_animation.h"
+
+#include <string>
+#include <vector>
 
 class BallDynamics;
 class BallTrail;

@@ -1,8 +1,8 @@
 #include "game/ball_curved.h"
 
-#include <cmath>
-
 #include "game/ball_controller.h"
+
+#include <cmath>
 
 void Ball_Curved::init(BallController* ballController, const std::vector<DynamicsAttribute>& attri) {
   BallDynamics::init(ballController, attri);

@@ -1,10 +1,10 @@
 #include "game/ball_dynamics.h"
 
-#include <cmath>
-
 #include "engine/log.h"
 #include "engine/random.h"
 #include "game/ball_controller.h"
+
+#include <cmath>
 
 void BallDynamics::init(BallController* ballController, const std::vector<DynamicsAttribute>& attri) {
   _ballController = ballController;

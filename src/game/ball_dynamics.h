@@ -1,12 +1,12 @@
 #pragma once
 
-#include <map>
-#include <string>
-#include <vector>
-
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "game/game_records.h"
+
+#include <map>
+#include <string>
+#include <vector>
 
 class BallController;
 

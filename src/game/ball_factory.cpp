@@ -1,11 +1,10 @@
 #include "game/ball_factory.h"
 
-#include <vector>
-
 #include "engine/log.h"
 #include "engine/ref.h"
 #include "engine/resources.h"
 #include "engine/scene_object.h"
+#include "foundation/xml_io.h"
 #include "game/ball_acc.h"
 #include "game/ball_back_forth.h"
 #include "game/ball_controller.h"
@@ -14,19 +13,27 @@
 #include "game/ball_normal.h"
 #include "game/ball_x_portal.h"
 #include "game/ball_x_pos.h"
-#include "foundation/xml_io.h"
+
+#include <vector>
 
 namespace {
 
 BallDynamics* addMotion(engine::SceneObject& ball, BallMoveType type) {
   switch (type) {
-    case BallMoveType::ConstantSpeed: return ball.AddComponent<Ball_Normal>();
-    case BallMoveType::Accelerated: return ball.AddComponent<Ball_Acc>();
-    case BallMoveType::Curved: return ball.AddComponent<Ball_Curved>();
-    case BallMoveType::BackForth: return ball.AddComponent<Ball_BackForth>();
-    case BallMoveType::Fade: return ball.AddComponent<Ball_Fade>();
-    case BallMoveType::XPortal: return ball.AddComponent<Ball_XPortal>();
-    case BallMoveType::XPos: return ball.AddComponent<Ball_XPos>();
+    case BallMoveType::ConstantSpeed:
+      return ball.AddComponent<Ball_Normal>();
+    case BallMoveType::Accelerated:
+      return ball.AddComponent<Ball_Acc>();
+    case BallMoveType::Curved:
+      return ball.AddComponent<Ball_Curved>();
+    case BallMoveType::BackForth:
+      return ball.AddComponent<Ball_BackForth>();
+    case BallMoveType::Fade:
+      return ball.AddComponent<Ball_Fade>();
+    case BallMoveType::XPortal:
+      return ball.AddComponent<Ball_XPortal>();
+    case BallMoveType::XPos:
+      return ball.AddComponent<Ball_XPos>();
   }
   return nullptr;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
-
 #include "engine/component.h"
 #include "game/game_records.h"
+
+#include <string>
 
 class BallController;
 

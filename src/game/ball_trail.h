@@ -1,11 +1,11 @@
 #pragma once
 
-#include <glm/vec3.hpp>
-
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
 #include "ui/trail_renderer.h"
+
+#include <glm/vec3.hpp>
 
 /// One trail behind a ball. It records where it was at the end of every frame, so a trail left
 /// behind by the side portal stays where the ball was.

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <string>
-
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "game/game_records.h"
 #include "ui/sprite.h"
 #include "ui_animation/ui_tweener_animation.h"
+
+#include <string>
 
 /// The batter's bat: the selected bat's sprite and hit areas, its swing and its title-screen show.
 class BatController : public engine::Component {

@@ -1,9 +1,5 @@
 #include "game/game_controller.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <string>
-
 #include "ads/ad_mediation_controller.h"
 #include "audio/app_audio_controller.h"
 #include "engine/application.h"
@@ -25,6 +21,10 @@
 #include "progression/shop_item.h"
 #include "services/notification_controller.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
 namespace {
 
 constexpr float kTutorialHoldY = 0.99f;
@@ -45,7 +45,6 @@ constexpr Reminder kReminders[] = {
 };
 
 AdMediationController* mediation() { return AdMediationController::GetInstance(); }
-
 
 }  // namespace
 
@@ -93,8 +92,10 @@ void GameController::OnStart() {
 
 void GameController::OnEnable() {
   if (!registered_) return;
-  finishedRandomToken_ = RandomItemSystem::OnFinishedRandomItem.Add([this](RandomItem* item) { onFinishedRandomItem(item); });
-  finishedGetNewToken_ = RandomItemSystem::OnFinishedGetNewItem.Add([this](RandomItem* item) { onFinishedGetNewItem(item); });
+  finishedRandomToken_ =
+      RandomItemSystem::OnFinishedRandomItem.Add([this](RandomItem* item) { onFinishedRandomItem(item); });
+  finishedGetNewToken_ =
+      RandomItemSystem::OnFinishedGetNewItem.Add([this](RandomItem* item) { onFinishedGetNewItem(item); });
   auto listen = [this](engine::Event<>& event, void (GameController::*handler)()) {
     adTokens_.emplace_back(&event, event.Add([this, handler] { (this->*handler)(); }));
   };
@@ -638,7 +639,8 @@ bool GameController::requestBatDraw(const std::vector<engine::Ref<ShopItem>>& sl
   // Paid and owned in one save: leaving the shop, or the game, during the draw loses nothing.
   buyDrawnBat(won->ID, free);
   if (free) {
-    if (NotificationController* notifications = NotificationController::Instance()) notifications->cancelAllNotifications();
+    if (NotificationController* notifications = NotificationController::Instance())
+      notifications->cancelAllNotifications();
   }
   return true;
 }

@@ -1,10 +1,5 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
-#include <glm/vec3.hpp>
-
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/ref.h"
@@ -13,6 +8,11 @@
 #include "game/game_enums.h"
 #include "game/game_records.h"
 #include "game/game_view.h"
+
+#include <glm/vec3.hpp>
+
+#include <string>
+#include <vector>
 
 class BallController;
 class BallFactory;

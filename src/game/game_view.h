@@ -1,12 +1,12 @@
 #pragma once
 
-#include <string>
-
-#include <glm/vec3.hpp>
-
 #include "engine/component.h"
 #include "game/game_enums.h"
 #include "game/game_records.h"
+
+#include <glm/vec3.hpp>
+
+#include <string>
 
 /// What the gameplay controller shows, declared where the rules live so that they never reach
 /// up into the screens: the game's screens implement it. A component, so the controller holds it

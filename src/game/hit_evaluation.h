@@ -1,10 +1,10 @@
 #pragma once
 
-#include <optional>
-#include <vector>
-
 #include "game/game_enums.h"
 #include "game/game_records.h"
+
+#include <optional>
+#include <vector>
 
 /// What a swing did, decided from numbers alone; the gameplay controller applies it.
 struct HitResult {

@@ -86,27 +86,36 @@ struct Reader {
 
 const char* SimNetworkName(SimNetwork network) {
   switch (network) {
-    case SimNetwork::AppLovin: return "AppLovin";
-    case SimNetwork::IronSource: return "ironSource";
-    case SimNetwork::Inneractive: return "Inneractive";
+    case SimNetwork::AppLovin:
+      return "AppLovin";
+    case SimNetwork::IronSource:
+      return "ironSource";
+    case SimNetwork::Inneractive:
+      return "Inneractive";
   }
   return "?";
 }
 
 const char* SimAdKindKey(SimAdKind kind) {
   switch (kind) {
-    case SimAdKind::Interstitial: return "interstitial";
-    case SimAdKind::Rewarded: return "rewarded";
-    case SimAdKind::Banner: return "banner";
+    case SimAdKind::Interstitial:
+      return "interstitial";
+    case SimAdKind::Rewarded:
+      return "rewarded";
+    case SimAdKind::Banner:
+      return "banner";
   }
   return "?";
 }
 
 const char* SimAdKindTitle(SimAdKind kind) {
   switch (kind) {
-    case SimAdKind::Interstitial: return "Interstitial";
-    case SimAdKind::Rewarded: return "Rewarded video";
-    case SimAdKind::Banner: return "Banner";
+    case SimAdKind::Interstitial:
+      return "Interstitial";
+    case SimAdKind::Rewarded:
+      return "Rewarded video";
+    case SimAdKind::Banner:
+      return "Banner";
   }
   return "?";
 }

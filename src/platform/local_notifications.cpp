@@ -1,19 +1,19 @@
 #include "platform/local_notifications.h"
 
+#include "engine/application.h"
+#include "engine/log.h"
+#include "engine/ref.h"
+#include "engine/scene_object.h"
+#include "engine/storage.h"
+
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <fstream>
 #include <sstream>
 #include <system_error>
-
-#include <nlohmann/json.hpp>
-
-#include "engine/application.h"
-#include "engine/log.h"
-#include "engine/ref.h"
-#include "engine/scene_object.h"
-#include "engine/storage.h"
 
 namespace platform {
 namespace {
@@ -34,7 +34,8 @@ std::int64_t ToSeconds(engine::Clock::TimePoint t) {
 }
 
 engine::Clock::TimePoint FromSeconds(std::int64_t s) {
-  return engine::Clock::TimePoint(std::chrono::duration_cast<engine::Clock::TimePoint::duration>(std::chrono::seconds(s)));
+  return engine::Clock::TimePoint(
+      std::chrono::duration_cast<engine::Clock::TimePoint::duration>(std::chrono::seconds(s)));
 }
 
 Json ToJson(const LocalNotification& n) {
@@ -70,8 +71,8 @@ std::optional<LocalNotification> FromJson(const Json& j) {
     out = it->get<bool>();
     return true;
   };
-  if (!text("title", n.title) || !text("text", n.text) || !text("largeIcon", n.largeIcon) ||
-      !flag("sound", n.sound) || !flag("vibrate", n.vibrate)) {
+  if (!text("title", n.title) || !text("text", n.text) || !text("largeIcon", n.largeIcon) || !flag("sound", n.sound) ||
+      !flag("vibrate", n.vibrate)) {
     return std::nullopt;
   }
   if (const auto data = j.find("data"); data != j.end() && !data->is_null()) {
@@ -141,9 +142,10 @@ void LocalNotifications::Load() {
     std::string reason;
     const std::optional<fs::path> aside = engine::KeepFileAside(file, reason);
     saveBlocked_ = !aside;
-    engine::Log::Error("LocalNotifications: " + file.string() + " is unreadable; " +
-                       (aside ? "moved to " + aside->string() : "moving it aside failed (" + reason + "), it is left in place") +
-                       "; starting with no notifications");
+    engine::Log::Error(
+        "LocalNotifications: " + file.string() + " is unreadable; " +
+        (aside ? "moved to " + aside->string() : "moving it aside failed (" + reason + "), it is left in place") +
+        "; starting with no notifications");
     return;
   }
   scheduled_ = std::move(scheduled);

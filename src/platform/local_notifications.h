@@ -1,13 +1,13 @@
 #pragma once
 
+#include "engine/clock.h"
+#include "engine/component.h"
+
 #include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "engine/clock.h"
-#include "engine/component.h"
 
 namespace platform {
 

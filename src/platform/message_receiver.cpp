@@ -1,14 +1,14 @@
 #include "platform/message_receiver.h"
 
-#include <string>
-#include <vector>
-
 #include "engine/component.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/ref.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
+
+#include <string>
+#include <vector>
 
 namespace platform {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/storage.h"
 #include "engine/prefs.h"
+#include "engine/storage.h"
 #include "platform/base64.h"
 
 #include <openssl/crypto.h>
@@ -118,8 +118,8 @@ bool CheckName(std::string_view name, const char* action) {
     return false;
   }
   if (name.size() > kMaxName) {
-    engine::Log::Error(std::string("SaveStore: cannot ") + action + " " + engine::QuotedForLog(name) + ": the name is longer than " +
-                       std::to_string(kMaxName) + " bytes");
+    engine::Log::Error(std::string("SaveStore: cannot ") + action + " " + engine::QuotedForLog(name) +
+                       ": the name is longer than " + std::to_string(kMaxName) + " bytes");
     return false;
   }
   return true;

@@ -1,9 +1,5 @@
 #include "platform/sim_ad_networks.h"
 
-#include <algorithm>
-#include <thread>
-#include <utility>
-
 #include "engine/application.h"
 #include "engine/draw_list.h"
 #include "engine/engine.h"
@@ -13,6 +9,10 @@
 #include "engine/ref.h"
 #include "engine/scene_object.h"
 #include "engine/time.h"
+
+#include <algorithm>
+#include <thread>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -168,9 +168,8 @@ void SimAdNetworks::Update() {
   const std::int64_t frame = engine::Time::FrameCount();
   for (Timer& t : timers_) (t.due <= now && t.frame < frame ? due : later).push_back(std::move(t));
   timers_ = std::move(later);
-  std::sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) {
-    return a.due != b.due ? a.due < b.due : a.order < b.order;
-  });
+  std::sort(due.begin(), due.end(),
+            [](const Timer& a, const Timer& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
   if (due.empty()) return;
   if (handOver_) {
     // The SDKs' thread completes them, as real SDKs do, and hands them to the main thread. The

@@ -1,17 +1,17 @@
 #pragma once
 
+#include "engine/component.h"
+#include "engine/event.h"
+#include "engine/random.h"
+#include "platform/ad_profile.h"
+#include "platform/sim_ad_overlay.h"
+
 #include <array>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <vector>
-
-#include "engine/component.h"
-#include "engine/event.h"
-#include "engine/random.h"
-#include "platform/ad_profile.h"
-#include "platform/sim_ad_overlay.h"
 
 namespace platform {
 

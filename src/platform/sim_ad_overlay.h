@@ -1,13 +1,13 @@
 #pragma once
 
-#include <array>
-#include <functional>
-#include <optional>
+#include "engine/draw_list.h"
+#include "platform/ad_profile.h"
 
 #include <glm/vec2.hpp>
 
-#include "engine/draw_list.h"
-#include "platform/ad_profile.h"
+#include <array>
+#include <functional>
+#include <optional>
 
 namespace platform {
 

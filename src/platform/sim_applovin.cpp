@@ -1,14 +1,14 @@
 #include "platform/sim_applovin.h"
 
-#include <algorithm>
-#include <cctype>
-#include <utility>
-
 #include "engine/log.h"
 #include "engine/ref.h"
 #include "engine/scene_object.h"
 #include "engine/time.h"
 #include "platform/message_receiver.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
 
 namespace platform {
 namespace {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <string_view>
-
 #include "engine/component.h"
 #include "platform/ad_profile.h"
 #include "platform/sim_ad_networks.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace platform {
 

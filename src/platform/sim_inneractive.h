@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/component.h"
+
 #include <cstdint>
 #include <string_view>
-
-#include "engine/component.h"
 
 namespace platform {
 

@@ -1,11 +1,11 @@
 #include "platform/sim_ironsource.h"
 
-#include <utility>
-
 #include "engine/log.h"
 #include "engine/ref.h"
 #include "engine/scene_object.h"
 #include "engine/time.h"
+
+#include <utility>
 
 namespace platform {
 namespace {
@@ -235,10 +235,9 @@ void SimIronSource::LoadInterstitial() {
     return;
   }
   engine::Ref<SimIronSource> self(&sdk);
-  world.After(world.DrawLatency(SimNetwork::IronSource, SimAdKind::Interstitial),
-              [self, attempt, outcome, offline] {
-                if (self) self->FinishInterstitialLoad(attempt, outcome, offline);
-              });
+  world.After(world.DrawLatency(SimNetwork::IronSource, SimAdKind::Interstitial), [self, attempt, outcome, offline] {
+    if (self) self->FinishInterstitialLoad(attempt, outcome, offline);
+  });
 }
 
 void SimIronSource::FinishInterstitialLoad(std::uint64_t attempt, SimLoadOutcome outcome, bool offline) {
@@ -258,7 +257,8 @@ void SimIronSource::ShowInterstitial() {
   if (!sdk.Usable("ShowInterstitial", sdk.interstitialUnit_)) return;
   if (sdk.interstitial_ != LoadState::Ready) {
     sdk.Deliver([](IronSourceEvents& e) {
-      e.interstitialAdShowFailed.Raise(IronSourceError{"Show failed: no interstitial is ready", IronSourceError::kNotReady});
+      e.interstitialAdShowFailed.Raise(
+          IronSourceError{"Show failed: no interstitial is ready", IronSourceError::kNotReady});
     });
     return;
   }
@@ -319,9 +319,10 @@ void SimIronSource::LoadBanner(BannerSize /*size*/, BannerPosition position) {
   const SimLoadOutcome outcome = world.DrawLoad(SimNetwork::IronSource, SimAdKind::Banner);
   if (outcome == SimLoadOutcome::Hang) return;
   engine::Ref<SimIronSource> self(&sdk);
-  world.After(world.DrawLatency(SimNetwork::IronSource, SimAdKind::Banner), [self, attempt, outcome, offline, position] {
-    if (self) self->FinishBannerLoad(attempt, outcome, offline, position);
-  });
+  world.After(world.DrawLatency(SimNetwork::IronSource, SimAdKind::Banner),
+              [self, attempt, outcome, offline, position] {
+                if (self) self->FinishBannerLoad(attempt, outcome, offline, position);
+              });
 }
 
 void SimIronSource::FinishBannerLoad(std::uint64_t attempt, SimLoadOutcome outcome, bool offline,

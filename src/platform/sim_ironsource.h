@@ -1,13 +1,13 @@
 #pragma once
 
+#include "engine/component.h"
+#include "engine/event.h"
+#include "platform/sim_ad_networks.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/component.h"
-#include "engine/event.h"
-#include "platform/sim_ad_networks.h"
 
 namespace platform {
 

@@ -26,9 +26,7 @@ SaveState& State() {
   return state;
 }
 
-bool IsBat(const std::string& id) {
-  return id.size() == 2 && id[0] == 'b' && id[1] >= '0' && id[1] <= '8';
-}
+bool IsBat(const std::string& id) { return id.size() == 2 && id[0] == 'b' && id[1] >= '0' && id[1] <= '8'; }
 
 // A stored bat id that is no bat would leave the game with a bat that hits nothing. Unknown ids
 // leave the owned list and the selection falls back to "b0". A selected bat missing from the

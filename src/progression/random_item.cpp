@@ -1,12 +1,12 @@
 #include "progression/random_item.h"
 
-#include <utility>
-
 #include "engine/log.h"
 #include "progression/random_item_system.h"
 #include "ui/atlas.h"
 #include "ui/sprite.h"
 #include "ui_animation/ui_tweener_animation.h"
+
+#include <utility>
 
 void RandomItem::init() { system = RandomItemSystem::GetInstance(); }
 

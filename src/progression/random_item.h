@@ -1,10 +1,10 @@
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "engine/component.h"
 #include "engine/ref.h"
+
+#include <memory>
+#include <string>
 
 class RandomItemSystem;
 class ShopItem;

@@ -1,13 +1,13 @@
 #include "progression/random_item_system.h"
 
-#include <cstddef>
-#include <utility>
-
 #include "audio/app_audio_controller.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/scene_object.h"
 #include "progression/random_item.h"
+
+#include <cstddef>
+#include <utility>
 
 void RandomItemSystem::OnCreate() {
   if (_Instance && _Instance.Get() != this) {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/animation_curve.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
+
+#include <vector>
 
 class RandomItem;
 

@@ -1,9 +1,9 @@
 #include "progression/range.h"
 
+#include "engine/random.h"
+
 #include <algorithm>
 #include <climits>
-
-#include "engine/random.h"
 
 int Range_Int::Randomize() {
   const int lo = std::min(from, to);

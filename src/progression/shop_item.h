@@ -1,11 +1,11 @@
 #pragma once
 
-#include <string>
-
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/ref.h"
 #include "ui/pointer_handler.h"
+
+#include <string>
 
 class GameController;
 class RandomItem;

@@ -1,8 +1,5 @@
 #include "scenes/demo_scene.h"
 
-#include <cstdio>
-#include <string>
-
 #include "engine/component.h"
 #include "engine/engine.h"
 #include "engine/event.h"
@@ -13,6 +10,9 @@
 #include "engine/scene_manager.h"
 #include "engine/time.h"
 #include "screens/rotate_by.h"
+
+#include <cstdio>
+#include <string>
 
 namespace scenes {
 namespace {

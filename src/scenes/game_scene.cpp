@@ -1,9 +1,5 @@
 #include "scenes/game_scene.h"
 
-#include <memory>
-#include <optional>
-#include <string>
-
 #include "ads/ad_mediation_controller.h"
 #include "atlas/ui_atlas_streaming_texture_loader.h"
 #include "audio/app_audio_controller.h"
@@ -24,8 +20,8 @@
 #include "game/stages_generator.h"
 #include "progression/currency_system.h"
 #include "scenes/game_screens.h"
-#include "screens/day_two_view_controller.h"
 #include "scenes/scene_art.h"
+#include "screens/day_two_view_controller.h"
 #include "screens/game_view_controller.h"
 #include "screens/initialization.h"
 #include "screens/quit_dialog_controller.h"
@@ -37,8 +33,8 @@
 #include "ui/input_camera.h"
 #include "ui/panel.h"
 #include "ui/particle_system.h"
-#include "ui/texture.h"
 #include "ui/root.h"
+#include "ui/texture.h"
 #include "ui/trail_renderer.h"
 #include "ui/tween_alpha.h"
 #include "ui/tween_color.h"
@@ -47,6 +43,10 @@
 #include "ui/tween_scale.h"
 #include "ui/widget.h"
 #include "ui_animation/ui_tweener_animation.h"
+
+#include <memory>
+#include <optional>
+#include <string>
 
 namespace scenes {
 namespace {
@@ -110,13 +110,14 @@ void RegisterBallTemplates(const std::shared_ptr<ui::Atlas>& atlas) {
   const engine::Color colours[] = {kChalk, kCoral, kGold, kSky, kGold, kCoral, kSky, kLime, kCoral};
   for (int i = 0; i < 9; i++) {
     const engine::Color colour = colours[i];
-    engine::Resources::RegisterTemplate("batEffects/b" + std::to_string(i), [atlas, colour, i](engine::Transform* parent) {
-      engine::SceneObject* object = engine::CreateObject("hit effect", parent);
-      ui::ParticleSystem* burst =
-          AddBurst(object, atlas, i >= 6 ? "star" : "sparkle", 14 + i * 2, colour, 60.0f, 250.0f, 650.0f, 0.6f);
-      burst->SetDepth(10);
-      return object;
-    });
+    engine::Resources::RegisterTemplate(
+        "batEffects/b" + std::to_string(i), [atlas, colour, i](engine::Transform* parent) {
+          engine::SceneObject* object = engine::CreateObject("hit effect", parent);
+          ui::ParticleSystem* burst =
+              AddBurst(object, atlas, i >= 6 ? "star" : "sparkle", 14 + i * 2, colour, 60.0f, 250.0f, 650.0f, 0.6f);
+          burst->SetDepth(10);
+          return object;
+        });
   }
 }
 
@@ -188,7 +189,8 @@ void BuildGame(engine::Scene&) {
   game->gameViewController = view;
   BuildQuitDialog(root, atlas, *engine::CreateObject("QuitDialogController")->AddComponent<QuitDialogController>());
   // The store of other currencies; the game's own coins live in the save record.
-  engine::CreateObject("CurrencySystem")->AddComponent<CurrencySystem>()->useDebugMode = engine::Application::IsDevMode();
+  engine::CreateObject("CurrencySystem")->AddComponent<CurrencySystem>()->useDebugMode =
+      engine::Application::IsDevMode();
 }
 
 // The loading curtain, kept across loads: a navy sheet with the game's name that fades in, lets

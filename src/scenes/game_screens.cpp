@@ -1,18 +1,13 @@
 #include "scenes/game_screens.h"
 
-#include <functional>
-#include <memory>
-#include <string>
-#include <utility>
-
 #include "engine/animation_curve.h"
 #include "engine/resources.h"
 #include "engine/transform.h"
 #include "game/game_controller.h"
-#include "scenes/scene_art.h"
 #include "progression/random_item.h"
 #include "progression/random_item_system.h"
 #include "progression/shop_item.h"
+#include "scenes/scene_art.h"
 #include "screens/balls_dmg_view_controller.h"
 #include "screens/day_two_view_button.h"
 #include "screens/day_two_view_controller.h"
@@ -23,21 +18,26 @@
 #include "screens/strike_area_controller.h"
 #include "screens/strike_hit_eff_controller.h"
 #include "screens/strike_sparkle_controller.h"
-#include "ui/particle_system.h"
-#include "ui/tween_color.h"
 #include "ui/anchor.h"
 #include "ui/button.h"
 #include "ui/grid.h"
 #include "ui/panel.h"
+#include "ui/particle_system.h"
 #include "ui/progress_bar.h"
 #include "ui/root.h"
 #include "ui/tween_alpha.h"
+#include "ui/tween_color.h"
 #include "ui/tween_position.h"
 #include "ui/tween_scale.h"
 #include "ui_animation/tween_active.h"
 #include "ui_animation/tween_shake.h"
 #include "ui_animation/tween_value.h"
 #include "ui_animation/ui_tweener_animation.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
 
 namespace scenes {
 namespace {
@@ -49,8 +49,8 @@ constexpr const char* kDamageTemplate = "prefab/bossDamage";
 // Where the HUD's coin counter sits on a 1080 x 1920 screen: the flying coins end there.
 constexpr glm::vec2 kCoinCounter{300, 880};
 // The bats' names, "b0" to "b8", shown when a draw wins one.
-constexpr const char* kBatNames[9] = {"ROOKIE", "HICKORY", "SILVER ASH", "IRONWOOD", "THUNDER",
-                                      "COMET", "DRAGON", "GOLDEN ARM", "MEGA SLUGGER"};
+constexpr const char* kBatNames[9] = {"ROOKIE", "HICKORY", "SILVER ASH", "IRONWOOD",    "THUNDER",
+                                      "COMET",  "DRAGON",  "GOLDEN ARM", "MEGA SLUGGER"};
 // One highlight of the draw. Its length and the draw's curve go together: with two candidates
 // a slot is lit again two steps later, and its highlight must be over by then.
 constexpr float kDrawHighlight = 0.1f;
@@ -162,8 +162,8 @@ void RegisterCoinTemplate(const std::shared_ptr<ui::Atlas>& atlas) {
 }
 
 // A one-shot burst of an atlas sprite, played by its controller.
-ui::ParticleSystem* Burst(engine::SceneObject* parent, const std::shared_ptr<ui::Atlas>& atlas, const std::string& sprite,
-                          int count, engine::Color colour, float size, float speed) {
+ui::ParticleSystem* Burst(engine::SceneObject* parent, const std::shared_ptr<ui::Atlas>& atlas,
+                          const std::string& sprite, int count, engine::Color colour, float size, float speed) {
   ui::ParticleSystem* burst =
       AddBurst(Make(sprite + " burst", parent, {0, 0}), atlas, sprite, count, colour, size, speed * 0.4f, speed, 0.5f);
   burst->playOnEnable = false;
@@ -214,9 +214,10 @@ void BuildHud(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>& atlas
   auto* stageValue = stageBar->AddComponent<TweenValue>();
   stageValue->SetDuration(0.4f);
   stageValue->SetEnabled(false);
-  stageValue->onChange.Add([tween = engine::Ref<TweenValue>(stageValue), target = engine::Ref<GameViewController>(&view)] {
-    if (tween && target) target->onStageValueChanged(tween->value());
-  });
+  stageValue->onChange.Add(
+      [tween = engine::Ref<TweenValue>(stageValue), target = engine::Ref<GameViewController>(&view)] {
+        if (tween && target) target->onStageValueChanged(tween->value());
+      });
   view.tv_stage = stageValue;
   auto* stageFade = stageBar->AddComponent<ui::TweenAlpha>();
   stageFade->from = 1.0f;
@@ -235,9 +236,10 @@ void BuildHud(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>& atlas
   auto* bossValue = bossBar->AddComponent<TweenValue>();
   bossValue->SetDuration(0.3f);
   bossValue->SetEnabled(false);
-  bossValue->onChange.Add([tween = engine::Ref<TweenValue>(bossValue), target = engine::Ref<GameViewController>(&view)] {
-    if (tween && target) target->onBossValueChanged(tween->value());
-  });
+  bossValue->onChange.Add(
+      [tween = engine::Ref<TweenValue>(bossValue), target = engine::Ref<GameViewController>(&view)] {
+        if (tween && target) target->onBossValueChanged(tween->value());
+      });
   view.tv_boss = bossValue;
   auto* bossAppear = bossBar->AddComponent<UITweenerAnimation>();
   PopIn(*bossAppear, "appear", *bossBar, 0.45f);
@@ -353,8 +355,8 @@ void BuildHitFeedback(engine::SceneObject* root, engine::SceneObject* stage, con
   // bat sets its height); the middle two are fixed guides; the last two, sized by the bat, are
   // the homerun ring and, in lime with a dot at its centre, the PERFECT mark.
   auto* areas = Make("strike areas", stage, {0, -576})->AddComponent<StrikeAreaController>();
-  ui::Sprite* lane = Sprite("area 0", &areas->Object(), {0, 0}, atlas, "white", {200, 290}, 5,
-                            {kChalk.r, kChalk.g, kChalk.b, 0.10f});
+  ui::Sprite* lane =
+      Sprite("area 0", &areas->Object(), {0, 0}, atlas, "white", {200, 290}, 5, {kChalk.r, kChalk.g, kChalk.b, 0.10f});
   lane->SetPivot(ui::Pivot::Bottom);
   areas->w_strikeAreas.emplace_back(lane);
   const float guides[] = {390.0f, 234.0f};
@@ -363,8 +365,8 @@ void BuildHitFeedback(engine::SceneObject* root, engine::SceneObject* stage, con
                                              "ring_thin", {guides[i], guides[i]}, 6,
                                              {kChalk.r, kChalk.g, kChalk.b, 0.45f + 0.15f * static_cast<float>(i)}));
   }
-  areas->w_strikeAreas.emplace_back(
-      Sprite("area 3", &areas->Object(), {0, 0}, atlas, "ring_thick", {116, 116}, 6, {kGold.r, kGold.g, kGold.b, 0.9f}));
+  areas->w_strikeAreas.emplace_back(Sprite("area 3", &areas->Object(), {0, 0}, atlas, "ring_thick", {116, 116}, 6,
+                                           {kGold.r, kGold.g, kGold.b, 0.9f}));
   areas->w_strikeAreas.emplace_back(Sprite("perfect mark", &areas->Object(), {0, 0}, atlas, "dot", {38, 38}, 6, kLime));
   view.strikeAreaController = areas;
   auto* hitBurst = Make("hit bursts", effects, {0, 0})->AddComponent<StrikeHitEffController>();
@@ -435,7 +437,8 @@ void BuildShopSlots(engine::SceneObject* shop, const std::shared_ptr<ui::Atlas>&
   }
 }
 
-void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>& atlas, GameViewController& view) {
+void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>& atlas,
+                          GameViewController& view) {
   engine::SceneObject* menu = Make("menu", root, {0, 0});
   auto* menuAnimation = menu->AddComponent<UITweenerAnimation>();
   view.ani_menu = menuAnimation;
@@ -443,7 +446,8 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   // Title: a tap anywhere starts, except on the shop button above it.
   engine::SceneObject* title = Make("title", menu, {0, 0});
   title->AddComponent<ui::Panel>()->SetDepth(18);
-  view.s_tapToStartScreen = AddSprite(Make("tap area", title, {0, 0}), atlas, "white", {1080, 2600}, 0, {1, 1, 1, 0.004f});
+  view.s_tapToStartScreen =
+      AddSprite(Make("tap area", title, {0, 0}), atlas, "white", {1080, 2600}, 0, {1, 1, 1, 0.004f});
   Clickable(view.s_tapToStartScreen.Get())->OnClickList().Add(Call(view, &GameViewController::onTapToStart));
   engine::SceneObject* logo = Make("logo", title, {0, 600});
   Text("name", logo, {0, 0}, "SLUGGER", 190, true, kGold, 3);
@@ -459,7 +463,9 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   view.tapToStart = tap;
 
   engine::SceneObject* shopButton = Make("shop button", title, {380, -800});
-  Clickable(AddSprite(shopButton, atlas, "button_round", {150, 158}, 5))->OnClickList().Add(Call(view, &GameViewController::onShopTapped));
+  Clickable(AddSprite(shopButton, atlas, "button_round", {150, 158}, 5))
+      ->OnClickList()
+      .Add(Call(view, &GameViewController::onShopTapped));
   Sprite("icon", shopButton, {0, 6}, atlas, "icon_shop", {84, 84}, 6);
   // The highlight's pulse runs on a holder that is always there; the view's callbacks show the
   // glow when a run of the pulse starts and hide it when one ends (a reset counts as an end).
@@ -492,7 +498,7 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   // A run's start slides the shop button away; "game_start" backward brings it back.
   auto* away = AddTween<ui::TweenPosition>(*menuAnimation, "game_start", *shopButton, 0.3f);
   away->from = {380, -800, 0};  // in and up far enough that its pulsing glow stays on screen
-  away->to = {380, -1600, 0};  // below the bottom of the tallest phones too
+  away->to = {380, -1600, 0};   // below the bottom of the tallest phones too
 
   engine::SceneObject* tutorial = Make("tutorial", root, {0, -170});
   tutorial->AddComponent<ui::Panel>()->SetDepth(19);
@@ -518,12 +524,16 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   Text("score caption", gameOver, {0, 170}, "SCORE", 48, true, kNavy, 3);
   view.l_score_gameover = Text("score", gameOver, {0, 80}, "0", 110, true, kCoral, 3);
   // PLAY AGAIN starts the next run at once; the title (and its shop) is a quieter link below.
-  TextButton("play again", gameOver, {0, -100}, atlas, "button", {460, 140}, "PLAY AGAIN", 3, Call(view, &GameViewController::onPlayAgainTapped));
-  engine::SceneObject* coinsVideo = TextButton("video for coins", gameOver, {0, -260}, atlas, "button_sky", {460, 130},
-                                               "+35 COINS", 3, Call(view, &GameViewController::onGameOverVideoBtnTapped));
+  TextButton("play again", gameOver, {0, -100}, atlas, "button", {460, 140}, "PLAY AGAIN", 3,
+             Call(view, &GameViewController::onPlayAgainTapped));
+  engine::SceneObject* coinsVideo =
+      TextButton("video for coins", gameOver, {0, -260}, atlas, "button_sky", {460, 130}, "+35 COINS", 3,
+                 Call(view, &GameViewController::onGameOverVideoBtnTapped));
   Sprite("play", coinsVideo, {-170, 6}, atlas, "icon_video", {64, 64}, 5);
   engine::SceneObject* toTitle = Make("restart", gameOver, {0, -385});
-  Clickable(Text("label", toTitle, {0, 0}, "MENU", 50, true, kNavy, 3))->OnClickList().Add(Call(view, &GameViewController::onRestartTapped));
+  Clickable(Text("label", toTitle, {0, 0}, "MENU", 50, true, kNavy, 3))
+      ->OnClickList()
+      .Add(Call(view, &GameViewController::onRestartTapped));
   view.gameOverVideoBtn = coinsVideo;
   Fade(*menuAnimation, "gameover_open", *gameOver, 0.0f, 1.0f, 0.3f);
   view.gameOverScreen = gameOver;
@@ -537,7 +547,9 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   Sprite("play", go, {-190, 6}, atlas, "icon_video", {70, 70}, 5);
   view.btn_askForContinue = go;
   engine::SceneObject* no = Make("no thanks", ask, {0, -200});
-  Clickable(Text("label", no, {0, 0}, "no thanks", 54, true, kNavy, 3))->OnClickList().Add(Call(view, &GameViewController::onNoContinueTapped));
+  Clickable(Text("label", no, {0, 0}, "no thanks", 54, true, kNavy, 3))
+      ->OnClickList()
+      .Add(Call(view, &GameViewController::onNoContinueTapped));
   auto* askAnimation = ask->AddComponent<UITweenerAnimation>();
   Fade(*askAnimation, "open", *ask, 0.0f, 1.0f, 0.25f);
   view.ani_askForContinue = askAnimation;
@@ -580,13 +592,14 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   engine::SceneObject* video = Make("video", shop, {230, -560});
   auto* videoDim = video->AddComponent<ui::Widget>();
   videoDim->SetSize(340, 140);
-  engine::SceneObject* videoButton = TextButton("video button", video, {0, 0}, atlas, "button_sky", {340, 140}, "+35", 2,
-                                                Call(view, &GameViewController::onShopVideoTapped));
+  engine::SceneObject* videoButton = TextButton("video button", video, {0, 0}, atlas, "button_sky", {340, 140}, "+35",
+                                                2, Call(view, &GameViewController::onShopVideoTapped));
   Sprite("play", videoButton, {-110, 6}, atlas, "icon_video", {60, 60}, 4);
   auto* greedy = video->AddComponent<GreedyVideoButton>();
   greedy->uiWidget = videoDim;
   view.shopVideoBtn = greedy;
-  TextButton("back", shop, {0, -700}, atlas, "button_coral", {320, 110}, "BACK", 2, Call(view, &GameViewController::onShopBackTapped));
+  TextButton("back", shop, {0, -700}, atlas, "button_coral", {320, 110}, "BACK", 2,
+             Call(view, &GameViewController::onShopBackTapped));
   // A drawn bat's name pops in over the shop's title, holds, and fades.
   engine::SceneObject* newBat = Make("new bat", shop, {0, 660});
   newBat->AddComponent<ui::Panel>()->SetDepth(26);
@@ -674,8 +687,10 @@ void BuildQuitDialog(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>
       if (QuitDialogController* q = target.Get()) (q->*handler)();
     };
   };
-  TextButton("yes", dialog, {-170, -100}, atlas, "button_coral", {300, 130}, "YES", 3, answer(&QuitDialogController::onYesTapped));
-  TextButton("no", dialog, {170, -100}, atlas, "button_lime", {300, 130}, "NO", 3, answer(&QuitDialogController::onNoTapped));
+  TextButton("yes", dialog, {-170, -100}, atlas, "button_coral", {300, 130}, "YES", 3,
+             answer(&QuitDialogController::onYesTapped));
+  TextButton("no", dialog, {170, -100}, atlas, "button_lime", {300, 130}, "NO", 3,
+             answer(&QuitDialogController::onNoTapped));
   // The game is frozen while it shows, so its fade runs on real time.
   auto* fade = dialog->AddComponent<ui::TweenAlpha>();
   fade->from = 0.0f;

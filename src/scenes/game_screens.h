@@ -1,9 +1,9 @@
 #pragma once
 
-#include <memory>
-
 #include "engine/scene_object.h"
 #include "ui/atlas.h"
+
+#include <memory>
 
 class DayTwoViewController;
 class GameViewController;

@@ -1,15 +1,15 @@
 #include "scenes/scene_art.h"
 
-#include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
 #include "engine/application.h"
 #include "engine/log.h"
 #include "engine/transform.h"
 
 #include <glm/trigonometric.hpp>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace scenes::art {
 

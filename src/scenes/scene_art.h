@@ -1,10 +1,5 @@
 #pragma once
 
-#include <memory>
-#include <string>
-
-#include <glm/vec2.hpp>
-
 #include "engine/animation_curve.h"
 #include "engine/draw_list.h"
 #include "engine/scene_object.h"
@@ -13,6 +8,11 @@
 #include "ui/particle_system.h"
 #include "ui/sprite.h"
 #include "ui_animation/ui_tweener_animation.h"
+
+#include <glm/vec2.hpp>
+
+#include <memory>
+#include <string>
 
 // What the authored scenes share: the palette, the game's atlas and small builders of objects.
 namespace scenes::art {

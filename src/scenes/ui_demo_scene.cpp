@@ -1,11 +1,5 @@
 #include "scenes/ui_demo_scene.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
-#include <string>
-
 #include "atlas/ui_atlas_streaming_texture_loader.h"
 #include "engine/application.h"
 #include "engine/component.h"
@@ -31,6 +25,12 @@
 #include "ui/tween_alpha.h"
 #include "ui/tween_position.h"
 #include "ui/tween_scale.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
 
 namespace scenes {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <glm/vec3.hpp>
-
 #include "engine/component.h"
+
+#include <glm/vec3.hpp>
 
 /// Turns its object's local rotation by `speed` degrees per second on each axis.
 class AutoRotate2 : public engine::Component {

@@ -1,8 +1,8 @@
 #include "screens/balls_dmg_view_controller.h"
 
-#include <string>
-
 #include "ui_animation/ui_tweener_animation.h"
+
+#include <string>
 
 void BallsDmgViewController::setDmgValue(int dmg, int i) {
   ui::Label* label = uiLabel_dmg.Get();

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <vector>
-
-#include <glm/vec2.hpp>
-
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "engine/scene_object.h"
 #include "ui/grid.h"
 #include "ui/panel.h"
+
+#include <glm/vec2.hpp>
+
+#include <vector>
 
 /// Deactivates the cells of a scrolled grid that lie outside its panel, and activates them again
 /// when they scroll back in. Works only in frames where the scroll or the cell count changed.

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "engine/scene_object.h"
+
+#include <vector>
 
 /// Design-time helper: shows every hidden object under some roots, and hides them again.
 class EnableOffedObj : public engine::Component {

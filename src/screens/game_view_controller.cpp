@@ -1,11 +1,5 @@
 #include "screens/game_view_controller.h"
 
-#include <cmath>
-#include <functional>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "ads/ad_mediation_controller.h"
 #include "audio/app_audio_controller.h"
 #include "engine/log.h"
@@ -36,6 +30,12 @@
 #include "ui_animation/tween_shake.h"
 #include "ui_animation/tween_value.h"
 #include "ui_animation/ui_tweener_animation.h"
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 

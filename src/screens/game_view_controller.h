@@ -1,11 +1,5 @@
 #pragma once
 
-#include <string>
-#include <utility>
-#include <vector>
-
-#include <glm/vec3.hpp>
-
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/ref.h"
@@ -15,6 +9,12 @@
 #include "game/game_enums.h"
 #include "game/game_records.h"
 #include "game/game_view.h"
+
+#include <glm/vec3.hpp>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace ui {
 class Label;

@@ -1,13 +1,13 @@
 #include "screens/get_coin_controller.h"
 
-#include <string>
-
 #include "engine/log.h"
 #include "engine/scene_object.h"
 #include "tween/tweens.h"
 #include "ui/label.h"
 #include "ui/particle_system.h"
 #include "ui_animation/ui_tweener_animation.h"
+
+#include <string>
 
 void GetCoinController::OnCreate() {
   if (instance_ && instance_.Get() != this) {

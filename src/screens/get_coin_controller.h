@@ -1,9 +1,9 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/component.h"
 #include "engine/ref.h"
+
+#include <vector>
 
 class UITweenerAnimation;
 namespace ui {

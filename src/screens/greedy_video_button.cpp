@@ -7,9 +7,7 @@ void GreedyVideoButton::enable(bool b) {
   if (ui::Widget* w = uiWidget.Get()) w->SetAlpha(b ? 1.0f : kDimmedAlpha);
 }
 
-void GreedyVideoButton::reset() {
-  enable(AdMediationController::RewardedVideoReady());
-}
+void GreedyVideoButton::reset() { enable(AdMediationController::RewardedVideoReady()); }
 
 void GreedyVideoButton::OnEnable() {
   loadedToken_ = AdMediationController::OnIncentivizedAdLoaded.Add([this] { enable(true); });

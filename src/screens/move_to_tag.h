@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "engine/component.h"
+
+#include <string>
 
 /// Moves, when it starts, to the first object carrying `s_tag`.
 class MoveToTag : public engine::Component {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <glm/vec3.hpp>
-
 #include "engine/component.h"
+
+#include <glm/vec3.hpp>
 
 /// Turns its object's local rotation by `euler` degrees per second on each axis.
 class RotateBy : public engine::Component {

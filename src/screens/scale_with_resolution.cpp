@@ -1,10 +1,10 @@
 #include "screens/scale_with_resolution.h"
 
-#include <algorithm>
-
 #include "engine/scene_manager.h"
 #include "engine/screen.h"
 #include "engine/transform.h"
+
+#include <algorithm>
 
 float ScaleWithResolution::ScaleFor(OrientationType orientation, float width, float height) {
   if (width <= 0.0f || height <= 0.0f) return 1.0f;

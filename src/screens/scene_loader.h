@@ -1,12 +1,12 @@
 #pragma once
 
-#include <string>
-
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/ref.h"
 #include "engine/scene_object.h"
 #include "ui/tweener.h"
+
+#include <string>
 
 /// Loads scenes behind a curtain that stays across loads: the curtain's tween runs forward, the
 /// scene loads, and once the engine has finished loading the tween runs back and lifts it.

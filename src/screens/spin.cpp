@@ -7,8 +7,7 @@
 namespace screens {
 
 void SpinLocal(engine::Transform& transform, const glm::vec3& degreesPerSecond) {
-  transform.SetLocalEulerAngles(transform.LocalEulerAngles() +
-                                engine::Time::DeltaTime() * degreesPerSecond);
+  transform.SetLocalEulerAngles(transform.LocalEulerAngles() + engine::Time::DeltaTime() * degreesPerSecond);
 }
 
 }  // namespace screens

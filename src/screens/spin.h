@@ -1,8 +1,8 @@
 #pragma once
 
-#include <glm/vec3.hpp>
-
 #include "engine/transform.h"
+
+#include <glm/vec3.hpp>
 
 namespace screens {
 

@@ -1,12 +1,12 @@
 #include "screens/strike_area_controller.h"
 
-#include <cmath>
-#include <cstddef>
-
 #include "engine/log.h"
 #include "engine/transform.h"
 #include "game/game_controller.h"
 #include "ui/root.h"
+
+#include <cmath>
+#include <cstddef>
 
 namespace {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "game/game_records.h"
 #include "ui/widget.h"
+
+#include <vector>
 
 namespace ui {
 class Root;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <vector>
-
-#include <glm/vec3.hpp>
-
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "ui/particle_system.h"
+
+#include <glm/vec3.hpp>
+
+#include <vector>
 
 /// Particle systems that burst together at the point of a hit. The object carrying it is moved
 /// to the hit; its `effects` are scene data, usually children of the object.

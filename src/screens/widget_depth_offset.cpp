@@ -5,7 +5,8 @@
 
 void WidgetDepthOffset::OnCreate() {
   if (widget.Get() == nullptr) {
-    if (const engine::Transform* parent = GetTransform().Parent()) widget = parent->Object().GetComponentInParent<ui::Widget>();
+    if (const engine::Transform* parent = GetTransform().Parent())
+      widget = parent->Object().GetComponentInParent<ui::Widget>();
   }
   m_widget = GetComponent<ui::Widget>();
 }

@@ -1,9 +1,9 @@
 #include "services/ad_mediation_profile.h"
 
-#include <string>
-
 #include "engine/log.h"
 #include "services/config_reader.h"
+
+#include <string>
 
 namespace {
 
@@ -46,27 +46,42 @@ void ReadNetworkList(const nlohmann::json& object, const char* key, ConfigReader
 
 const char* AdNetworkTypeName(AdNetworkType type) {
   switch (type) {
-    case AdNetworkType::None: return "None";
-    case AdNetworkType::Heyzap: return "Heyzap";
-    case AdNetworkType::Chartboost: return "Chartboost";
-    case AdNetworkType::Vungle: return "Vungle";
-    case AdNetworkType::Mobfox: return "Mobfox";
-    case AdNetworkType::Ironsource: return "Ironsource";
-    case AdNetworkType::Fyber: return "Fyber";
-    case AdNetworkType::Inneractive: return "Inneractive";
-    case AdNetworkType::AppLovin: return "AppLovin";
-    case AdNetworkType::Default: return "Default";
+    case AdNetworkType::None:
+      return "None";
+    case AdNetworkType::Heyzap:
+      return "Heyzap";
+    case AdNetworkType::Chartboost:
+      return "Chartboost";
+    case AdNetworkType::Vungle:
+      return "Vungle";
+    case AdNetworkType::Mobfox:
+      return "Mobfox";
+    case AdNetworkType::Ironsource:
+      return "Ironsource";
+    case AdNetworkType::Fyber:
+      return "Fyber";
+    case AdNetworkType::Inneractive:
+      return "Inneractive";
+    case AdNetworkType::AppLovin:
+      return "AppLovin";
+    case AdNetworkType::Default:
+      return "Default";
   }
   return "?";
 }
 
 const char* ADTypeName(ADType type) {
   switch (type) {
-    case ADType::Interstitial: return "Interstitial";
-    case ADType::Video: return "Video";
-    case ADType::IncentivizedAd: return "IncentivizedAd";
-    case ADType::Banner: return "Banner";
-    case ADType::None: return "None";
+    case ADType::Interstitial:
+      return "Interstitial";
+    case ADType::Video:
+      return "Video";
+    case ADType::IncentivizedAd:
+      return "IncentivizedAd";
+    case ADType::Banner:
+      return "Banner";
+    case ADType::None:
+      return "None";
   }
   return "?";
 }

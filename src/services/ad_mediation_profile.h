@@ -1,10 +1,10 @@
 #pragma once
 
+#include "services/platform_info.h"
+
 #include <optional>
 #include <string_view>
 #include <vector>
-
-#include "services/platform_info.h"
 
 /// The ad networks the framework knows; only Ironsource, Inneractive and AppLovin have adapters.
 enum class AdNetworkType {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "services/platform_info.h"
+
+#include <string>
 
 /// One of the maker's apps, for promotion. Texts are ids, URLs and image or video references.
 struct App {

@@ -1,10 +1,10 @@
 #include "services/app_config.h"
 
-#include <string>
-
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "services/config_reader.h"
+
+#include <string>
 
 std::optional<AppConfig> AppConfig::FromJson(std::string_view text, std::string_view origin) {
   const engine::JsonDocument document = engine::ParseJson(text, engine::JsonTop::Object);
@@ -22,8 +22,8 @@ std::optional<AppConfig> AppConfig::FromJson(std::string_view text, std::string_
                {"IncentivizedAd", ADType::IncentivizedAd},
                {"Banner", ADType::Banner},
                {"None", ADType::None}});
-  if (const auto* profile = reader.Member(json, "adMediationProfile", "adMediationProfile",
-                                          nlohmann::json::value_t::object)) {
+  if (const auto* profile =
+          reader.Member(json, "adMediationProfile", "adMediationProfile", nlohmann::json::value_t::object)) {
     ReadAdMediationProfile(*profile, reader, "adMediationProfile", config.adMediationProfile);
   }
   if (const auto* custom = reader.Member(json, "customData", "customData", nlohmann::json::value_t::object)) {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "services/ad_mediation_profile.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "services/ad_mediation_profile.h"
 
 /// One key-value pair of the configuration's custom data. No code reads them.
 struct AppCustomDataUnit {

@@ -1,8 +1,8 @@
 #include "services/config_reader.h"
 
-#include <climits>
-
 #include "engine/log.h"
+
+#include <climits>
 
 std::string NotAnObject(std::string_view origin, const engine::JsonDocument& document) {
   std::string line = std::string(origin) + ": not a JSON object";

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "engine/json_data.h"
+#include "services/ad_mediation_profile.h"
+
+#include <nlohmann/json.hpp>
+
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
-
-#include <nlohmann/json.hpp>
-
-#include "engine/json_data.h"
-#include "services/ad_mediation_profile.h"
 
 /// Reads configuration records from parsed JSON, field by field: a missing field keeps its
 /// default; a field of the wrong type or value is logged as an error naming its path and the

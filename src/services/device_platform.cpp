@@ -1,9 +1,9 @@
 #include "services/device_platform.h"
 
-#include <string>
-
 #include "engine/log.h"
 #include "engine/settings.h"
+
+#include <string>
 
 namespace {
 

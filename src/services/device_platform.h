@@ -1,8 +1,8 @@
 #pragma once
 
-#include <optional>
-
 #include "engine/application.h"
+
+#include <optional>
 
 /// The device as the ad mediation's platform filter sees it. A phone build is what it is; a
 /// desktop build stands in for a phone: Android unless told otherwise, by SetDesktopReportsAs

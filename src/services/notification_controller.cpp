@@ -1,13 +1,13 @@
 #include "services/notification_controller.h"
 
-#include <algorithm>
-#include <chrono>
-#include <cstdint>
-
 #include "engine/log.h"
 #include "engine/ref.h"
 #include "engine/scene_object.h"
 #include "platform/local_notifications.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/component.h"
+
 #include <optional>
 #include <string>
-
-#include "engine/component.h"
 
 /// Schedules the game's local notifications (the reminders to come back) and clears them, over
 /// the device's local-notification service. The first one created registers itself and lives

@@ -2,12 +2,18 @@
 
 const char* PlatformTypeName(PlatformType type) {
   switch (type) {
-    case PlatformType::IPhone: return "IPhone";
-    case PlatformType::IPad: return "IPad";
-    case PlatformType::IUniversal: return "IUniversal";
-    case PlatformType::GooglePlay: return "GooglePlay";
-    case PlatformType::AmazonKindle: return "AmazonKindle";
-    case PlatformType::Universal: return "Universal";
+    case PlatformType::IPhone:
+      return "IPhone";
+    case PlatformType::IPad:
+      return "IPad";
+    case PlatformType::IUniversal:
+      return "IUniversal";
+    case PlatformType::GooglePlay:
+      return "GooglePlay";
+    case PlatformType::AmazonKindle:
+      return "AmazonKindle";
+    case PlatformType::Universal:
+      return "Universal";
   }
   return "?";
 }

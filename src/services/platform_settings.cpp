@@ -1,13 +1,12 @@
 #include "services/platform_settings.h"
 
-#include <cstdint>
-
 #include "engine/application.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/ref.h"
 #include "engine/scene_object.h"
-#include "engine/engine.h"
+
+#include <cstdint>
 
 namespace {
 

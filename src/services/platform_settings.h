@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/component.h"
+#include "services/platform_info.h"
+
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/component.h"
-#include "services/platform_info.h"
 
 /// Holds one PlatformInfo per platform build, picks the one of the running build and offers it
 /// through static lookups. The records it took stay for the rest of the run (one engine's life),

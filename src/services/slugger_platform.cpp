@@ -1,13 +1,13 @@
 #include "services/slugger_platform.h"
 
+#include "engine/log.h"
+#include "engine/settings.h"
+#include "services/platform_settings.h"
+
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "engine/log.h"
-#include "engine/settings.h"
-#include "services/platform_settings.h"
 
 namespace {
 

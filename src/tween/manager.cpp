@@ -1,10 +1,5 @@
 #include "tween/manager.h"
 
-#include <algorithm>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "engine/component.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -12,6 +7,11 @@
 #include "engine/scene_object.h"
 #include "engine/time.h"
 #include "tween/tween.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace tween {
 namespace {

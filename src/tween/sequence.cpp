@@ -1,9 +1,9 @@
 #include "tween/sequence.h"
 
+#include "engine/log.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "engine/log.h"
 
 namespace tween {
 namespace {
@@ -42,8 +42,7 @@ void Sequence::Place(double at, std::shared_ptr<Tween> tween) {
   tween->nested_ = true;
   end_ = std::max(end_, at + tween->Span());
   // After every item that starts at or before `at`, so equal times keep the order of adding.
-  auto it = std::upper_bound(items_.begin(), items_.end(), at,
-                             [](double t, const Item& item) { return t < item.at; });
+  auto it = std::upper_bound(items_.begin(), items_.end(), at, [](double t, const Item& item) { return t < item.at; });
   items_.insert(it, Item{at, std::move(tween)});
 }
 
@@ -81,7 +80,9 @@ Sequence& Sequence::Insert(float at, std::shared_ptr<Tween> tween) {
   return *this;
 }
 
-Sequence& Sequence::InsertCallback(float at, Callback callback) { return Insert(at, CallbackItem(std::move(callback))); }
+Sequence& Sequence::InsertCallback(float at, Callback callback) {
+  return Insert(at, CallbackItem(std::move(callback)));
+}
 
 void Sequence::Render(double /*previous*/, double position) {
   // Walk by index: a callback may kill this sequence; items are never added once it runs.

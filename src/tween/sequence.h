@@ -1,9 +1,9 @@
 #pragma once
 
+#include "tween/tween.h"
+
 #include <memory>
 #include <vector>
-
-#include "tween/tween.h"
 
 namespace tween {
 

@@ -1,9 +1,9 @@
 #include "tween/settings.h"
 
-#include <cmath>
-
 #include "engine/log.h"
 #include "engine/time.h"
+
+#include <cmath>
 
 namespace tween {
 namespace {

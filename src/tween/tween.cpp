@@ -1,11 +1,11 @@
 #include "tween/tween.h"
 
+#include "engine/log.h"
+#include "tween/settings.h"
+
 #include <algorithm>
 #include <exception>
 #include <string>
-
-#include "engine/log.h"
-#include "tween/settings.h"
 
 namespace tween {
 namespace {

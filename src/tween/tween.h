@@ -1,10 +1,10 @@
 #pragma once
 
+#include "tween/ease.h"
+
 #include <functional>
 #include <memory>
 #include <string>
-
-#include "tween/ease.h"
 
 namespace tween {
 
@@ -110,13 +110,13 @@ class Tween : public std::enable_shared_from_this<Tween> {
   Callback onComplete_;
   Callback onKill_;
 
-  double time_ = 0.0;       // position on the timeline, delay included
-  bool touched_ = false;    // had its first update
+  double time_ = 0.0;     // position on the timeline, delay included
+  bool touched_ = false;  // had its first update
   bool begun_ = false;
   bool completed_ = false;
   bool paused_ = false;
   bool killed_ = false;
-  int framesLeft_ = -1;     // frame-counted call: updates to wait; -1 for a timed tween
+  int framesLeft_ = -1;  // frame-counted call: updates to wait; -1 for a timed tween
   bool nested_ = false;
 };
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
-#include <utility>
+#include "tween/tween.h"
 
 #include <glm/common.hpp>
 
-#include "tween/tween.h"
+#include <functional>
+#include <utility>
 
 namespace tween {
 

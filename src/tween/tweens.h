@@ -1,15 +1,15 @@
 #pragma once
 
+#include "tween/manager.h"
+#include "tween/sequence.h"
+#include "tween/tween.h"
+#include "tween/tweener.h"
+
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <string_view>
 #include <utility>
-
-#include "tween/manager.h"
-#include "tween/sequence.h"
-#include "tween/tween.h"
-#include "tween/tweener.h"
 
 namespace tween {
 
@@ -20,8 +20,8 @@ class Tweens {
  public:
   /// A value tween from the getter's value (read when it begins) to `end`.
   template <typename T>
-  static std::shared_ptr<Tweener<T>> To(typename Tweener<T>::Getter getter, typename Tweener<T>::Setter setter,
-                                        T end, float duration) {
+  static std::shared_ptr<Tweener<T>> To(typename Tweener<T>::Getter getter, typename Tweener<T>::Setter setter, T end,
+                                        float duration) {
     return Make<Tweener<T>>(std::move(getter), std::move(setter), end, duration);
   }
   /// An empty sequence, to fill before the next update.

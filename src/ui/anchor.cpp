@@ -23,15 +23,32 @@ glm::vec2 Anchor::TargetPoint() const {
   }
   glm::vec2 p{(left + right) * 0.5f, (bottom + top) * 0.5f};
   switch (side_) {
-    case Side::BottomLeft: p = {left, bottom}; break;
-    case Side::Left: p.x = left; break;
-    case Side::TopLeft: p = {left, top}; break;
-    case Side::Top: p.y = top; break;
-    case Side::TopRight: p = {right, top}; break;
-    case Side::Right: p.x = right; break;
-    case Side::BottomRight: p = {right, bottom}; break;
-    case Side::Bottom: p.y = bottom; break;
-    case Side::Center: break;
+    case Side::BottomLeft:
+      p = {left, bottom};
+      break;
+    case Side::Left:
+      p.x = left;
+      break;
+    case Side::TopLeft:
+      p = {left, top};
+      break;
+    case Side::Top:
+      p.y = top;
+      break;
+    case Side::TopRight:
+      p = {right, top};
+      break;
+    case Side::Right:
+      p.x = right;
+      break;
+    case Side::BottomRight:
+      p = {right, bottom};
+      break;
+    case Side::Bottom:
+      p.y = bottom;
+      break;
+    case Side::Center:
+      break;
   }
   p += relativeOffset_ * glm::vec2(right - left, top - bottom);
   if (ppu > 0.0f) p += pixelOffset_ / ppu;

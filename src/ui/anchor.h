@@ -1,9 +1,9 @@
 #pragma once
 
-#include <glm/vec2.hpp>
-
 #include "engine/component.h"
 #include "engine/ref.h"
+
+#include <glm/vec2.hpp>
 
 namespace ui {
 

@@ -1,11 +1,11 @@
 #include "ui/atlas.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/application.h"
 #include "engine/log.h"
 #include "ui/atlas_stream_loader.h"
 #include "ui/material.h"
+
+#include <nlohmann/json.hpp>
 
 namespace ui {
 namespace {
@@ -63,10 +63,12 @@ bool Atlas::LoadSpriteTable(std::string_view json, std::string_view source) {
     }
     auto border = entry.find("border");
     if (border != entry.end()) {
-      if (!border->is_object() || !ReadInt(*border, "left", s.borderLeft) || !ReadInt(*border, "bottom", s.borderBottom) ||
-          !ReadInt(*border, "right", s.borderRight) || !ReadInt(*border, "top", s.borderTop)) {
-        engine::Log::Error(where + ": sprite \"" + s.name +
-                           "\" has a border without whole left, bottom, right and top; the sprites are kept as they were");
+      if (!border->is_object() || !ReadInt(*border, "left", s.borderLeft) ||
+          !ReadInt(*border, "bottom", s.borderBottom) || !ReadInt(*border, "right", s.borderRight) ||
+          !ReadInt(*border, "top", s.borderTop)) {
+        engine::Log::Error(
+            where + ": sprite \"" + s.name +
+            "\" has a border without whole left, bottom, right and top; the sprites are kept as they were");
         return false;
       }
     }
@@ -157,8 +159,9 @@ std::optional<SpriteDraw> SpriteToDraw(const Atlas& atlas, const SpriteData& dat
   if (!image || image->width <= 0 || image->height <= 0) return std::nullopt;
   const float w = static_cast<float>(image->width);
   const float h = static_cast<float>(image->height);
-  return SpriteDraw{image, {static_cast<float>(data.x) / w, static_cast<float>(data.y) / h,
-                            static_cast<float>(data.x + data.width) / w, static_cast<float>(data.y + data.height) / h}};
+  return SpriteDraw{image,
+                    {static_cast<float>(data.x) / w, static_cast<float>(data.y) / h,
+                     static_cast<float>(data.x + data.width) / w, static_cast<float>(data.y + data.height) / h}};
 }
 
 }  // namespace ui

@@ -1,5 +1,11 @@
 #pragma once
 
+#include "engine/draw_list.h"
+#include "engine/event.h"
+#include "engine/routine.h"
+
+#include <glm/vec4.hpp>
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -8,12 +14,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/vec4.hpp>
-
-#include "engine/draw_list.h"
-#include "engine/event.h"
-#include "engine/routine.h"
 
 namespace ui {
 

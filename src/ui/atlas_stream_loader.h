@@ -1,10 +1,10 @@
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "engine/ref.h"
 #include "engine/routine.h"
+
+#include <memory>
+#include <string>
 
 namespace engine {
 class Component;

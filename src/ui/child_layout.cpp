@@ -1,15 +1,16 @@
 #include "ui/child_layout.h"
 
-#include <algorithm>
-
 #include "engine/scene_object.h"
+
+#include <algorithm>
 
 namespace ui {
 
 void SortChildren(std::vector<engine::Transform*>& list, Sorting sorting, const ChildLayout::Compare& compare) {
   using T = const engine::Transform*;
   switch (sorting) {
-    case Sorting::None: return;
+    case Sorting::None:
+      return;
     case Sorting::Alphabetic:
       std::stable_sort(list.begin(), list.end(), [](T a, T b) { return a->Object().Name() < b->Object().Name(); });
       return;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
-#include <vector>
-
 #include "engine/component.h"
 #include "engine/transform.h"
 #include "ui/event_delegate.h"
+
+#include <functional>
+#include <vector>
 
 namespace ui {
 

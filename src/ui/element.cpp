@@ -1,12 +1,12 @@
 #include "ui/element.h"
 
-#include <algorithm>
-
 #include "engine/scene_object.h"
 #include "engine/transform.h"
 #include "ui/panel.h"
 #include "ui/system.h"
 #include "ui/widget.h"
+
+#include <algorithm>
 
 namespace ui {
 

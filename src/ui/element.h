@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
-
 #include "engine/component.h"
+
+#include <cstdint>
 
 namespace ui {
 

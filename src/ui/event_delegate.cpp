@@ -1,11 +1,11 @@
 #include "ui/event_delegate.h"
 
+#include "engine/log.h"
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
 #include <string>
-
-#include "engine/log.h"
 
 namespace ui {
 namespace {

@@ -1,11 +1,11 @@
 #include "ui/grid.h"
 
-#include <algorithm>
-#include <cmath>
+#include "engine/scene_object.h"
 
 #include <glm/common.hpp>
 
-#include "engine/scene_object.h"
+#include <algorithm>
+#include <cmath>
 
 namespace ui {
 namespace {
@@ -32,9 +32,15 @@ void Grid::Reposition() {
     const float fx = static_cast<float>(x);
     const float fy = static_cast<float>(y);
     switch (arrangement_) {
-      case Arrangement::Horizontal: slots.emplace_back(cellWidth_ * fx, -cellHeight_ * fy, p.z); break;
-      case Arrangement::Vertical: slots.emplace_back(cellWidth_ * fy, -cellHeight_ * fx, p.z); break;
-      case Arrangement::CellSnap: slots.emplace_back(SnapTo(p.x, cellWidth_), SnapTo(p.y, cellHeight_), p.z); break;
+      case Arrangement::Horizontal:
+        slots.emplace_back(cellWidth_ * fx, -cellHeight_ * fy, p.z);
+        break;
+      case Arrangement::Vertical:
+        slots.emplace_back(cellWidth_ * fy, -cellHeight_ * fx, p.z);
+        break;
+      case Arrangement::CellSnap:
+        slots.emplace_back(SnapTo(p.x, cellWidth_), SnapTo(p.y, cellHeight_), p.z);
+        break;
     }
     maxX = std::max(maxX, x);
     maxY = std::max(maxY, y);

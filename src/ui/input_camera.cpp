@@ -1,11 +1,5 @@
 #include "ui/input_camera.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <exception>
-#include <string>
-#include <vector>
-
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -13,6 +7,12 @@
 #include "ui/root.h"
 #include "ui/system.h"
 #include "ui/widget.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <vector>
 
 namespace ui {
 namespace {
@@ -45,7 +45,8 @@ void Notify(engine::SceneObject* object, const char* what, F&& call) {
     try {
       call(*dynamic_cast<PointerHandler*>(c));
     } catch (const std::exception& e) {
-      engine::Log::Error("InputCamera: " + c->TypeName() + "." + what + " on \"" + c->Name() + "\" failed: " + e.what());
+      engine::Log::Error("InputCamera: " + c->TypeName() + "." + what + " on \"" + c->Name() +
+                         "\" failed: " + e.what());
     } catch (...) {
       engine::Log::Error("InputCamera: " + c->TypeName() + "." + what + " on \"" + c->Name() + "\" failed");
     }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <functional>
-
-#include <glm/vec2.hpp>
-
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/ref.h"
 #include "engine/scene_object.h"
+
+#include <glm/vec2.hpp>
+
+#include <functional>
 
 namespace ui {
 

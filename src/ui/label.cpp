@@ -1,11 +1,11 @@
 #include "ui/label.h"
 
+#include "engine/text_measure.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
-
-#include "engine/text_measure.h"
 
 namespace ui {
 
@@ -80,10 +80,14 @@ void Label::Relayout() {
 
 engine::TextAlign Label::ResolvedAlign() const {
   switch (alignment_) {
-    case Alignment::Left: return engine::TextAlign::Left;
-    case Alignment::Center: return engine::TextAlign::Center;
-    case Alignment::Right: return engine::TextAlign::Right;
-    case Alignment::Automatic: break;
+    case Alignment::Left:
+      return engine::TextAlign::Left;
+    case Alignment::Center:
+      return engine::TextAlign::Center;
+    case Alignment::Right:
+      return engine::TextAlign::Right;
+    case Alignment::Automatic:
+      break;
   }
   const float px = PivotOffset().x;
   if (px < 0.25f) return engine::TextAlign::Left;
@@ -131,7 +135,8 @@ void Label::Fill(FillContext& context) const {
   if (effect_ == LabelEffect::Outline) {
     for (int dx = -1; dx <= 1; dx++) {
       for (int dy = -1; dy <= 1; dy++) {
-        if (dx != 0 || dy != 0) addCopy({static_cast<float>(dx) * effectDistance_.x, static_cast<float>(dy) * effectDistance_.y});
+        if (dx != 0 || dy != 0)
+          addCopy({static_cast<float>(dx) * effectDistance_.x, static_cast<float>(dy) * effectDistance_.y});
       }
     }
   }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string>
+#include "ui/widget.h"
 
 #include <glm/vec2.hpp>
 
-#include "ui/widget.h"
+#include <string>
 
 namespace ui {
 

@@ -1,11 +1,11 @@
 #include "ui/localization.h"
 
-#include <algorithm>
-#include <map>
-
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "ui/system.h"
+
+#include <algorithm>
+#include <map>
 
 namespace ui {
 namespace {

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "engine/event.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/event.h"
 
 namespace ui {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
-
 #include "engine/component.h"
 #include "engine/event.h"
+
+#include <string>
 
 namespace ui {
 

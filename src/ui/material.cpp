@@ -1,8 +1,8 @@
 #include "ui/material.h"
 
-#include <map>
-
 #include "ui/system.h"
+
+#include <map>
 
 namespace ui {
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/draw_list.h"
+
 #include <memory>
 #include <string>
-
-#include "engine/draw_list.h"
 
 namespace ui {
 

@@ -1,9 +1,9 @@
 #include "ui/panel.h"
 
-#include <algorithm>
-
 #include "engine/transform.h"
 #include "ui/widget.h"
+
+#include <algorithm>
 
 namespace ui {
 namespace {
@@ -36,8 +36,7 @@ void Panel::SetClipSoftness(glm::vec2 softness) { clipSoftness_ = glm::max(softn
 
 glm::vec4 Panel::FinalClipRegion() const {
   if (HasClipping()) {
-    return {baseClipRegion_.x + clipOffset_.x, baseClipRegion_.y + clipOffset_.y, baseClipRegion_.z,
-            baseClipRegion_.w};
+    return {baseClipRegion_.x + clipOffset_.x, baseClipRegion_.y + clipOffset_.y, baseClipRegion_.z, baseClipRegion_.w};
   }
   const engine::Transform& t = GetTransform();
   const glm::vec3 centre = t.InverseTransformPoint(glm::vec3(0.0f));

@@ -1,16 +1,16 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <memory>
-#include <optional>
+#include "engine/draw_list.h"
+#include "ui/element.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/draw_list.h"
-#include "ui/element.h"
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
 
 namespace ui {
 

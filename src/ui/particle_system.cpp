@@ -1,12 +1,12 @@
 #include "ui/particle_system.h"
 
-#include <algorithm>
-#include <cmath>
-#include <numbers>
-
 #include "engine/random.h"
 #include "engine/scene_object.h"
 #include "engine/time.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace ui {
 namespace {
@@ -68,8 +68,8 @@ void ParticleSystem::Emit(int count) {
   for (int i = 0; i < count && particles_.size() < maxParticles; i++) {
     const float angle = (90.0f + engine::Random::Range(-spreadDegrees * 0.5f, spreadDegrees * 0.5f)) * kDegToRad;
     const float speed = engine::Random::Range(speedMin, speedMax);
-    particles_.push_back({glm::vec2(0.0f), glm::vec2(std::cos(angle), std::sin(angle)) * speed, 0.0f,
-                          std::max(0.01f, lifetime)});
+    particles_.push_back(
+        {glm::vec2(0.0f), glm::vec2(std::cos(angle), std::sin(angle)) * speed, 0.0f, std::max(0.01f, lifetime)});
   }
 }
 

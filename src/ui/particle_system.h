@@ -1,15 +1,15 @@
 #pragma once
 
+#include "engine/draw_list.h"
+#include "ui/atlas.h"
+#include "ui/widget.h"
+
+#include <glm/vec2.hpp>
+
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/vec2.hpp>
-
-#include "engine/draw_list.h"
-#include "ui/atlas.h"
-#include "ui/widget.h"
 
 namespace ui {
 

@@ -11,8 +11,8 @@ engine::SceneObject* PlayTween::TweenTarget() const {
 
 std::vector<Tweener*> PlayTween::Tweens() const {
   engine::SceneObject* target = TweenTarget();
-  std::vector<Tweener*> all = includeChildren_ ? target->GetComponentsInChildren<Tweener>(true)
-                                               : target->GetComponents<Tweener>();
+  std::vector<Tweener*> all =
+      includeChildren_ ? target->GetComponentsInChildren<Tweener>(true) : target->GetComponents<Tweener>();
   std::erase_if(all, [this](const Tweener* t) { return t->Group() != group_; });
   return all;
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "engine/scene_object.h"
 #include "ui/pointer_handler.h"
+
+#include <vector>
 
 namespace ui {
 

@@ -1,9 +1,9 @@
 #include "ui/progress_bar.h"
 
+#include "engine/transform.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "engine/transform.h"
 
 namespace ui {
 namespace {
@@ -47,20 +47,36 @@ void ProgressBar::ForceUpdate() {
   if (fg == nullptr) return;
   const float v = value_;
   switch (direction_) {
-    case FillDirection::LeftToRight: fg->SetDrawRegion({0.0f, 0.0f, v, 1.0f}); break;
-    case FillDirection::RightToLeft: fg->SetDrawRegion({1.0f - v, 0.0f, 1.0f, 1.0f}); break;
-    case FillDirection::BottomToTop: fg->SetDrawRegion({0.0f, 0.0f, 1.0f, v}); break;
-    case FillDirection::TopToBottom: fg->SetDrawRegion({0.0f, 1.0f - v, 1.0f, 1.0f}); break;
+    case FillDirection::LeftToRight:
+      fg->SetDrawRegion({0.0f, 0.0f, v, 1.0f});
+      break;
+    case FillDirection::RightToLeft:
+      fg->SetDrawRegion({1.0f - v, 0.0f, 1.0f, 1.0f});
+      break;
+    case FillDirection::BottomToTop:
+      fg->SetDrawRegion({0.0f, 0.0f, 1.0f, v});
+      break;
+    case FillDirection::TopToBottom:
+      fg->SetDrawRegion({0.0f, 1.0f - v, 1.0f, 1.0f});
+      break;
   }
   engine::SceneObject* thumb = thumb_.Get();
   if (thumb == nullptr) return;
   const std::array<glm::vec3, 4> c = fg->LocalCorners();
   glm::vec3 local{0.0f};
   switch (direction_) {
-    case FillDirection::LeftToRight: local = {c[0].x + (c[2].x - c[0].x) * v, (c[0].y + c[2].y) * 0.5f, 0.0f}; break;
-    case FillDirection::RightToLeft: local = {c[2].x - (c[2].x - c[0].x) * v, (c[0].y + c[2].y) * 0.5f, 0.0f}; break;
-    case FillDirection::BottomToTop: local = {(c[0].x + c[2].x) * 0.5f, c[0].y + (c[2].y - c[0].y) * v, 0.0f}; break;
-    case FillDirection::TopToBottom: local = {(c[0].x + c[2].x) * 0.5f, c[2].y - (c[2].y - c[0].y) * v, 0.0f}; break;
+    case FillDirection::LeftToRight:
+      local = {c[0].x + (c[2].x - c[0].x) * v, (c[0].y + c[2].y) * 0.5f, 0.0f};
+      break;
+    case FillDirection::RightToLeft:
+      local = {c[2].x - (c[2].x - c[0].x) * v, (c[0].y + c[2].y) * 0.5f, 0.0f};
+      break;
+    case FillDirection::BottomToTop:
+      local = {(c[0].x + c[2].x) * 0.5f, c[0].y + (c[2].y - c[0].y) * v, 0.0f};
+      break;
+    case FillDirection::TopToBottom:
+      local = {(c[0].x + c[2].x) * 0.5f, c[2].y - (c[2].y - c[0].y) * v, 0.0f};
+      break;
   }
   thumb->GetTransform().SetPosition(fg->GetTransform().TransformPoint(local));
 }
@@ -74,10 +90,18 @@ float ProgressBar::ValueAt(glm::vec2 worldPoint) const {
   const float h = c[2].y - c[0].y;
   float t = value_;
   switch (direction_) {
-    case FillDirection::LeftToRight: t = w > 0.0f ? (p.x - c[0].x) / w : value_; break;
-    case FillDirection::RightToLeft: t = w > 0.0f ? (c[2].x - p.x) / w : value_; break;
-    case FillDirection::BottomToTop: t = h > 0.0f ? (p.y - c[0].y) / h : value_; break;
-    case FillDirection::TopToBottom: t = h > 0.0f ? (c[2].y - p.y) / h : value_; break;
+    case FillDirection::LeftToRight:
+      t = w > 0.0f ? (p.x - c[0].x) / w : value_;
+      break;
+    case FillDirection::RightToLeft:
+      t = w > 0.0f ? (c[2].x - p.x) / w : value_;
+      break;
+    case FillDirection::BottomToTop:
+      t = h > 0.0f ? (p.y - c[0].y) / h : value_;
+      break;
+    case FillDirection::TopToBottom:
+      t = h > 0.0f ? (c[2].y - p.y) / h : value_;
+      break;
   }
   return std::clamp(t, 0.0f, 1.0f);
 }

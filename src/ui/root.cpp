@@ -1,13 +1,13 @@
 #include "ui/root.h"
 
-#include <algorithm>
-#include <array>
-
 #include "engine/draw_list.h"
 #include "engine/engine.h"
 #include "engine/gui.h"
 #include "engine/transform.h"
 #include "ui/widget.h"
+
+#include <algorithm>
+#include <array>
 
 namespace ui {
 namespace {

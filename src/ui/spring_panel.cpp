@@ -1,12 +1,12 @@
 #include "ui/spring_panel.h"
 
-#include <cmath>
-
-#include <glm/geometric.hpp>
-
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "ui/panel.h"
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
 
 namespace ui {
 

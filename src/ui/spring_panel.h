@@ -1,10 +1,10 @@
 #pragma once
 
-#include <functional>
+#include "engine/component.h"
 
 #include <glm/vec3.hpp>
 
-#include "engine/component.h"
+#include <functional>
 
 namespace ui {
 

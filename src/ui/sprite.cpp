@@ -88,8 +88,8 @@ void Sprite::Fill(FillContext& context) const {
     top *= k;
   }
   const float xs[4] = {x0, x0 + left, x1 - right, x1};
-  const float us[4] = {u0, u0 + static_cast<float>(data->borderLeft) / texW, u1 - static_cast<float>(data->borderRight) / texW,
-                       u1};
+  const float us[4] = {u0, u0 + static_cast<float>(data->borderLeft) / texW,
+                       u1 - static_cast<float>(data->borderRight) / texW, u1};
   const float ys[4] = {y0, y0 + bottom, y1 - top, y1};
   const float vs[4] = {vBottom, vBottom - static_cast<float>(data->borderBottom) / texH,
                        vTop + static_cast<float>(data->borderTop) / texH, vTop};

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ui/atlas.h"
+#include "ui/widget.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
-
-#include "ui/atlas.h"
-#include "ui/widget.h"
 
 namespace ui {
 

@@ -1,9 +1,5 @@
 #include "ui/system.h"
 
-#include <algorithm>
-#include <string>
-#include <utility>
-
 #include "engine/component.h"
 #include "engine/engine.h"
 #include "engine/ref.h"
@@ -13,6 +9,10 @@
 #include "ui/material.h"
 #include "ui/panel.h"
 #include "ui/widget.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
 
 namespace ui {
 namespace {
@@ -265,8 +265,8 @@ void System::FillFrame() {
     Build(frame);
     mine = frame.Size();
   } else {
-    const bool stale = state.lastCount > 0 && frame.Size() >= state.lastCount &&
-                       Print(frame, 0) == state.lastFirst && Print(frame, state.lastCount - 1) == state.lastLast;
+    const bool stale = state.lastCount > 0 && frame.Size() >= state.lastCount && Print(frame, 0) == state.lastFirst &&
+                       Print(frame, state.lastCount - 1) == state.lastLast;
     const std::size_t keepFrom = stale ? state.lastCount : 0;
     engine::DrawList fresh;
     Build(fresh);

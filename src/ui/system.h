@@ -1,12 +1,12 @@
 #pragma once
 
-#include <cstdint>
-#include <vector>
+#include "engine/draw_list.h"
+#include "engine/event.h"
 
 #include <glm/vec2.hpp>
 
-#include "engine/draw_list.h"
-#include "engine/event.h"
+#include <cstdint>
+#include <vector>
 
 namespace ui {
 

@@ -1,9 +1,9 @@
 #include "ui/table.h"
 
-#include <algorithm>
-
 #include "engine/scene_object.h"
 #include "ui/ui_math.h"
+
+#include <algorithm>
 
 namespace ui {
 

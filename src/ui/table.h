@@ -1,8 +1,8 @@
 #pragma once
 
-#include <glm/vec2.hpp>
-
 #include "ui/child_layout.h"
+
+#include <glm/vec2.hpp>
 
 namespace ui {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <memory>
+#include "engine/draw_list.h"
+#include "ui/widget.h"
 
 #include <glm/vec4.hpp>
 
-#include "engine/draw_list.h"
-#include "ui/widget.h"
+#include <memory>
 
 namespace ui {
 

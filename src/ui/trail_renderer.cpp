@@ -1,12 +1,12 @@
 #include "ui/trail_renderer.h"
 
-#include <algorithm>
-#include <array>
-#include <cmath>
-
 #include "engine/scene_object.h"
 #include "engine/time.h"
 #include "engine/transform.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace ui {
 
@@ -92,9 +92,10 @@ void TrailRenderer::Fill(FillContext& context) const {
     const engine::Color c = colorGradient.Evaluate((ageHead + ageTail) * 0.5f);
     const engine::Color color{c.r * context.color.r, c.g * context.color.g, c.b * context.color.b, c.a * context.alpha};
     if (color.a < 0.001f) continue;
-    AddWorldQuad(context, image,
-                 {tail.position - tailHalf, head.position - headHalf, head.position + headHalf, tail.position + tailHalf}, uv,
-                 color);
+    AddWorldQuad(
+        context, image,
+        {tail.position - tailHalf, head.position - headHalf, head.position + headHalf, tail.position + tailHalf}, uv,
+        color);
   }
 }
 

@@ -1,17 +1,17 @@
 #pragma once
 
+#include "engine/draw_list.h"
+#include "ui/atlas.h"
+#include "ui/widget.h"
+
+#include <glm/vec2.hpp>
+
 #include <cstddef>
 #include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <glm/vec2.hpp>
-
-#include "engine/draw_list.h"
-#include "ui/atlas.h"
-#include "ui/widget.h"
 
 namespace ui {
 
@@ -70,7 +70,7 @@ class TrailRenderer : public Widget {
     glm::vec2 position;
     double time;
   };
-  std::deque<Point> points_;  // oldest first
+  std::deque<Point> points_;       // oldest first
   std::optional<glm::vec2> last_;  // the last point recorded since enabled, even once expired
   double now_ = 0.0;
 };

@@ -22,7 +22,8 @@ void TweenColor::Show(engine::Color color, engine::Color blend, float gamma) {
 }
 
 void TweenColor::OnUpdate(float factor, bool /*isFinished*/) {
-  Show(engine::Mix(from, to, factor), engine::Mix(blendFrom, blendTo, factor), gammaFrom + (gammaTo - gammaFrom) * factor);
+  Show(engine::Mix(from, to, factor), engine::Mix(blendFrom, blendTo, factor),
+       gammaFrom + (gammaTo - gammaFrom) * factor);
 }
 
 void TweenColor::SetStartToCurrentValue() {

@@ -1,8 +1,8 @@
 #include "ui/tween_position.h"
 
-#include <glm/common.hpp>
-
 #include "engine/transform.h"
+
+#include <glm/common.hpp>
 
 namespace ui {
 
@@ -18,8 +18,7 @@ void TweenPosition::SetValue(glm::vec3 value) {
   }
 }
 
-TweenPosition* TweenPosition::Begin(engine::SceneObject& object, float duration, glm::vec3 position,
-                                    bool worldSpace) {
+TweenPosition* TweenPosition::Begin(engine::SceneObject& object, float duration, glm::vec3 position, bool worldSpace) {
   return BeginOn<TweenPosition>(object, duration, [&](TweenPosition& t) {
     t.worldSpace = worldSpace;
     t.from = t.Value();

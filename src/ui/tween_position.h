@@ -1,8 +1,8 @@
 #pragma once
 
-#include <glm/vec3.hpp>
-
 #include "ui/value_tweener.h"
+
+#include <glm/vec3.hpp>
 
 namespace ui {
 
@@ -18,8 +18,7 @@ class TweenPosition : public ValueTweener<glm::vec3> {
   void SetValue(glm::vec3 value) override;
 
   /// Moves `object` from where it is to `position` over `duration`; 0 or less jumps there.
-  static TweenPosition* Begin(engine::SceneObject& object, float duration, glm::vec3 position,
-                              bool worldSpace = false);
+  static TweenPosition* Begin(engine::SceneObject& object, float duration, glm::vec3 position, bool worldSpace = false);
 };
 
 }  // namespace ui

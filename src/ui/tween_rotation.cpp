@@ -1,9 +1,9 @@
 #include "ui/tween_rotation.h"
 
+#include "engine/transform.h"
+
 #include <glm/common.hpp>
 #include <glm/gtc/quaternion.hpp>
-
-#include "engine/transform.h"
 
 namespace ui {
 

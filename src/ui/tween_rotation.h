@@ -1,8 +1,8 @@
 #pragma once
 
-#include <glm/vec3.hpp>
-
 #include "ui/value_tweener.h"
+
+#include <glm/vec3.hpp>
 
 namespace ui {
 

@@ -1,8 +1,8 @@
 #include "ui/tween_scale.h"
 
-#include <glm/common.hpp>
-
 #include "engine/transform.h"
+
+#include <glm/common.hpp>
 
 namespace ui {
 

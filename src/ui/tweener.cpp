@@ -1,10 +1,10 @@
 #include "ui/tweener.h"
 
+#include "engine/time.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-
-#include "engine/time.h"
 
 namespace ui {
 namespace {
@@ -31,12 +31,18 @@ float BounceOut(float t) {
 float Ease(TweenMethod method, float t) {
   constexpr float kHalfPi = std::numbers::pi_v<float> * 0.5f;
   switch (method) {
-    case TweenMethod::Linear: return t;
-    case TweenMethod::EaseIn: return 1.0f - std::cos(t * kHalfPi);
-    case TweenMethod::EaseOut: return std::sin(t * kHalfPi);
-    case TweenMethod::EaseInOut: return 0.5f - 0.5f * std::cos(t * std::numbers::pi_v<float>);
-    case TweenMethod::BounceIn: return 1.0f - BounceOut(1.0f - t);
-    case TweenMethod::BounceOut: return BounceOut(t);
+    case TweenMethod::Linear:
+      return t;
+    case TweenMethod::EaseIn:
+      return 1.0f - std::cos(t * kHalfPi);
+    case TweenMethod::EaseOut:
+      return std::sin(t * kHalfPi);
+    case TweenMethod::EaseInOut:
+      return 0.5f - 0.5f * std::cos(t * std::numbers::pi_v<float>);
+    case TweenMethod::BounceIn:
+      return 1.0f - BounceOut(1.0f - t);
+    case TweenMethod::BounceOut:
+      return BounceOut(t);
   }
   return t;
 }

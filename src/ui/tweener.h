@@ -1,11 +1,11 @@
 #pragma once
 
-#include <cstdint>
-
 #include "engine/animation_curve.h"
 #include "engine/component.h"
 #include "engine/scene_object.h"
 #include "ui/event_delegate.h"
+
+#include <cstdint>
 
 namespace ui {
 

@@ -1,10 +1,10 @@
 #include "ui/ui_math.h"
 
-#include <glm/common.hpp>
-
 #include "engine/scene_object.h"
 #include "engine/transform.h"
 #include "ui/widget.h"
+
+#include <glm/common.hpp>
 
 namespace ui {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <glm/common.hpp>
-
 #include "ui/tweener.h"
+
+#include <glm/common.hpp>
 
 namespace ui {
 

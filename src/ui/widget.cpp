@@ -1,10 +1,10 @@
 #include "ui/widget.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/transform.h"
 #include "ui/system.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace ui {
 namespace {
@@ -20,15 +20,24 @@ float Cross(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
 
 glm::vec2 PivotOffset(Pivot pivot) {
   switch (pivot) {
-    case Pivot::TopLeft: return {0.0f, 1.0f};
-    case Pivot::Top: return {0.5f, 1.0f};
-    case Pivot::TopRight: return {1.0f, 1.0f};
-    case Pivot::Left: return {0.0f, 0.5f};
-    case Pivot::Center: return {0.5f, 0.5f};
-    case Pivot::Right: return {1.0f, 0.5f};
-    case Pivot::BottomLeft: return {0.0f, 0.0f};
-    case Pivot::Bottom: return {0.5f, 0.0f};
-    case Pivot::BottomRight: return {1.0f, 0.0f};
+    case Pivot::TopLeft:
+      return {0.0f, 1.0f};
+    case Pivot::Top:
+      return {0.5f, 1.0f};
+    case Pivot::TopRight:
+      return {1.0f, 1.0f};
+    case Pivot::Left:
+      return {0.0f, 0.5f};
+    case Pivot::Center:
+      return {0.5f, 0.5f};
+    case Pivot::Right:
+      return {1.0f, 0.5f};
+    case Pivot::BottomLeft:
+      return {0.0f, 0.0f};
+    case Pivot::Bottom:
+      return {0.5f, 0.0f};
+    case Pivot::BottomRight:
+      return {1.0f, 0.0f};
   }
   return {0.5f, 0.5f};
 }
@@ -121,8 +130,9 @@ void Widget::AddQuad(FillContext& context, const std::shared_ptr<const engine::I
                      glm::vec4 uv) {
   const glm::mat4& m = context.toWorld;
   auto world = [&m](float x, float y) { return glm::vec2(m * glm::vec4(x, y, 0.0f, 1.0f)); };
-  AddWorldQuad(context, image, {world(local.x, local.y), world(local.z, local.y), world(local.z, local.w), world(local.x, local.w)},
-               uv, context.color);
+  AddWorldQuad(context, image,
+               {world(local.x, local.y), world(local.z, local.y), world(local.z, local.w), world(local.x, local.w)}, uv,
+               context.color);
 }
 
 void Widget::AddWorldQuad(FillContext& context, const std::shared_ptr<const engine::Image>& image,

@@ -1,17 +1,17 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <memory>
-#include <optional>
+#include "engine/draw_list.h"
+#include "ui/element.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/draw_list.h"
-#include "ui/element.h"
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
 
 namespace ui {
 

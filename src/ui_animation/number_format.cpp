@@ -1,10 +1,10 @@
 #include "ui_animation/number_format.h"
 
+#include "engine/number_text.h"
+
 #include <cmath>
 #include <cstdio>
 #include <string>
-
-#include "engine/number_text.h"
 
 namespace {
 
@@ -34,7 +34,9 @@ std::string Grouped(const std::string& whole) {
 
 bool AllZero(const std::string& digits) { return digits.find_first_not_of('0') == std::string::npos; }
 
-std::string Signed(double value, bool zero, const std::string& body) { return value < 0.0 && !zero ? "-" + body : body; }
+std::string Signed(double value, bool zero, const std::string& body) {
+  return value < 0.0 && !zero ? "-" + body : body;
+}
 
 std::string Shortest(double value) {
   const auto f = static_cast<float>(value);

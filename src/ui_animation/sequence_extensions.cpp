@@ -1,8 +1,8 @@
 #include "ui_animation/sequence_extensions.h"
 
-#include <utility>
-
 #include "tween/settings.h"
+
+#include <utility>
 
 std::shared_ptr<tween::Sequence> SequenceExtensions::Append(std::shared_ptr<tween::Sequence> s,
                                                             std::shared_ptr<tween::Tween> t) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <memory>
-
 #include "tween/sequence.h"
+
+#include <memory>
 
 /// Helpers for sequences of the tween library, so that zero-length steps never run in the same
 /// update as the step before them.

@@ -1,17 +1,17 @@
 #include "ads/ad_mediation_controller.h"
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <string>
-#include <vector>
-
 #include "ads/adapters/app_lovin_controller.h"
 #include "ads/adapters/ironsource_controller.h"
 #include "ads_rig.h"
 #include "engine/application.h"
 #include "engine/time.h"
 #include "platform/sim_ad_networks.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -48,7 +48,8 @@ TEST(MediationStartUp, ReadsTheShippedConfigurationKeepsAndroidsNetworksAndSwitc
   EXPECT_EQ(rig.amc->autoShowIncentivizedAdInterval, 180.0f);
   EXPECT_EQ(rig.amc->refreshBannerInterval, 60.0f);
   EXPECT_EQ(rig.amc->autoRetryBannerInterval, 30.0f);
-  EXPECT_TRUE(LoggedInOrder(rig.world, {"- AMC - initMediation", "IronsourceController - Init", "- AMC - switchAdNetwork"}));
+  EXPECT_TRUE(
+      LoggedInOrder(rig.world, {"- AMC - initMediation", "IronsourceController - Init", "- AMC - switchAdNetwork"}));
   EXPECT_EQ(rig.world.Logs().CountContaining("- AMC - Switch adnetwork to: "), 1u);
   EXPECT_EQ(inited.n, 1);
 }
@@ -100,7 +101,8 @@ TEST(MediationStartUp, WeightedPicksFollowTheWeightsAndRoundRobinStartsAtTheSeco
   }
   RigOptions options;
   options.switchType = AdnetworkSwitchType::RoundRobin;
-  options.config = Config({Entry(AdNetworkType::AppLovin), Entry(AdNetworkType::Ironsource), Entry(AdNetworkType::Vungle)});
+  options.config =
+      Config({Entry(AdNetworkType::AppLovin), Entry(AdNetworkType::Ironsource), Entry(AdNetworkType::Vungle)});
   Rig rig(options);
   std::vector<int> picks{rig.amc->NextNetworkIndex()};
   for (int i = 0; i < 4; i++) {
@@ -128,8 +130,8 @@ TEST(MediationStartUp, AStartUpPickOfIronsourceKeepsItAndHearsItsOutcomes) {
   RigOptions options;
   options.config = Config({Entry(AdNetworkType::Ironsource)});
   Rig rig(options);
-  EXPECT_TRUE(LoggedInOrder(rig.world, {"- AMC - Switch adnetwork to: Ironsource",
-                                        "- AMC - Attempt to switch to same adnetwork, ignore."}));
+  EXPECT_TRUE(LoggedInOrder(
+      rig.world, {"- AMC - Switch adnetwork to: Ironsource", "- AMC - Attempt to switch to same adnetwork, ignore."}));
   ASSERT_EQ(rig.Adapter().getAdNetworkType(), AdNetworkType::Ironsource);
   Count loaded(M::OnIncentivizedAdLoaded);
   rig.amc->loadIncentivizedAd(0, true);
@@ -257,8 +259,8 @@ TEST(MediationOutcomes, ShowsAreRefusedWhileAnotherAdIsOnScreenAndOfflineLoadsSi
   ads_testing::PutOnScreen(rig, ADType::Interstitial);
   ASSERT_TRUE(rig.amc->isFullScreenAdShowing());
   rig.amc->showIncentivizedAd("");
-  EXPECT_TRUE(rig.world.Logged(
-      "- AMC - Cannot show the IncentivizedAd: other full-screen ad showing or attempting to show."));
+  EXPECT_TRUE(
+      rig.world.Logged("- AMC - Cannot show the IncentivizedAd: other full-screen ad showing or attempting to show."));
   EXPECT_FALSE(rig.State(ADType::IncentivizedAd).isTryingToShow);
   EXPECT_FALSE(rig.State(ADType::IncentivizedAd).isShowed);
   rig.Adapter().onInterstitialClosed.Raise("");
@@ -273,8 +275,8 @@ TEST(MediationOutcomes, ShowsAreRefusedWhileAnotherAdIsOnScreenAndOfflineLoadsSi
   EXPECT_EQ(rig.world.Logs().CountContaining("- AMC - Start cache"), 0u);
   EXPECT_FALSE(rig.State(ADType::Interstitial).isBeingLoaded);
   rig.amc->showInterstitial("");
-  EXPECT_TRUE(rig.world.Logged(
-      "- AMC - Cannot show the Interstitial: other full-screen ad showing or attempting to show."));
+  EXPECT_TRUE(
+      rig.world.Logged("- AMC - Cannot show the Interstitial: other full-screen ad showing or attempting to show."));
   EXPECT_FALSE(rig.State(ADType::Interstitial).isTryingToShow);
 }
 
@@ -535,10 +537,12 @@ TEST(MediationTimers, AnAbandonedLoadAndShowKeepsItsShowForTheNextLoad) {
   Rig rig;
   rig.sim.ScriptLoad(SimNetwork::AppLovin, SimAdKind::Interstitial, SimLoadOutcome::Hang);
   rig.amc->loadAndShowInterstitial(0, true);
-  EXPECT_TRUE(LoggedInOrder(rig.world, {"- AMC - Start cache & show Interstitial", "- AMC - Start loading the Interstitial after 0 seconds"}));
+  EXPECT_TRUE(LoggedInOrder(rig.world, {"- AMC - Start cache & show Interstitial",
+                                        "- AMC - Start loading the Interstitial after 0 seconds"}));
   rig.world.RunFor(61.0);
-  EXPECT_TRUE(LoggedInOrder(rig.world, {"- AMC - no cached interstitial, load.",
-                                        "- AMC - Auto Retry Load Interstitial time reached. Prepare to load & show again."}));
+  EXPECT_TRUE(
+      LoggedInOrder(rig.world, {"- AMC - no cached interstitial, load.",
+                                "- AMC - Auto Retry Load Interstitial time reached. Prepare to load & show again."}));
   EXPECT_FALSE(rig.State(ADType::Interstitial).isBeingLoaded);
   EXPECT_TRUE(rig.State(ADType::Interstitial).showAfterLoaded);
   Count showed(M::OnInterstitialShowed);
@@ -564,7 +568,8 @@ TEST(MediationTimers, EnsuringAQuietPeriodNeverMovesTheNextAutomaticShowEarlier)
     const double now = Now();
     rig.amc->ensureAutoShowIntersitialNotShowFor(c.ensure);
     EXPECT_NEAR(rig.State(ADType::Interstitial).nextAutoShowTime, now + c.expectedFromNow, 1e-6);
-    EXPECT_EQ(rig.world.Logs().CountContaining("- AMC - Adjusted nextAutoShowInterstitialTime to: "), c.adjusted ? 1u : 0u);
+    EXPECT_EQ(rig.world.Logs().CountContaining("- AMC - Adjusted nextAutoShowInterstitialTime to: "),
+              c.adjusted ? 1u : 0u);
   }
 }
 

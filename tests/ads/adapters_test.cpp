@@ -1,16 +1,8 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <optional>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "ads/ad_network_controller.h"
 #include "ads/adapters/app_lovin_controller.h"
 #include "ads/adapters/app_lovin_manager.h"
-#include "ads/adapters/inneractive_controller.h"
 #include "ads/adapters/inner_manager.h"
+#include "ads/adapters/inneractive_controller.h"
 #include "ads/adapters/ironsource_controller.h"
 #include "ads_rig.h"
 #include "engine/engine.h"
@@ -19,6 +11,14 @@
 #include "platform/sim_ad_networks.h"
 #include "platform/sim_applovin.h"
 #include "platform/sim_ironsource.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -139,7 +139,8 @@ TEST_F(AdapterTest, AppLovinManagerActsOnTheFirstKeywordAMessageContains) {
   Lines raised;
   std::vector<std::unique_ptr<ads_testing::Listen>> listens;
   for (const Raised& e : events) {
-    listens.push_back(std::make_unique<ads_testing::Listen>(*e.event, [&raised, name = e.name] { raised.push_back(name); }));
+    listens.push_back(
+        std::make_unique<ads_testing::Listen>(*e.event, [&raised, name = e.name] { raised.push_back(name); }));
   }
   const struct {
     const char* ev;
@@ -173,7 +174,8 @@ TEST_F(AdapterTest, AppLovinManagerActsOnTheFirstKeywordAMessageContains) {
     world.ClearLogs();
     raised.clear();
     manager->onAppLovinEventReceived(c.ev);
-    std::vector<std::pair<engine::LogLevel, std::string>> expected{{engine::LogLevel::Info, std::string("!!!! ") + c.ev}};
+    std::vector<std::pair<engine::LogLevel, std::string>> expected{
+        {engine::LogLevel::Info, std::string("!!!! ") + c.ev}};
     if (c.log != nullptr) expected.emplace_back(c.level, c.log);
     std::vector<std::pair<engine::LogLevel, std::string>> logged;
     for (const auto& e : world.Logs().Entries()) logged.emplace_back(e.level, e.text);
@@ -196,7 +198,9 @@ TEST_F(AdapterTest, AppLovinHandlersRaiseTheirCallbacksInOrder) {
       {&A::onIncentivizedAdLoadSucceeded, "_onIncentivizedAdLoadSucceeded", {"onIncentivizedAdLoaded"}},
       {&A::onIncentivizedAdLoadFailed, "_onIncentivizedAdLoadFailed", {"onIncentivizedAdFailedLoading"}},
       {&A::onIncentivizedAdShown, "_onIncentivizedAdShown", {"onIncentivizedAdShowed", "onIncentivizedAdAudioStarted"}},
-      {&A::onIncentivizedAdClosed, "_onIncentivizedAdClosed", {"onIncentivizedAdAudioFinished", "onIncentivizedAdClosed"}},
+      {&A::onIncentivizedAdClosed,
+       "_onIncentivizedAdClosed",
+       {"onIncentivizedAdAudioFinished", "onIncentivizedAdClosed"}},
       {&A::onIncentivizedAdCompleted, "_onIncentivizedAdCompleted", {"onIncentivizedAdCompleted"}},
       {&A::onIncentivizedAdIncompleted, "_onIncentivizedAdIncompleted", {"onIncentivizedAdIncompleted"}},
       {&A::onInterstitialLoadSucceeded, "_onInterstitialLoadSucceeded", {"onInterstitialLoaded"}},
@@ -278,13 +282,15 @@ TEST_F(AdapterTest, IronsourceShowsAnInterstitialThatWasNotReadyOnceItIs) {
   Heard heard(*adapter);
   world.ClearLogs();
   adapter->showInterstitial("");
-  EXPECT_TRUE(ads_testing::LoggedInOrder(world, {"Ironsource - showInterstitial", "isInterstitialAvailable False",
-                                                 "Ironsource - loadInterstitial"}));
+  EXPECT_TRUE(ads_testing::LoggedInOrder(
+      world, {"Ironsource - showInterstitial", "isInterstitialAvailable False", "Ironsource - loadInterstitial"}));
   ASSERT_TRUE(world.RunUntil([&] { return !heard.got.empty() && heard.got.back() == "onInterstitialClosed"; }, 5.0));
-  EXPECT_EQ(heard.TakeWithoutRewardedLoads(), (Lines{"onInterstitialLoaded", "onInterstitialShowed", "onInterstitialAudioStarted",
-                                                    "onInterstitialAudioFinished", "onInterstitialClosed"}));
-  EXPECT_TRUE(ads_testing::LoggedInOrder(world, {"Ironsource - InterstitialAdReadyEvent", "Ironsource - InterstitialAdOpenedEvent",
-                                                 "Ironsource - InterstitialAdClosedEvent"}));
+  EXPECT_EQ(heard.TakeWithoutRewardedLoads(),
+            (Lines{"onInterstitialLoaded", "onInterstitialShowed", "onInterstitialAudioStarted",
+                   "onInterstitialAudioFinished", "onInterstitialClosed"}));
+  EXPECT_TRUE(ads_testing::LoggedInOrder(
+      world, {"Ironsource - InterstitialAdReadyEvent", "Ironsource - InterstitialAdOpenedEvent",
+              "Ironsource - InterstitialAdClosedEvent"}));
 }
 
 TEST_F(AdapterTest, IronsourceShowsARewardedVideoAsSoonAsOneIsAvailable) {
@@ -293,8 +299,9 @@ TEST_F(AdapterTest, IronsourceShowsARewardedVideoAsSoonAsOneIsAvailable) {
   // Asked before the SDK had fetched its first video.
   adapter->showIncentivizedAd("");
   ASSERT_TRUE(world.RunUntil([&] { return !heard.got.empty() && heard.got.back() == "onIncentivizedAdClosed"; }, 5.0));
-  EXPECT_EQ(heard.Take(), (Lines{"onIncentivizedAdLoaded", "onIncentivizedAdShowed", "onIncentivizedAdAudioStarted",
-                                 "onIncentivizedAdCompleted", "onIncentivizedAdAudioFinished", "onIncentivizedAdClosed"}));
+  EXPECT_EQ(heard.Take(),
+            (Lines{"onIncentivizedAdLoaded", "onIncentivizedAdShowed", "onIncentivizedAdAudioStarted",
+                   "onIncentivizedAdCompleted", "onIncentivizedAdAudioFinished", "onIncentivizedAdClosed"}));
   EXPECT_TRUE(world.Logged("Ironsource - RewardedVideoAvailabilityChangedEvent True"));
   EXPECT_TRUE(world.Logged("Ironsource - RewardedVideoAvailabilityChangedEvent False"));
   // With one available, a load answers at once.
@@ -336,10 +343,11 @@ TEST_F(AdapterTest, IronsourceLogsErrorsWithTheirDescriptionAndCode) {
   adapter->showIncentivizedAd("");
   world.RunFor(0.5);
   EXPECT_TRUE(world.Logged("Ironsource - InterstitialAdLoadFailedEvent Load failed: no fill 509"));
-  EXPECT_TRUE(world.Logged("Ironsource - RewardedVideoAdShowFailedEvent Show failed: the video could not be played 1023"));
+  EXPECT_TRUE(
+      world.Logged("Ironsource - RewardedVideoAdShowFailedEvent Show failed: the video could not be played 1023"));
   // After a failed show the SDK fetches the next video by itself.
-  EXPECT_EQ(heard.Take(), (Lines{"onInterstitialFailedLoading", "onIncentivizedAdLoaded", "onIncentivizedAdFailedShowing",
-                                 "onIncentivizedAdLoaded"}));
+  EXPECT_EQ(heard.Take(), (Lines{"onInterstitialFailedLoading", "onIncentivizedAdLoaded",
+                                 "onIncentivizedAdFailedShowing", "onIncentivizedAdLoaded"}));
 }
 
 TEST_F(AdapterTest, IronsourceLoadsOneBannerForTwoShowsAndANewOneForARefresh) {

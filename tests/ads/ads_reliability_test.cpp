@@ -1,12 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "ads/ad_mediation_controller.h"
 #include "ads/adapters/inneractive_controller.h"
 #include "ads_rig.h"
@@ -15,6 +6,15 @@
 #include "engine/time.h"
 #include "foundation/do_on_main_thread.h"
 #include "platform/sim_ad_networks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -130,11 +130,21 @@ platform::AdProfile ProfileFor(Mode mode) {
   for (auto& row : p.kinds) {
     for (auto& kind : row) {
       switch (mode) {
-        case Mode::NoFill: kind.fillRate = 0.0f; break;
-        case Mode::LoadNeverAnswers: kind.loadHangRate = 1.0f; break;
-        case Mode::ShowFails: kind.showFailRate = 1.0f; break;
-        case Mode::ShowNeverAnswers: kind.showHangRate = 1.0f; break;
-        case Mode::ShowAnswersLate: kind.showLateRate = 1.0f; break;
+        case Mode::NoFill:
+          kind.fillRate = 0.0f;
+          break;
+        case Mode::LoadNeverAnswers:
+          kind.loadHangRate = 1.0f;
+          break;
+        case Mode::ShowFails:
+          kind.showFailRate = 1.0f;
+          break;
+        case Mode::ShowNeverAnswers:
+          kind.showHangRate = 1.0f;
+          break;
+        case Mode::ShowAnswersLate:
+          kind.showLateRate = 1.0f;
+          break;
         case Mode::Mixed:
           kind.fillRate = 0.7f;
           kind.loadHangRate = 0.15f;
@@ -143,7 +153,8 @@ platform::AdProfile ProfileFor(Mode mode) {
           kind.showLateRate = 0.1f;
           kind.loadLatencyMax = 3.0f;
           break;
-        default: break;
+        default:
+          break;
       }
     }
   }
@@ -282,52 +293,52 @@ TEST(AdsScenario, ARewardedVideoAndAnInterstitialLoadAndShowThroughTheMediation)
   EXPECT_TRUE(onMainThread);
   EXPECT_EQ(completed.n, 1);
   EXPECT_TRUE(LoggedInOrder(rig.world, {
-      "- AMC - Start cache IncentivizedAd",
-      "- AMC - Start loading the IncentivizedAd after 0 seconds",
-      "- AMC - Set auto-retry-load IncentivizedAd to: True",
-      "AppLovin - loadIncentivizedAd",
-      "!!!! LOADEDREWARDED",
-      "LOADEDREWARDED",
-      "AppLovin - _onIncentivizedAdLoadSucceeded",
-      "- AMC - onIncentivizedAdLoaded: ",
-      "- AMC - Start showing the IncentivizedAd",
-      "AppLovin - showIncentivizedAd",
-      "!!!! DISPLAYEDREWARDED",
-      "AppLovin - _onIncentivizedAdShown",
-      "- AMC - onIncentivizedAdShowed",
-      "- AMC - onIncentivizedAdAudioStarted",
-      "!!!! REWARDAPPROVED",
-      "REWARDAPPROVED",
-      "- AMC - onIncentivizedAdCompleted",
-      "!!!! REWARDAPPROVEDINFO|1|coins",
-      "!!!! HIDDENREWARDED",
-      "AppLovin - _onIncentivizedAdClosed",
-      "- AMC - onIncentivizedAdAudioFinished",
-      "- AMC - onIncentivizedAdClosed",
-      "- AMC - switchAdNetwork",
-  }));
+                                           "- AMC - Start cache IncentivizedAd",
+                                           "- AMC - Start loading the IncentivizedAd after 0 seconds",
+                                           "- AMC - Set auto-retry-load IncentivizedAd to: True",
+                                           "AppLovin - loadIncentivizedAd",
+                                           "!!!! LOADEDREWARDED",
+                                           "LOADEDREWARDED",
+                                           "AppLovin - _onIncentivizedAdLoadSucceeded",
+                                           "- AMC - onIncentivizedAdLoaded: ",
+                                           "- AMC - Start showing the IncentivizedAd",
+                                           "AppLovin - showIncentivizedAd",
+                                           "!!!! DISPLAYEDREWARDED",
+                                           "AppLovin - _onIncentivizedAdShown",
+                                           "- AMC - onIncentivizedAdShowed",
+                                           "- AMC - onIncentivizedAdAudioStarted",
+                                           "!!!! REWARDAPPROVED",
+                                           "REWARDAPPROVED",
+                                           "- AMC - onIncentivizedAdCompleted",
+                                           "!!!! REWARDAPPROVEDINFO|1|coins",
+                                           "!!!! HIDDENREWARDED",
+                                           "AppLovin - _onIncentivizedAdClosed",
+                                           "- AMC - onIncentivizedAdAudioFinished",
+                                           "- AMC - onIncentivizedAdClosed",
+                                           "- AMC - switchAdNetwork",
+                                       }));
 
   rig.world.ClearLogs();
   rig.amc->loadAndShowInterstitial(0, true);
   ASSERT_TRUE(rig.world.RunUntil([&] { return interstitialClosed.n == 1; }, 10.0));
   EXPECT_TRUE(LoggedInOrder(rig.world, {
-      "- AMC - Start cache & show Interstitial",
-      "- AMC - Start loading the Interstitial after 0 seconds",
-      "- AMC - no cached interstitial, load.",
-      "AppLovin - loadInterstitial",
-      "!!!! LOADEDINTER",
-      "Applovin - LOADEDINTER",
-      "- AMC - onInterstitialLoaded: ",
-      "- AMC - Start showing the Interstitial",
-      "AppLovin - showInterstitial",
-      "!!!! DISPLAYEDINTER",
-      "AppLovin - _onInterstitialShown",
-      "- AMC - onInterstitialShowed",
-      "!!!! HIDDENINTER",
-      "AppLovin - _onInterstitialClosed",
-      "- AMC - onInterstitialClosed",
-      "- AMC - switchAdNetwork",
-  }));
+                                           "- AMC - Start cache & show Interstitial",
+                                           "- AMC - Start loading the Interstitial after 0 seconds",
+                                           "- AMC - no cached interstitial, load.",
+                                           "AppLovin - loadInterstitial",
+                                           "!!!! LOADEDINTER",
+                                           "Applovin - LOADEDINTER",
+                                           "- AMC - onInterstitialLoaded: ",
+                                           "- AMC - Start showing the Interstitial",
+                                           "AppLovin - showInterstitial",
+                                           "!!!! DISPLAYEDINTER",
+                                           "AppLovin - _onInterstitialShown",
+                                           "- AMC - onInterstitialShowed",
+                                           "!!!! HIDDENINTER",
+                                           "AppLovin - _onInterstitialClosed",
+                                           "- AMC - onInterstitialClosed",
+                                           "- AMC - switchAdNetwork",
+                                       }));
   // The AppLovin interstitial has no sound of its own.
   EXPECT_FALSE(rig.world.Logged("- AMC - onInterstitialAudioStarted"));
   EXPECT_FALSE(rig.amc->isFullScreenAdShowing());

@@ -3,13 +3,7 @@
 // A headless world with this game's platform record, the simulated networks on a prompt profile
 // and a started mediation, for the ads tests.
 
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <initializer_list>
-#include <string>
-#include <vector>
-
+#include "../platform/prompt_ad_profile.h"
 #include "ads/ad_mediation_controller.h"
 #include "engine/engine.h"
 #include "engine/event.h"
@@ -20,7 +14,13 @@
 #include "services/app_config.h"
 #include "services/platform_settings.h"
 #include "services/slugger_platform.h"
-#include "../platform/prompt_ad_profile.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 namespace ads_testing {
 
@@ -102,7 +102,8 @@ inline void PutOnScreen(Rig& rig, ADType kind) {
 // Adds to a static event for the scope of a test.
 class Listen {
  public:
-  Listen(engine::Event<>& event, std::function<void()> callback) : event_(event), token_(event.Add(std::move(callback))) {}
+  Listen(engine::Event<>& event, std::function<void()> callback)
+      : event_(event), token_(event.Add(std::move(callback))) {}
   ~Listen() { event_.Remove(token_); }
   Listen(const Listen&) = delete;
   Listen& operator=(const Listen&) = delete;

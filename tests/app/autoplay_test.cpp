@@ -1,14 +1,3 @@
-#include <chrono>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
 #include "app/autoplay_bot.h"
 #include "app/play_summary.h"
 #include "engine/engine.h"
@@ -17,16 +6,27 @@
 #include "engine/scene_object.h"
 #include "engine/testing/temp_folder.h"
 #include "engine/testing/world.h"
-#include "platform/ad_profile.h"
-#include "platform/sim_ad_networks.h"
 #include "game/ball_controller.h"
 #include "game/game_controller.h"
 #include "game/game_enums.h"
+#include "platform/ad_profile.h"
+#include "platform/sim_ad_networks.h"
 #include "progression/game_save.h"
 #include "scenes/game_scene.h"
 #include "screens/game_view_controller.h"
 #include "ui/panel.h"
 #include "ui/widget.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 

@@ -1,15 +1,14 @@
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <array>
-#include <filesystem>
-#include <string>
-#include <vector>
+#include "engine/testing/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/testing/temp_folder.h"
+#include <array>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -40,7 +39,8 @@ Result RunSlugger(const std::vector<std::string>& args) {
   Result result;
   std::array<char, 4096> buffer{};
   ssize_t n = 0;
-  while ((n = read(pipeFds[0], buffer.data(), buffer.size())) > 0) result.out.append(buffer.data(), static_cast<std::size_t>(n));
+  while ((n = read(pipeFds[0], buffer.data(), buffer.size())) > 0)
+    result.out.append(buffer.data(), static_cast<std::size_t>(n));
   close(pipeFds[0]);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -51,19 +51,21 @@ Result RunSlugger(const std::vector<std::string>& args) {
 nlohmann::json LastLine(const std::string& out) {
   const std::size_t end = out.find_last_not_of('\n');
   const std::size_t start = out.rfind('\n', end);
-  return nlohmann::json::parse(out.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1));
+  return nlohmann::json::parse(
+      out.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1));
 }
 
 TEST(CommandLine, AHeadlessPerfectBotClearsAStageAndTheNextRunStartsThere) {
   engine::testing::TempFolder data;
-  const Result first = RunSlugger({"--headless", "--fast", "--bot", "perfect", "--seed", "1", "--seconds", "300", "--data-dir",
-                            data.Path().string()});
+  const Result first = RunSlugger({"--headless", "--fast", "--bot", "perfect", "--seed", "1", "--seconds", "300",
+                                   "--data-dir", data.Path().string()});
   ASSERT_EQ(first.exitCode, 0) << first.out;
   const nlohmann::json played = LastLine(first.out);
   EXPECT_EQ(played["frames"], 18000);
   EXPECT_GE(played["stage"].get<int>(), 1);
   EXPECT_GT(played["hits"].get<int>(), 12);
-  const Result second = RunSlugger({"--headless", "--fast", "--bot", "off", "--frames", "30", "--data-dir", data.Path().string()});
+  const Result second =
+      RunSlugger({"--headless", "--fast", "--bot", "off", "--frames", "30", "--data-dir", data.Path().string()});
   ASSERT_EQ(second.exitCode, 0);
   const nlohmann::json resumed = LastLine(second.out);
   EXPECT_EQ(resumed["stage"], played["stage"]);
@@ -74,7 +76,9 @@ TEST(CommandLine, AHeadlessPerfectBotClearsAStageAndTheNextRunStartsThere) {
 TEST(CommandLine, TwentyMinutesOfASloppyBotAreTenRunsAtLeastWithContinuesAndBatsDrawn) {
   engine::testing::TempFolder data;
   // A player back a day after the first start, when a draw is free.
-  ASSERT_EQ(RunSlugger({"--headless", "--fast", "--bot", "off", "--seconds", "1", "--data-dir", data.Path().string()}).exitCode, 0);
+  ASSERT_EQ(RunSlugger({"--headless", "--fast", "--bot", "off", "--seconds", "1", "--data-dir", data.Path().string()})
+                .exitCode,
+            0);
   const Result run = RunSlugger({"--headless", "--fast", "--bot", "sloppy", "--seconds", "1200", "--clock-offset-hours",
                                  "25", "--data-dir", data.Path().string()});
   ASSERT_EQ(run.exitCode, 0) << run.out;
@@ -89,25 +93,26 @@ TEST(CommandLine, TwentyMinutesOfASloppyBotAreTenRunsAtLeastWithContinuesAndBats
 TEST(CommandLine, AScreenshotAfterALogLineWaitsForItAndFailsWhenItNeverComes) {
   engine::testing::TempFolder data;
   const std::string png = (data.Path() / "miss.png").string();
-  const Result miss = RunSlugger({"--headless", "--bot", "sloppy", "--screenshot", png, "--after",
-                                  "Change State To: Gameover", "--at", "0.25", "--seconds", "300", "--data-dir",
-                                  (data.Path() / "a").string()});
+  const Result miss =
+      RunSlugger({"--headless", "--bot", "sloppy", "--screenshot", png, "--after", "Change State To: Gameover", "--at",
+                  "0.25", "--seconds", "300", "--data-dir", (data.Path() / "a").string()});
   ASSERT_EQ(miss.exitCode, 0) << miss.out;
   const nlohmann::json summary = LastLine(miss.out);
   EXPECT_EQ(summary["state"], "Gameover");
   EXPECT_GE(summary["misses"].get<int>(), 1);
   EXPECT_GT(std::filesystem::file_size(png), 1000u);
 
-  const Result never = RunSlugger({"--headless", "--bot", "off", "--screenshot", (data.Path() / "never.png").string(),
-                                   "--after", "Change State To: Gameover", "--seconds", "5", "--data-dir",
-                                   (data.Path() / "b").string()});
+  const Result never =
+      RunSlugger({"--headless", "--bot", "off", "--screenshot", (data.Path() / "never.png").string(), "--after",
+                  "Change State To: Gameover", "--seconds", "5", "--data-dir", (data.Path() / "b").string()});
   EXPECT_EQ(never.exitCode, 1);
   EXPECT_FALSE(std::filesystem::exists(data.Path() / "never.png"));
 }
 
 TEST(CommandLine, ShopOpensTheBatShopAndStaysThere) {
   engine::testing::TempFolder data;
-  const Result run = RunSlugger({"--headless", "--fast", "--shop", "--seconds", "3", "--data-dir", data.Path().string()});
+  const Result run =
+      RunSlugger({"--headless", "--fast", "--shop", "--seconds", "3", "--data-dir", data.Path().string()});
   ASSERT_EQ(run.exitCode, 0) << run.out;
   const nlohmann::json summary = LastLine(run.out);
   EXPECT_EQ(summary["state"], "ShopBat");
@@ -115,9 +120,13 @@ TEST(CommandLine, ShopOpensTheBatShopAndStaysThere) {
 }
 
 TEST(CommandLine, BadArgumentsExitWithTwo) {
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"--bot", "great"}, {"--seconds", "-1"}, {"--frames", "10", "--seconds", "1"}, {"--nonsense"}, {"--seed"},
-           {"--after", "Gameover"}}) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--bot", "great"},
+                                             {"--seconds", "-1"},
+                                             {"--frames", "10", "--seconds", "1"},
+                                             {"--nonsense"},
+                                             {"--seed"},
+                                             {"--after", "Gameover"}}) {
     EXPECT_EQ(RunSlugger(args).exitCode, 2) << args.front();
   }
   EXPECT_EQ(RunSlugger({"--help"}).exitCode, 0);

@@ -1,7 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "audio/app_audio_controller.h"
 #include "audio/audio_controller.h"
 #include "audio/audio_templates.h"
@@ -9,6 +5,10 @@
 #include "engine/event.h"
 #include "engine/scene_object.h"
 #include "engine/testing/world.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 

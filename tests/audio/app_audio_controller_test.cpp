@@ -1,11 +1,5 @@
 #include "audio/app_audio_controller.h"
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <string>
-#include <vector>
-
 #include "audio/audio_controller.h"
 #include "audio/audio_templates.h"
 #include "engine/audio/audio_clock.h"
@@ -14,6 +8,12 @@
 #include "engine/audio/synth.h"
 #include "engine/resources.h"
 #include "engine/testing/world.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -48,7 +48,8 @@ class SoundTableTest : public ::testing::Test {
 };
 
 TEST_F(SoundTableTest, PlaysTheFirstEntryOfANameOnceAndWarnsOfTheDuplicate) {
-  Build({{"clicked", Constant("click-1", 0.2f, 0.05)}, {"coin", Constant("coin", 0.2f, 0.05)},
+  Build({{"clicked", Constant("click-1", 0.2f, 0.05)},
+         {"coin", Constant("coin", 0.2f, 0.05)},
          {"clicked", Constant("click-2", 0.2f, 0.05)}},
         {{"bgm", Constant("song", 0.2f, 4.0)}, {"clicked", Constant("not-an-effect", 0.2f, 1.0)}});
   EXPECT_EQ(AppAudioController::Instance(), table);
@@ -75,16 +76,25 @@ TEST_F(SoundTableTest, ANameMissingFromItsTableIsAnErrorNamingItAndPlaysNothing)
   engine::AudioSource* loop = engine::CreateObject("loop")->AddComponent<engine::AudioSource>();
   AppAudioController::FadeInLoopSFX(loop, "hum");
   world.Step(3);
-  EXPECT_EQ(world.Logs().Count(engine::LogLevel::Error, "AppAudioController: no sound effect named \"bgm\"; nothing is played"), 1u);
-  EXPECT_EQ(world.Logs().Count(engine::LogLevel::Error, "AppAudioController: no music named \"coin\"; nothing is played"), 1u);
-  EXPECT_EQ(world.Logs().Count(engine::LogLevel::Error, "AppAudioController: no music named \"intro\"; nothing is played"), 1u);
-  EXPECT_EQ(world.Logs().Count(engine::LogLevel::Error, "AppAudioController: no sound effect named \"hum\"; nothing is played"), 1u);
+  EXPECT_EQ(world.Logs().Count(engine::LogLevel::Error,
+                               "AppAudioController: no sound effect named \"bgm\"; nothing is played"),
+            1u);
+  EXPECT_EQ(
+      world.Logs().Count(engine::LogLevel::Error, "AppAudioController: no music named \"coin\"; nothing is played"),
+      1u);
+  EXPECT_EQ(
+      world.Logs().Count(engine::LogLevel::Error, "AppAudioController: no music named \"intro\"; nothing is played"),
+      1u);
+  EXPECT_EQ(world.Logs().Count(engine::LogLevel::Error,
+                               "AppAudioController: no sound effect named \"hum\"; nothing is played"),
+            1u);
   EXPECT_TRUE(AudioMixer::Get().Capture().events.empty());
   EXPECT_FALSE(loop->IsPlaying());
 }
 
 TEST_F(SoundTableTest, MusicAndLoopingEffectsGoThroughTheController) {
-  Build({{"hum", Constant("hum", 0.2f, 0.5)}}, {{"intro", Constant("intro", 0.2f, 0.25)}, {"bgm", Constant("song", 0.2f, 1.0)}});
+  Build({{"hum", Constant("hum", 0.2f, 0.5)}},
+        {{"intro", Constant("intro", 0.2f, 0.25)}, {"bgm", Constant("song", 0.2f, 1.0)}});
   world.Step();
   const std::int64_t now = engine::AudioClock::Frames();
   AppAudioController::playBGM("intro", "bgm");

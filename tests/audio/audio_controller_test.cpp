@@ -1,15 +1,15 @@
 #include "audio/audio_controller.h"
 
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "audio/audio_templates.h"
 #include "engine/audio/audio_clock.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
 #include "engine/testing/world.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -190,7 +190,7 @@ TEST_F(AudioControllerTest, TheLoopStartsOnTheFrameAfterTheIntroEnds) {
   ASSERT_EQ(introStart.size(), 1u);
   ASSERT_EQ(loopStart.size(), 1u);
   EXPECT_EQ(introStart[0].frame, now);
-  EXPECT_EQ(loopStart[0].frame, now + 168000);  // 3.5 s later, to the frame
+  EXPECT_EQ(loopStart[0].frame, now + 168000);       // 3.5 s later, to the frame
   EXPECT_FLOAT_EQ(capture.At(now + 167999), 0.05f);  // both at the music's volume 0.5
   EXPECT_FLOAT_EQ(capture.At(now + 168000), 0.1f);
   EXPECT_FLOAT_EQ(capture.At(now + 168000 + 96000 + 5), 0.1f);  // looping

@@ -1,12 +1,12 @@
 #include "engine/animation_curve.h"
 
+#include "engine/log.h"
+#include "engine/testing/log_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
-
-#include "engine/log.h"
-#include "engine/testing/log_capture.h"
 
 namespace {
 
@@ -22,11 +22,11 @@ TEST(AnimationCurve, PresetsAtTheirEndsAndMiddle) {
   const AnimationCurve linear = AnimationCurve::Linear(1.0f, 2.0f, 3.0f, 6.0f);
   const AnimationCurve ease = AnimationCurve::EaseInOut(1.0f, 2.0f, 3.0f, 6.0f);
   const Case cases[] = {
-      {1.0f, 2.0f, 2.0f},      // first key
-      {2.0f, 4.0f, 4.0f},      // middle: both halfway
-      {1.5f, 3.0f, 2.625f},    // quarter: the ease lags (3s^2 - 2s^3 = 0.15625)
-      {2.5f, 5.0f, 5.375f},    // three quarters: and leads
-      {3.0f, 6.0f, 6.0f},      // last key
+      {1.0f, 2.0f, 2.0f},    // first key
+      {2.0f, 4.0f, 4.0f},    // middle: both halfway
+      {1.5f, 3.0f, 2.625f},  // quarter: the ease lags (3s^2 - 2s^3 = 0.15625)
+      {2.5f, 5.0f, 5.375f},  // three quarters: and leads
+      {3.0f, 6.0f, 6.0f},    // last key
   };
   for (const Case& c : cases) {
     EXPECT_FLOAT_EQ(linear.Evaluate(c.t), c.linear) << c.t;
@@ -92,7 +92,6 @@ TEST(AnimationCurve, KeysAreSortedWhateverTheInsertionOrder) {
   EXPECT_EQ(curve.Length(), 4u);
   EXPECT_EQ(curve.Evaluate(1.0f), 10.0f);
   EXPECT_EQ(capture->CountLevel(engine::LogLevel::Warning), 2u);
-
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
+#include "engine/event.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "engine/event.h"
 
 namespace {
 
@@ -33,8 +33,8 @@ TEST(Event, RaiseWalksASnapshot) {
   engine::EventToken second;
   e.Add([&] {
     got.push_back("first");
-    e.Remove(second);                                   // removed during the raise: skipped
-    e.Add([&] { got.push_back("added during"); });      // added during the raise: next time
+    e.Remove(second);                               // removed during the raise: skipped
+    e.Add([&] { got.push_back("added during"); });  // added during the raise: next time
   });
   second = e.Add([&] { got.push_back("second"); });
   e.Raise();

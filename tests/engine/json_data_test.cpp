@@ -1,12 +1,12 @@
 #include "engine/json_data.h"
 
-#include <gtest/gtest.h>
-
-#include <fstream>
-
 #include "engine/engine.h"
 #include "engine/testing/log_capture.h"
 #include "engine/testing/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace {
 
@@ -76,12 +76,18 @@ TEST(JsonData, AFieldOfTheWrongKindIsNamedByItsPath) {
     bool found;
     const char* error;
   } cases[] = {
-      {"n", JsonType::Number, true, ""},       {"i", JsonType::Number, true, ""},
-      {"t", JsonType::Text, true, ""},         {"l", JsonType::Array, true, ""},
-      {"o", JsonType::Object, true, ""},       {"b", JsonType::Bool, true, ""},
-      {"missing", JsonType::Number, false, ""}, {"t", JsonType::Number, false, "at.t must be a number"},
-      {"n", JsonType::Text, false, "at.n must be a text"}, {"o", JsonType::Array, false, "at.o must be an array"},
-      {"l", JsonType::Object, false, "at.l must be an object"}, {"i", JsonType::Bool, false, "at.i must be true or false"},
+      {"n", JsonType::Number, true, ""},
+      {"i", JsonType::Number, true, ""},
+      {"t", JsonType::Text, true, ""},
+      {"l", JsonType::Array, true, ""},
+      {"o", JsonType::Object, true, ""},
+      {"b", JsonType::Bool, true, ""},
+      {"missing", JsonType::Number, false, ""},
+      {"t", JsonType::Number, false, "at.t must be a number"},
+      {"n", JsonType::Text, false, "at.n must be a text"},
+      {"o", JsonType::Array, false, "at.o must be an array"},
+      {"l", JsonType::Object, false, "at.l must be an object"},
+      {"i", JsonType::Bool, false, "at.i must be true or false"},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -13,12 +13,12 @@ TEST(Letterbox, FitsTheCanvasWholeAndCentred) {
     glm::vec2 offset;
   };
   const Case cases[] = {
-      {540, 960, {1080, 1920}, 0.5f, {0, 0}},               // exactly 9:16
+      {540, 960, {1080, 1920}, 0.5f, {0, 0}},  // exactly 9:16
       {1080, 1920, {1080, 1920}, 1.0f, {0, 0}},
-      {1000, 960, {1080, 1920}, 0.5f, {230, 0}},            // wider: bars left and right
-      {540, 1200, {1080, 2400}, 0.5f, {0, 0}},              // taller: more canvas above and below
-      {1, 1, {1080, 1920}, 1.0f / 1920.0f, {0.21875f, 0}},  // tiny
-      {0, -5, {1080, 1920}, 1.0f / 1920.0f, {0.21875f, 0}}, // nonsense sizes count as 1
+      {1000, 960, {1080, 1920}, 0.5f, {230, 0}},             // wider: bars left and right
+      {540, 1200, {1080, 2400}, 0.5f, {0, 0}},               // taller: more canvas above and below
+      {1, 1, {1080, 1920}, 1.0f / 1920.0f, {0.21875f, 0}},   // tiny
+      {0, -5, {1080, 1920}, 1.0f / 1920.0f, {0.21875f, 0}},  // nonsense sizes count as 1
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);

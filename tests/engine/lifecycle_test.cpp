@@ -1,11 +1,11 @@
+#include "engine/engine.h"
+#include "engine/ref.h"
+#include "engine/testing/world.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "engine/engine.h"
-#include "engine/ref.h"
-#include "engine/testing/world.h"
 
 namespace {
 

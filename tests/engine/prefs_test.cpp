@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -26,6 +25,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace engine {
@@ -108,11 +108,17 @@ using PrefsStoreTest = PrefsFixture;
 TEST_F(PrefsStoreTest, ValuesRoundTripExactlyAndSurviveReopen) {
   const std::vector<int> ints = {0, 1, -1, 42, INT_MAX, INT_MIN};
   constexpr float kInf = std::numeric_limits<float>::infinity();
-  const std::vector<float> floats = {0.0f,    -0.0f,   0.1f,  3.14159265f, -2.5f, FLT_MAX, -FLT_MAX,
-                                     FLT_MIN, std::numeric_limits<float>::denorm_min(), 1e-30f, kInf, -kInf};
+  const std::vector<float> floats = {
+      0.0f,   -0.0f, 0.1f, 3.14159265f, -2.5f, FLT_MAX, -FLT_MAX, FLT_MIN, std::numeric_limits<float>::denorm_min(),
+      1e-30f, kInf,  -kInf};
   const std::vector<std::string> strings = {"",
                                             "hello",
-                                            "\xc3\xbc" "n" "\xc3\xaf" "c" "\xc3\xb8" "de \xe2\x9a\xbe",
+                                            "\xc3\xbc"
+                                            "n"
+                                            "\xc3\xaf"
+                                            "c"
+                                            "\xc3\xb8"
+                                            "de \xe2\x9a\xbe",
                                             "nul\0inside"s,
                                             "line\nbreak",
                                             std::string(100000, 'x')};
@@ -243,9 +249,9 @@ TEST_F(PrefsStoreTest, HasKeyDeleteKeyDeleteAll) {
 }
 
 TEST_F(PrefsStoreTest, KeysWithQuotesAndSqlArePlainKeys) {
-  const std::vector<std::string> keys = {"a'b",         "'; DROP TABLE prefs; --", "\" OR 1=1 --", "",
-                                         "%_*?",        "x\0y"s,                    "x",            "key with spaces",
-                                         "?1",          "\xff\xfe not utf-8"};
+  const std::vector<std::string> keys = {
+      "a'b", "'; DROP TABLE prefs; --", "\" OR 1=1 --", "", "%_*?", "x\0y"s, "x", "key with spaces",
+      "?1",  "\xff\xfe not utf-8"};
   PrefsStore store(Db());
   for (std::size_t i = 0; i < keys.size(); ++i) store.SetInt(keys[i], static_cast<int>(i) + 100);
   for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(store.GetInt(keys[i]), static_cast<int>(i) + 100) << i;
@@ -444,8 +450,9 @@ TEST_F(PrefsCrash, SurvivesSigkill) {
   for (int round = 0; round < 20; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     // The first child must commit at least once, so there is a value to check from the start.
-    const testing::KilledWriter child = testing::KillWhileWriting([this](int fd) { CountForever(Db(), fd); }, stored,
-                                                                  round == 0 ? 5000 : 0, std::chrono::microseconds(delayUs(rng)));
+    const testing::KilledWriter child =
+        testing::KillWhileWriting([this](int fd) { CountForever(Db(), fd); }, stored, round == 0 ? 5000 : 0,
+                                  std::chrono::microseconds(delayUs(rng)));
     ASSERT_TRUE(child.killed) << "the child ended on its own";
     if (round == 0) {
       ASSERT_TRUE(child.reported);

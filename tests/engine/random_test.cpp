@@ -1,5 +1,8 @@
 #include "engine/random.h"
 
+#include "engine/log.h"
+#include "engine/testing/log_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,9 +11,6 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "engine/log.h"
-#include "engine/testing/log_capture.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ TEST(Random, FloatDrawsStayInsideTheirBounds) {
     float min;
     float max;
   };
-  const Case cases[] = {{0.0f, 1.0f}, {-5.0f, 5.0f}, {110.0f, 150.0f}, {0.1f, 0.3f},
+  const Case cases[] = {{0.0f, 1.0f}, {-5.0f, 5.0f}, {110.0f, 150.0f},    {0.1f, 0.3f},
                         {2.0f, 2.0f}, {3.0f, -1.0f}, {-3.4e38f, 3.4e38f}, {1e-30f, 2e-30f}};
   Random::Generator gen(5);
   for (const Case& c : cases) {
@@ -95,9 +95,12 @@ TEST(Random, IntDrawsNeverReachTheExclusiveMax) {
     int expectHi;  // inclusive
   };
   const Case cases[] = {
-      {0, 10, 0, 9},    {-5, 5, -5, 4},  {4, 5, 4, 4},  // one value only: always min
-      {5, 5, 5, 5},     {5, 3, 5, 5},                  // empty range: min
-      {INT_MIN, INT_MAX, INT_MIN, INT_MAX - 1},        // the widest span
+      {0, 10, 0, 9},
+      {-5, 5, -5, 4},
+      {4, 5, 4, 4},  // one value only: always min
+      {5, 5, 5, 5},
+      {5, 3, 5, 5},                              // empty range: min
+      {INT_MIN, INT_MAX, INT_MIN, INT_MAX - 1},  // the widest span
       {INT_MAX - 1, INT_MAX, INT_MAX - 1, INT_MAX - 1},
   };
   Random::Generator gen(11);

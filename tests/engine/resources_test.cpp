@@ -1,13 +1,14 @@
+#include "engine/resources.h"
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/testing/log_capture.h"
+#include "engine/testing/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/resources.h"
-#include "engine/testing/log_capture.h"
-#include "engine/testing/temp_folder.h"
 
 namespace {
 

@@ -1,14 +1,15 @@
-#include <gtest/gtest.h>
-
-#include <stdexcept>
-#include <memory>
-#include <string>
-#include <vector>
+#include "engine/routine.h"
 
 #include "engine/engine.h"
-#include "engine/routine.h"
 #include "engine/testing/world.h"
 #include "engine/time.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 

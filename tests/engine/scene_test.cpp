@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "engine/engine.h"
 #include "engine/resources.h"
 #include "engine/scene_manager.h"
 #include "engine/testing/world.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -27,9 +27,8 @@ struct SceneTest : ::testing::Test {
       engine::CreateObject("keeper")->AddComponent<Marker>();
       engine::CreateObject("local")->AddComponent<Marker>();
     });
-    engine::SceneManager::Register("second", [](engine::Scene&) {
-      engine::CreateObject("newcomer")->AddComponent<Marker>();
-    });
+    engine::SceneManager::Register("second",
+                                   [](engine::Scene&) { engine::CreateObject("newcomer")->AddComponent<Marker>(); });
   }
   std::vector<std::string> Names(const engine::Scene& scene) {
     std::vector<std::string> out;

@@ -1,9 +1,10 @@
+#include "engine/settings.h"
+
+#include "engine/testing/world.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-
-#include "engine/settings.h"
-#include "engine/testing/world.h"
 
 namespace {
 

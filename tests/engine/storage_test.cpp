@@ -1,5 +1,7 @@
 #include "engine/storage.h"
 
+#include "engine/testing/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,8 +9,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include "engine/testing/temp_folder.h"
 
 namespace {
 
@@ -43,9 +43,11 @@ TEST(PlaceAside, TriesTheStampedNameThenNumberedOnesAndStopsAtAFailure) {
   EXPECT_EQ(*kept, tried[2]);
 
   int tries = 0;
-  EXPECT_FALSE(engine::PlaceAside("x", [&](const std::string&) { return ++tries, PlaceResult::Failed; }, reason));
+  EXPECT_FALSE(engine::PlaceAside(
+      "x", [&](const std::string&) { return ++tries, PlaceResult::Failed; }, reason));
   EXPECT_EQ(tries, 1);
-  EXPECT_FALSE(engine::PlaceAside("x", [](const std::string&) { return PlaceResult::Taken; }, reason));
+  EXPECT_FALSE(engine::PlaceAside(
+      "x", [](const std::string&) { return PlaceResult::Taken; }, reason));
   EXPECT_EQ(reason, "every name for the copy is taken");
 }
 

@@ -1,14 +1,14 @@
 #include "engine/subscriptions.h"
 
+#include "engine/component.h"
+#include "engine/scene_object.h"
+#include "engine/testing/world.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/component.h"
-#include "engine/scene_object.h"
-#include "engine/testing/world.h"
 
 namespace {
 

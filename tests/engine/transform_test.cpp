@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
-
-#include <glm/gtc/epsilon.hpp>
-
 #include "engine/engine.h"
 #include "engine/testing/world.h"
+
+#include <glm/gtc/epsilon.hpp>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -93,8 +92,8 @@ TEST(TransformEuler, RoundTripsAndNormalizes) {
     glm::vec3 out;
   };
   const Case cases[] = {
-      {{0, 0, 0}, {0, 0, 0}},       {{0, 0, -90}, {0, 0, 270}},    {{30, 45, 60}, {30, 45, 60}},
-      {{0, 0, 450}, {0, 0, 90}},    {{10, 200, 0}, {10, 200, 0}},  {{-20, 0, 10}, {340, 0, 10}},
+      {{0, 0, 0}, {0, 0, 0}},    {{0, 0, -90}, {0, 0, 270}},   {{30, 45, 60}, {30, 45, 60}},
+      {{0, 0, 450}, {0, 0, 90}}, {{10, 200, 0}, {10, 200, 0}}, {{-20, 0, 10}, {340, 0, 10}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.in.x << "," << c.in.y << "," << c.in.z);

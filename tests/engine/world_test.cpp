@@ -1,13 +1,14 @@
-#include <gtest/gtest.h>
-
-#include <chrono>
+#include "engine/testing/world.h"
 
 #include "engine/application.h"
 #include "engine/clock.h"
 #include "engine/input.h"
 #include "engine/screen.h"
-#include "engine/testing/world.h"
 #include "engine/time.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
 
 namespace {
 

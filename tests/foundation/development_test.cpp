@@ -1,14 +1,14 @@
 #include "foundation/development.h"
 
+#include "engine/log.h"
+#include "engine/testing/log_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "engine/log.h"
-#include "engine/testing/log_capture.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 #include "foundation/math_utils.h"
 
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/testing/log_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/log.h"
-#include "engine/random.h"
-#include "engine/testing/log_capture.h"
 
 namespace {
 
@@ -28,18 +28,16 @@ TEST_F(WeightedChoice, CertainChoicesAndFallThroughs) {
     bool logs;  // "Should not be happening"
   };
   const Case cases[] = {
-      {{0, 5}, 1, false},     {{3}, 0, false},        {{0, 0, 7, 0}, 2, false},
-      {{0, 0}, 0, true},      {{}, 0, true},
-      {{2, -3}, 0, false},    // negative total: the draw is 0, and 0 - 2 < 0
-      {{-5, 1}, 0, true},     // negative total whose walk never drops below 0
+      {{0, 5}, 1, false}, {{3}, 0, false}, {{0, 0, 7, 0}, 2, false},
+      {{0, 0}, 0, true},  {{}, 0, true},   {{2, -3}, 0, false},  // negative total: the draw is 0, and 0 - 2 < 0
+      {{-5, 1}, 0, true},                                        // negative total whose walk never drops below 0
   };
   for (const Case& c : cases) {
     for (int i = 0; i < 200; ++i) {
       capture_->Clear();
       const std::string label = testing::PrintToString(c.weights);
       ASSERT_EQ(MathUtils::RandomSelectWithWeight(c.weights), c.expected) << label;
-      ASSERT_EQ(capture_->Count(engine::LogLevel::Error, "Should not be happening"), c.logs ? 1u : 0u)
-          << label;
+      ASSERT_EQ(capture_->Count(engine::LogLevel::Error, "Should not be happening"), c.logs ? 1u : 0u) << label;
     }
   }
 }
@@ -65,8 +63,7 @@ TEST_F(WeightedChoice, ChancesFollowTheWeights) {
 
 TEST_F(WeightedChoice, TotalsBeyondTheIntRangeAreAnError) {
   EXPECT_EQ(MathUtils::RandomSelectWithWeight({INT_MAX, INT_MAX}), 0);
-  EXPECT_EQ(capture_->Count(engine::LogLevel::Error,
-                            "RandomSelectWithWeight: the weights add up beyond the int range"),
+  EXPECT_EQ(capture_->Count(engine::LogLevel::Error, "RandomSelectWithWeight: the weights add up beyond the int range"),
             1u);
   // Huge weights that still fit the range work as usual.
   EXPECT_EQ(MathUtils::RandomSelectWithWeight({0, INT_MAX}), 1);

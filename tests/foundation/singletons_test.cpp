@@ -1,9 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <thread>
-#include <vector>
-
 #include "engine/engine.h"
 #include "engine/scene_manager.h"
 #include "engine/testing/world.h"
@@ -11,6 +5,12 @@
 #include "foundation/global_data.h"
 #include "foundation/singleton.h"
 #include "foundation/singleton_mono.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -115,9 +115,8 @@ TEST_F(DispatcherTest, SurvivesSceneLoads) {
 
 TEST(GlobalData, FirstOfANameSurvivesLoadsAndLaterOnesAreDestroyedAtOnce) {
   World world;
-  engine::SceneManager::Register("level", [](engine::Scene&) {
-    engine::CreateObject("Settings")->AddComponent<GlobalData>();
-  });
+  engine::SceneManager::Register("level",
+                                 [](engine::Scene&) { engine::CreateObject("Settings")->AddComponent<GlobalData>(); });
   world.LoadScene("level");
   auto first = world.GetEngine().KeptScene().Objects();
   ASSERT_EQ(first.size(), 1u);

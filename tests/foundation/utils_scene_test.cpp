@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "engine/engine.h"
 #include "engine/testing/world.h"
 #include "foundation/utils.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

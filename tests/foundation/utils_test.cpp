@@ -1,5 +1,9 @@
 #include "foundation/utils.h"
 
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/testing/log_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,10 +18,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "engine/log.h"
-#include "engine/random.h"
-#include "engine/testing/log_capture.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ TEST_F(UtilsTest, IsDigitsOnly) {
     std::string_view text;
     bool expected;
   };
-  const Case cases[] = {{"", true},     {"0123456789", true}, {"7", true},   {"12a", false},
+  const Case cases[] = {{"", true},     {"0123456789", true}, {"7", true},    {"12a", false},
                         {" 12", false}, {"-1", false},        {"1.5", false}, {"\xd9\xa3", false}};
   for (const Case& c : cases) EXPECT_EQ(Utils::IsDigitsOnly(c.text), c.expected) << c.text;
 }
@@ -48,7 +48,7 @@ TEST_F(UtilsTest, TimeSpansPrintWithoutHours) {
   };
   const Case cases[] = {
       {0ms, "00:00", "00:00:00"},
-      {5s + 70ms, "00:05", "00:05:07"},            // hundredths are cut, not rounded
+      {5s + 70ms, "00:05", "00:05:07"},  // hundredths are cut, not rounded
       {59s + 999ms, "00:59", "00:59:99"},
       {1h + 2min + 3s + 450ms, "02:03", "02:03:45"},  // the hour is not printed
       {24h + 1h + 1min + 1s, "1.01:01", "1.01:01:00"},
@@ -67,9 +67,9 @@ TEST_F(UtilsTest, SecondsToStringRoundsToTheMillisecond) {
     std::string expected;
   };
   const Case cases[] = {
-      {0.0, "00:00:00"},    {1.5, "00:01:50"},      {61.239, "01:01:23"},
+      {0.0, "00:00:00"},    {1.5, "00:01:50"},       {61.239, "01:01:23"},
       {0.0096, "00:00:01"},  // 9.6 ms rounds to 10 ms: one hundredth
-      {3600.0, "00:00:00"},  {86400.5, "1.00:00:50"}, {-2.25, "00:-02:-25"},
+      {3600.0, "00:00:00"}, {86400.5, "1.00:00:50"}, {-2.25, "00:-02:-25"},
   };
   for (const Case& c : cases) EXPECT_EQ(Utils::SecondsToString(c.seconds), c.expected) << c.seconds;
   EXPECT_TRUE(capture_->Entries().empty());
@@ -88,10 +88,10 @@ TEST_F(UtilsTest, NumberSequencesCountInTheFactorialSystem) {
     std::vector<int> expected;
   };
   const Case cases[] = {
-      {3, 0, {0, 1, 2}}, {3, 1, {0, 2, 1}}, {3, 2, {1, 0, 2}}, {3, 3, {1, 2, 0}},
-      {3, 4, {2, 0, 1}}, {3, 5, {2, 1, 0}}, {3, 6, {0, 1, 2}},  // modulo 3!
-      {4, 23, {3, 2, 1, 0}},               {4, 9, {1, 2, 3, 0}},  // 9 = 1*3! + 1*2! + 1*1!
-      {1, 12345, {0}},                      {0, 7, {}},
+      {3, 0, {0, 1, 2}},     {3, 1, {0, 2, 1}},    {3, 2, {1, 0, 2}}, {3, 3, {1, 2, 0}},
+      {3, 4, {2, 0, 1}},     {3, 5, {2, 1, 0}},    {3, 6, {0, 1, 2}},  // modulo 3!
+      {4, 23, {3, 2, 1, 0}}, {4, 9, {1, 2, 3, 0}},                     // 9 = 1*3! + 1*2! + 1*1!
+      {1, 12345, {0}},       {0, 7, {}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Utils::GetNumberSequence(c.count, c.factor), c.expected) << c.count << "/" << c.factor;
@@ -138,17 +138,17 @@ TEST_F(UtilsTest, NameValidation) {
       {" space", 10, false},
       {"\tTab", 10, false},
       {"\xc2\xa0nbsp", 10, false},      // no-break space in front
-      {"\xe3\x80\x80wide", 10, false}, // ideographic space in front
+      {"\xe3\x80\x80wide", 10, false},  // ideographic space in front
       {"mid_dle.ok", 10, true},
       {"trailing ", 10, true},
       {"two\nlines", 20, false},
       {"cr\rhere", 20, false},
-      {"J\xc3\xbcrgen", 6, true},        // six characters in seven bytes
+      {"J\xc3\xbcrgen", 6, true},             // six characters in seven bytes
       {"\xe9\x87\x8e\xe7\x90\x83", 2, true},  // two CJK characters
       {"\xe9\x87\x8e\xe7\x90\x83", 1, false},
-      {"bad\xff", 10, false},             // not UTF-8
-      {"cut\xe9\x87", 10, false},        // sequence cut short
-      {"\xc0\xafover", 10, false},       // overlong encoding
+      {"bad\xff", 10, false},       // not UTF-8
+      {"cut\xe9\x87", 10, false},   // sequence cut short
+      {"\xc0\xafover", 10, false},  // overlong encoding
   };
   for (const Case& c : cases) EXPECT_EQ(Utils::NameValidation(c.name, c.limit), c.expected) << c.name;
 }
@@ -163,9 +163,9 @@ TEST_F(UtilsTest, VersionValues) {
       {"1.2", 10020.0},
       {"1.2.3", 10020.03},
       {"2.10.5", 20100.05},
-      {"1.2b3", 10020.0},       // the first run of digits only
-      {"v1.rc7", 10070.0},      // digits after letters count
-      {"1.x.3", 10000.03},      // no digits: 0
+      {"1.2b3", 10020.0},   // the first run of digits only
+      {"v1.rc7", 10070.0},  // digits after letters count
+      {"1.x.3", 10000.03},  // no digits: 0
       {"", 0.0},
       {"1.", 10000.0},
       {"99999999999999999999", 1e24},  // longer than any integer type

@@ -1,9 +1,3 @@
-#include <memory>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "engine/scene_object.h"
 #include "engine/testing/world.h"
 #include "engine/transform.h"
@@ -15,6 +9,12 @@
 #include "ui/sprite.h"
 #include "ui/texture.h"
 #include "ui/tween_position.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 

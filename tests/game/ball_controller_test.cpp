@@ -1,11 +1,5 @@
 #include "game/ball_controller.h"
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <string>
-#include <vector>
-
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/scene_object.h"
@@ -22,6 +16,12 @@
 #include "game/ball_x_pos.h"
 #include "game/bat_controller.h"
 #include "game_rig.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -62,8 +62,7 @@ class BallTest : public ::testing::Test {
 
 TEST_F(BallTest, TheFactoryBuildsOneMotionPerBlueprintInOrderAndLogsThem) {
   BallController* ball = make({motion(BallMoveType::ConstantSpeed, {{"speed_y_min", 1.0f}, {"speed_y_max", 1.0f}}),
-                               motion(static_cast<BallMoveType>(9), {}),
-                               motion(BallMoveType::XPortal, {})});
+                               motion(static_cast<BallMoveType>(9), {}), motion(BallMoveType::XPortal, {})});
   ASSERT_EQ(ball->ballDynamics().size(), 2u);
   EXPECT_NE(dynamic_cast<Ball_Normal*>(ball->ballDynamics()[0].Get()), nullptr);
   EXPECT_NE(dynamic_cast<Ball_XPortal*>(ball->ballDynamics()[1].Get()), nullptr);
@@ -98,9 +97,9 @@ TEST_F(BallTest, ItWaitsTheLaunchDelayThenMovesAndNeitherGrowsNorSpinsBeforeAHit
 
 TEST_F(BallTest, AnAcceleratingBallReachesItsFinalSpeedAtTheSweetSpot) {
   BallController* ball = launched({motion(BallMoveType::Accelerated, {{"speed_start_y_min", 1.0f},
-                                                                     {"speed_start_y_max", 1.0f},
-                                                                     {"speed_final_y_min", 3.0f},
-                                                                     {"speed_final_y_max", 3.0f}})});
+                                                                      {"speed_start_y_max", 1.0f},
+                                                                      {"speed_final_y_min", 3.0f},
+                                                                      {"speed_final_y_max", 3.0f}})});
   auto* acc = dynamic_cast<Ball_Acc*>(ball->ballDynamics()[0].Get());
   ASSERT_NE(acc, nullptr);
   EXPECT_FLOAT_EQ(acc->acc_y, 4.0f);
@@ -113,8 +112,9 @@ TEST_F(BallTest, PeaksAndRatiosRoundHalfToEvenAndRatiosStayEven) {
   EXPECT_EQ(roundHalfEven(3.5f), 4);
   EXPECT_EQ(roundHalfEven(-0.5f), 0);
   for (float drawn : {2.5f, 3.5f}) {
-    BallController* ball = make({motion(BallMoveType::Curved, {{"magnitude_min", 0.5f}, {"magnitude_max", 0.5f},
-                                                               {"peaks_min", drawn}, {"peaks_max", drawn}})});
+    BallController* ball =
+        make({motion(BallMoveType::Curved,
+                     {{"magnitude_min", 0.5f}, {"magnitude_max", 0.5f}, {"peaks_min", drawn}, {"peaks_max", drawn}})});
     EXPECT_EQ(dynamic_cast<Ball_Curved*>(ball->ballDynamics()[0].Get())->peaks, drawn == 2.5f ? 2 : 4);
   }
   const std::pair<float, int> ratios[] = {{3.2f, 4}, {2.8f, 2}, {3.0f, 2}, {5.5f, 6}, {0.4f, 2}};
@@ -125,11 +125,12 @@ TEST_F(BallTest, PeaksAndRatiosRoundHalfToEvenAndRatiosStayEven) {
 }
 
 TEST_F(BallTest, SwaysFollowTheirFormulasAndTheLaterMotionWinsTheSidewaysPosition) {
-  BallController* ball = launched({motion(BallMoveType::ConstantSpeed, {{"speed_y_min", 0.5f}, {"speed_y_max", 0.5f}}),
-                                   motion(BallMoveType::Curved, {{"magnitude_min", 0.4f}, {"magnitude_max", 0.4f},
-                                                                 {"peaks_min", 1.0f}, {"peaks_max", 1.0f}}),
-                                   motion(BallMoveType::BackForth, {{"magnitude_min", 0.1f}, {"magnitude_max", 0.1f},
-                                                                    {"peaks_min", 2.0f}, {"peaks_max", 2.0f}})});
+  BallController* ball =
+      launched({motion(BallMoveType::ConstantSpeed, {{"speed_y_min", 0.5f}, {"speed_y_max", 0.5f}}),
+                motion(BallMoveType::Curved,
+                       {{"magnitude_min", 0.4f}, {"magnitude_max", 0.4f}, {"peaks_min", 1.0f}, {"peaks_max", 1.0f}}),
+                motion(BallMoveType::BackForth,
+                       {{"magnitude_min", 0.1f}, {"magnitude_max", 0.1f}, {"peaks_min", 2.0f}, {"peaks_max", 2.0f}})});
   auto* curve = dynamic_cast<Ball_Curved*>(ball->ballDynamics()[1].Get());
   world.RunFor(1.0);
   const float y = ball->y;
@@ -137,9 +138,10 @@ TEST_F(BallTest, SwaysFollowTheirFormulasAndTheLaterMotionWinsTheSidewaysPositio
   // The back-and-forth sway was set before this frame's move, from the position before it.
   EXPECT_NEAR(ball->y_offset, std::sin((y - 0.5f / 60.0f) * 2.0f * kPi) * 0.1f, 1e-5f);
 
-  BallController* drift = launched({motion(BallMoveType::Curved, {{"magnitude_min", 0.4f}, {"magnitude_max", 0.4f},
-                                                                  {"peaks_min", 1.0f}, {"peaks_max", 1.0f}}),
-                                    motion(BallMoveType::XPos, {{"toYRatio", 2.0f}})});
+  BallController* drift =
+      launched({motion(BallMoveType::Curved,
+                       {{"magnitude_min", 0.4f}, {"magnitude_max", 0.4f}, {"peaks_min", 1.0f}, {"peaks_max", 1.0f}}),
+                motion(BallMoveType::XPos, {{"toYRatio", 2.0f}})});
   drift->y = 0.25f;
   drift->speed_y = 0.0f;
   world.Step(1);
@@ -148,8 +150,8 @@ TEST_F(BallTest, SwaysFollowTheirFormulasAndTheLaterMotionWinsTheSidewaysPositio
 }
 
 TEST_F(BallTest, AFadeIsOpaqueAtReleaseAndMinusAThirdAtHalfAPeriod) {
-  BallController* ball = launched({motion(BallMoveType::Fade, {{"magnitude_min", 1.0f}, {"magnitude_max", 1.0f},
-                                                               {"peaks", 2.0f}})});
+  BallController* ball =
+      launched({motion(BallMoveType::Fade, {{"magnitude_min", 1.0f}, {"magnitude_max", 1.0f}, {"peaks", 2.0f}})});
   world.Step(1);
   EXPECT_NEAR(ball->alpha(), 1.0f, 1e-3f);
   ball->y = 0.25f;  // half a period of two peaks
@@ -191,7 +193,8 @@ TEST_F(BallTest, AStruckBallFliesBackGrowsUpToThreeAndSpins) {
   BatController* bat = batObject->AddComponent<BatController>();
   bat->ID = "b0";
 
-  BallController* perfect = launched({motion(BallMoveType::ConstantSpeed, {{"speed_y_min", 0.6f}, {"speed_y_max", 0.6f}})});
+  BallController* perfect =
+      launched({motion(BallMoveType::ConstantSpeed, {{"speed_y_min", 0.6f}, {"speed_y_max", 0.6f}})});
   perfect->hit(*bat, 1.0f, false);
   EXPECT_EQ(perfect->flightStatus, FlightType::Output);
   EXPECT_FLOAT_EQ(perfect->speed_y, -5.0f);
@@ -214,7 +217,8 @@ TEST_F(BallTest, AStruckBallFliesBackGrowsUpToThreeAndSpins) {
     effect->GetTransform().SetLocalPosition(glm::vec3(7.0f));
     return effect;
   });
-  BallController* edge = launched({motion(BallMoveType::ConstantSpeed, {{"speed_y_min", 0.6f}, {"speed_y_max", 0.6f}})});
+  BallController* edge =
+      launched({motion(BallMoveType::ConstantSpeed, {{"speed_y_min", 0.6f}, {"speed_y_max", 0.6f}})});
   ASSERT_EQ(edge->trails.size(), 1u);
   engine::Ref<BallTrail> trail = edge->trails[0];
   edge->hit(*bat, 0.0f, true);

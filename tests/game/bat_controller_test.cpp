@@ -1,20 +1,20 @@
 #include "game/bat_controller.h"
 
+#include "engine/scene_object.h"
+#include "foundation/xml_io.h"
+#include "game/game_controller.h"
+#include "game_rig.h"
+#include "progression/game_save.h"
+#include "progression/random_item.h"
+#include "progression/random_item_system.h"
+#include "progression/shop_item.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include "engine/scene_object.h"
-#include "foundation/xml_io.h"
-#include "game/game_controller.h"
-#include "progression/game_save.h"
-#include "progression/random_item.h"
-#include "progression/random_item_system.h"
-#include "progression/shop_item.h"
-#include "game_rig.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 #include "game/game_controller.h"
 
+#include "engine/log.h"
+#include "foundation/xml_io.h"
+#include "game_rig.h"
+#include "platform/local_notifications.h"
+#include "progression/game_save.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "engine/log.h"
-#include "foundation/xml_io.h"
-#include "platform/local_notifications.h"
-#include "progression/game_save.h"
-#include "game_rig.h"
 
 namespace {
 
@@ -146,7 +146,8 @@ TEST(GameControllerRun, TwoContinuesThenGameOverAndTheCountIsBackForTheNextRun) 
   rig.world.RunFor(0.6);
   EXPECT_TRUE(rig.gameOverScreen());
   EXPECT_EQ(rig.game->getScore(), 0);
-  EXPECT_EQ(rig.text(rig.view->l_score), std::to_string(scoreBefore)) << "the HUD keeps the old score until the title screen";
+  EXPECT_EQ(rig.text(rig.view->l_score), std::to_string(scoreBefore))
+      << "the HUD keeps the old score until the title screen";
 
   ASSERT_TRUE(rig.game->requestTitleScreen());
   EXPECT_EQ(rig.text(rig.view->l_score), "0");

@@ -6,17 +6,14 @@
 // mediation over the simulated networks (videos fill at once unless told otherwise), and the
 // notification service. Taps go through the engine's input, frame by frame.
 
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <optional>
-
+#include "../platform/prompt_ad_profile.h"
+#include "../screens/game_view_rig.h"
 #include "ads/ad_mediation_controller.h"
 #include "engine/engine.h"
 #include "engine/resources.h"
 #include "engine/scene_object.h"
-#include "engine/time.h"
 #include "engine/testing/world.h"
+#include "engine/time.h"
 #include "game/ball_controller.h"
 #include "game/ball_factory.h"
 #include "game/ball_trail.h"
@@ -36,8 +33,11 @@
 #include "ui/sprite.h"
 #include "ui/trail_renderer.h"
 #include "ui_animation/ui_tweener_animation.h"
-#include "../platform/prompt_ad_profile.h"
-#include "../screens/game_view_rig.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 namespace game_testing {
 

@@ -1,16 +1,17 @@
+#include "game/hit_evaluation.h"
+
+#include "foundation/xml_io.h"
+#include "game/ball_controller.h"
+#include "game/bat_controller.h"
+#include "game/game_controller.h"
+#include "game_rig.h"
+#include "progression/game_save.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <optional>
 #include <string>
-
-#include "game/ball_controller.h"
-#include "game/bat_controller.h"
-#include "game/game_controller.h"
-#include "game/hit_evaluation.h"
-#include "progression/game_save.h"
-#include "foundation/xml_io.h"
-#include "game_rig.h"
 
 namespace {
 
@@ -32,7 +33,8 @@ BatProfile exampleBat() {
   const float radii[] = {0.3f, 0.2f, 0.12f, 0.06f, 0.02f};
   const float multipliers[] = {1.0f, 1.0f, 1.5f, 2.0f, 3.0f};
   const char* tags[] = {"OK", "NICE", "GREAT", "HOMERUN", "PERFECT"};
-  for (int i = 0; i < 5; i++) bat.batHitAreas.push_back({i + 1, radii[i], multipliers[i], i + 1, tags[i], 10.0f * (i + 1)});
+  for (int i = 0; i < 5; i++)
+    bat.batHitAreas.push_back({i + 1, radii[i], multipliers[i], i + 1, tags[i], 10.0f * (i + 1)});
   return bat;
 }
 
@@ -81,7 +83,8 @@ TEST(HitEvaluation, TheDistanceFromTheSweetSpotPicksTheArea) {
 TEST(HitEvaluation, ADistanceEqualToAnAreasRadiusCountsAsInside) {
   BatProfile exact;
   const float radii[] = {0.25f, 0.125f, 0.0625f, 0.03125f, 0.015625f};
-  for (int i = 0; i < 5; i++) exact.batHitAreas.push_back({i + 1, radii[i], 1.0f, 1, "A" + std::to_string(i + 1), 1.0f});
+  for (int i = 0; i < 5; i++)
+    exact.batHitAreas.push_back({i + 1, radii[i], 1.0f, 1, "A" + std::to_string(i + 1), 1.0f});
   for (int i = 0; i < 5; i++) {
     const float edge = radii[i] * 1.5f;
     for (bool late : {false, true}) {
@@ -155,7 +158,8 @@ TEST(HitEvaluation, EachAreaDecidesTheStreakTheShowTheScoreAndTheDamage) {
     int points;
   };
   const ResultCase cases[] = {
-      {"order 1 breaks the streak, no rating", 0.6f, 1, 0, std::nullopt, StrikeEffectSize::Small, false, false, false, 60},
+      {"order 1 breaks the streak, no rating", 0.6f, 1, 0, std::nullopt, StrikeEffectSize::Small, false, false, false,
+       60},
       {"order 2", 0.72f, 2, 0, 0, StrikeEffectSize::Small, true, false, false, 72},
       {"order 3", 0.86f, 3, 0, 0, StrikeEffectSize::Medium, true, false, false, 129},
       {"order 4 counts the streak", 15.0f / 16.0f, 4, 3, 3, StrikeEffectSize::Big, true, false, true, 187 + 30},

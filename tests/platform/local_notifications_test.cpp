@@ -1,3 +1,8 @@
+#include "platform/local_notifications.h"
+
+#include "engine/testing/temp_folder.h"
+#include "engine/testing/world.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -5,10 +10,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include "engine/testing/temp_folder.h"
-#include "engine/testing/world.h"
-#include "platform/local_notifications.h"
 
 namespace {
 
@@ -136,8 +137,8 @@ TEST(LocalNotificationsTest, AMissingIconIsReported) {
   LocalNotification n = Reminder("x");
   n.largeIcon = "no_such_icon";
   LocalNotifications::Schedule(n, 5s);
-  EXPECT_TRUE(world.Logged(
-      "LocalNotifications: no icon resource \"no_such_icon\"; the notification shows the default icon"));
+  EXPECT_TRUE(
+      world.Logged("LocalNotifications: no icon resource \"no_such_icon\"; the notification shows the default icon"));
 }
 
 }  // namespace

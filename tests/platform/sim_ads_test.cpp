@@ -1,12 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <fstream>
-#include <functional>
-#include <mutex>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "engine/application.h"
 #include "engine/component.h"
 #include "engine/draw_list.h"
@@ -22,6 +13,15 @@
 #include "platform/sim_inneractive.h"
 #include "platform/sim_ironsource.h"
 #include "prompt_ad_profile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -99,7 +99,8 @@ TEST(AdProfileTest, RefusesBadProfilesNamingTheKey) {
       {R"({"offline": "yes"})", "offline must be true or false"},
       {R"({"networks": {"Vungle": {}}})", "unknown network \"Vungle\""},
       {R"({"networks": {"AppLovin": {"video": {}}}})", "networks.AppLovin.video"},
-      {R"({"networks": {"AppLovin": {"banner": {"fillRate": 1.5}}}})", "networks.AppLovin.banner.fillRate must be from 0 to 1"},
+      {R"({"networks": {"AppLovin": {"banner": {"fillRate": 1.5}}}})",
+       "networks.AppLovin.banner.fillRate must be from 0 to 1"},
       {R"({"defaults": {"showLength": "long"}})", "defaults.showLength must be a number"},
       {R"({"defaults": {"loadLatencyMin": 3, "loadLatencyMax": 1}})", "loadLatencyMin is above its loadLatencyMax"},
       {R"({"defaults": {"showFailRate": 0.7, "showHangRate": 0.7}})", "add up beyond 1"},
@@ -146,7 +147,8 @@ TEST(SimAdNetworksTest, DrawsRepeatFromTheSeedWithoutMovingTheGamesDraws) {
     p.Of(SimNetwork::AppLovin, SimAdKind::Interstitial).fillRate = 0.5f;
     sim.SetProfile(p);
     std::vector<int> got;
-    for (int i = 0; i < 40; i++) got.push_back(static_cast<int>(sim.DrawLoad(SimNetwork::AppLovin, SimAdKind::Interstitial)));
+    for (int i = 0; i < 40; i++)
+      got.push_back(static_cast<int>(sim.DrawLoad(SimNetwork::AppLovin, SimAdKind::Interstitial)));
     if (gameDraws != nullptr) {
       for (int i = 0; i < 3; i++) gameDraws->push_back(engine::Random::NextU32());
     }
@@ -339,7 +341,7 @@ TEST_F(SimAdsTest, IronSourceFetchesRewardedVideosByItselfAndAfterEachShow) {
   SimIronSource::ShowRewardedVideo();
   world.RunFor(2.5);
   EXPECT_EQ(log.got, (std::vector<std::string>{"available", "unavailable", "opened", "rewarded 1 coins", "closed",
-                                                "available"}));
+                                               "available"}));
 }
 
 TEST_F(SimAdsTest, IronSourceReportsErrorsWithDescriptionAndCode) {
@@ -383,7 +385,8 @@ TEST_F(SimAdsTest, IronSourceInterstitialAndBanner) {
   world.RunFor(2.2);
   SimIronSource::HideBanner();
   EXPECT_FALSE(sim.Overlay().Banner(SimNetwork::IronSource).has_value());
-  EXPECT_EQ(log.got, (std::vector<std::string>{"ready", "bannerLoaded", "bannerClicked", "interOpened", "interClosed"}));
+  EXPECT_EQ(log.got,
+            (std::vector<std::string>{"ready", "bannerLoaded", "bannerClicked", "interOpened", "interClosed"}));
 }
 
 // ---- Inneractive ---------------------------------------------------------------------------

@@ -1,9 +1,4 @@
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <string>
-#include <vector>
-
+#include "../game/game_rig.h"
 #include "engine/ref.h"
 #include "foundation/date_time.h"
 #include "game/game_controller.h"
@@ -11,7 +6,12 @@
 #include "progression/game_save.h"
 #include "progression/shop_item.h"
 #include "shop_rig.h"
-#include "../game/game_rig.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -47,7 +47,8 @@ TEST(GameControllerShop, ADrawIsGrantedOnlyWhenFreeOrAffordableWithABatLeft) {
 
     GameData& data = GameSave::CurrentGameData();
     const std::int64_t day = 86'400 * DateTime::kTicksPerSecond;
-    data.firstLoginTime = *DateTime::FromTicks(DateTime::Now().Ticks() - (c.free ? 2 * day : 0), std::chrono::minutes(0));
+    data.firstLoginTime =
+        *DateTime::FromTicks(DateTime::Now().Ticks() - (c.free ? 2 * day : 0), std::chrono::minutes(0));
     data.gotNewbiePrize = false;
     if (c.allOwned) data.bats = {"b0", "b1", "b2", "b3", "b4", "b5", "b6", "b7", "b8"};
     rig.game->setCoins(c.coins);

@@ -276,8 +276,9 @@ TEST_P(GameSaveCrash, EveryKillLeavesARecordThatWasWritten) {
   for (int round = 0; round < 20; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     // The child must save at least once per round, so every round checks a new record.
-    const engine::testing::KilledWriter child = engine::testing::KillWhileWriting(
-        [this](int fd) { SaveForever(folder_.Path(), DevMode(), fd); }, stored, 10000, std::chrono::microseconds(delayUs(rng)));
+    const engine::testing::KilledWriter child =
+        engine::testing::KillWhileWriting([this](int fd) { SaveForever(folder_.Path(), DevMode(), fd); }, stored, 10000,
+                                          std::chrono::microseconds(delayUs(rng)));
     ASSERT_TRUE(child.killed) << "the child ended on its own";
     ASSERT_TRUE(child.reported);
     const int last = child.last;

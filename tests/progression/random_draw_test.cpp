@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <set>
-#include <vector>
-
 #include "engine/scene_object.h"
 #include "engine/testing/world.h"
 #include "progression/random_item.h"
 #include "progression/random_item_system.h"
 #include "shop_rig.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <vector>
 
 namespace {
 

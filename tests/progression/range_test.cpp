@@ -1,10 +1,10 @@
 #include "progression/range.h"
 
+#include "engine/testing/world.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "engine/testing/world.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 #include "progression/shop_item.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
+#include "../game/game_rig.h"
 #include "game/game_controller.h"
 #include "progression/game_save.h"
 #include "screens/game_view_controller.h"
 #include "shop_rig.h"
-#include "../game/game_rig.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -4,11 +4,6 @@
 // named animations are value tweens of chosen lengths; the ends of "randomAnimation" and "getNew"
 // are bound to the view's report, as the scene data binds them.
 
-#include <array>
-#include <map>
-#include <string>
-#include <vector>
-
 #include "engine/engine.h"
 #include "engine/scene_object.h"
 #include "progression/random_item.h"
@@ -17,6 +12,11 @@
 #include "ui/sprite.h"
 #include "ui_animation/tween_value.h"
 #include "ui_animation/ui_tweener_animation.h"
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace shop_testing {
 

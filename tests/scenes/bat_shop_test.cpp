@@ -1,15 +1,6 @@
 // The bat shop as a player meets it: the real game scene, started from a save written by the
 // game's own save classes (tests/scenes/saved_game.h), played through taps at screen points.
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <chrono>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "engine/testing/killed_writer.h"
 #include "engine/testing/world.h"
 #include "game/bat_controller.h"
@@ -25,6 +16,14 @@
 #include "ui/sprite.h"
 #include "ui_animation/ui_tweener_animation.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
 namespace {
 
 using gametest::GameScene;
@@ -32,7 +31,7 @@ using gametest::SavedGame;
 using namespace std::chrono_literals;
 
 constexpr int kPrice = scenes::kBatPrice;
-constexpr int kSavedCoins = kPrice + 330;  // one draw, and coins left over
+constexpr int kSavedCoins = kPrice + 330;                   // one draw, and coins left over
 constexpr auto kAfterTheFreeDraw = std::chrono::hours(25);  // more than a day after the first start
 
 engine::SceneObject* Shop(GameScene& scene) { return scene.World().Find("bat shop"); }
@@ -204,16 +203,15 @@ TEST_P(SavedBat, FallsBackToABatThatHitsAndTheFirstSwingHits) {
   EXPECT_NE(GameScene::State(), GameState::Gameover);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BadIds, SavedBat,
-    ::testing::Values(SavedBats{"b9", {"b0", "b9", "b2"}, "b0", {"b0", "b2"}, true},
-                      SavedBats{"", {"b0", "b2"}, "b0", {"b0", "b2"}, true},
-                      SavedBats{"b10", {"b0", "", "b2", "b2"}, "b0", {"b0", "b2"}, true},
-                      SavedBats{"B1", {"b0", "B1"}, "b0", {"b0"}, true},
-                      // Equipped but not owned: a draw left at its reveal; it was paid for.
-                      SavedBats{"b5", {"b0", "b2"}, "b5", {"b0", "b2", "b5"}, true},
-                      SavedBats{"b2", {"b2"}, "b2", {"b0", "b2"}, false},
-                      SavedBats{"b3", {"b0", "b3"}, "b3", {"b0", "b3"}, false}));
+INSTANTIATE_TEST_SUITE_P(BadIds, SavedBat,
+                         ::testing::Values(SavedBats{"b9", {"b0", "b9", "b2"}, "b0", {"b0", "b2"}, true},
+                                           SavedBats{"", {"b0", "b2"}, "b0", {"b0", "b2"}, true},
+                                           SavedBats{"b10", {"b0", "", "b2", "b2"}, "b0", {"b0", "b2"}, true},
+                                           SavedBats{"B1", {"b0", "B1"}, "b0", {"b0"}, true},
+                                           // Equipped but not owned: a draw left at its reveal; it was paid for.
+                                           SavedBats{"b5", {"b0", "b2"}, "b5", {"b0", "b2", "b5"}, true},
+                                           SavedBats{"b2", {"b2"}, "b2", {"b0", "b2"}, false},
+                                           SavedBats{"b3", {"b0", "b3"}, "b3", {"b0", "b3"}, false}));
 
 TEST(SetBat, RefusesABatWhoseProfileDoesNotLoad) {
   SavedGame save([](GameData& data) {
@@ -433,7 +431,8 @@ TEST(DrawCurve, SlowsTowardsTheEndAndLetsEveryHighlightEndBeforeItsSlotComesRoun
   constexpr float kFrame = 1.0f / 60.0f;
   for (int n = system.randomTimesMin; n < system.randomTimesMax; n++) {
     std::vector<float> at;
-    for (int i = 0; i < n; i++) at.push_back(system.randomAnimationCurve.Evaluate(static_cast<float>(i) / static_cast<float>(n)));
+    for (int i = 0; i < n; i++)
+      at.push_back(system.randomAnimationCurve.Evaluate(static_cast<float>(i) / static_cast<float>(n)));
     for (int i = 2; i < n; i++) {
       EXPECT_GE(at[i] - at[i - 1], at[i - 1] - at[i - 2] - 1e-6f) << n << " steps: step " << i << " is quicker";
     }

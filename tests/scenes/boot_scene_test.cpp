@@ -1,8 +1,3 @@
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
 #include "engine/screen.h"
@@ -11,6 +6,11 @@
 #include "game_scene_rig.h"
 #include "screens/initialization.h"
 #include "screens/scene_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 

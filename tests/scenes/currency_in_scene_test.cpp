@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include "engine/gui.h"
 #include "game/game_controller.h"
 #include "game_scene_rig.h"
 #include "progression/currency_system.h"
 #include "ui/label.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -20,7 +20,7 @@ TEST(CurrencyInScene, TheStoreIsSeededAndSavedBesideTheGamesCoins) {
     ASSERT_TRUE(scene.Loaded());
     CurrencySystem* store = CurrencySystem::Instance();
     ASSERT_NE(store, nullptr);
-    EXPECT_EQ(store->useDebugMode, dev);  // the debug panel only in dev mode
+    EXPECT_EQ(store->useDebugMode, dev);                                   // the debug panel only in dev mode
     EXPECT_EQ(CurrencySystem::CurrencyOwned(CurrencyType::Coin), 100.0f);  // the shipped default
     EXPECT_EQ(GameScene::Game().coins, 0);
     if (!dev) continue;

@@ -1,10 +1,3 @@
-#include <algorithm>
-#include <cmath>
-#include <string>
-
-#include <glm/vec2.hpp>
-#include <gtest/gtest.h>
-
 #include "engine/draw_list.h"
 #include "game/ball_controller.h"
 #include "game/game_controller.h"
@@ -14,6 +7,13 @@
 #include "ui/panel.h"
 #include "ui/sprite.h"
 #include "ui/widget.h"
+
+#include <glm/vec2.hpp>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace {
 
@@ -138,10 +138,12 @@ TEST(Feel, TheTutorialBallWaitsOnThePerfectMarkAndASwingThereIsPerfect) {
   GameScene scene;
   ASSERT_TRUE(scene.Loaded());
   scene.TapOn("tap area");
-  ASSERT_TRUE(scene.World().RunUntil([] {
-    const BallController* b = GameScene::Game().currentBall();
-    return b != nullptr && b->pause;
-  }, 30.0));
+  ASSERT_TRUE(scene.World().RunUntil(
+      [] {
+        const BallController* b = GameScene::Game().currentBall();
+        return b != nullptr && b->pause;
+      },
+      30.0));
   const ui::Sprite* mark = scene.Get<ui::Sprite>("perfect mark");
   ASSERT_NE(mark, nullptr);
   EXPECT_GT(mark->FinalAlpha(), 0.9f);
@@ -220,8 +222,7 @@ TEST(Feel, ABossArrivesWithABannerNamingIt) {
 
   ASSERT_TRUE(scene.SwingAtNextBall());
   scene.Play(0.1);
-  const ui::Label* damage =
-      scene.Get<ui::Label>("label", scene.Object("boss damage", scene.Object("hit feedback")));
+  const ui::Label* damage = scene.Get<ui::Label>("label", scene.Object("boss damage", scene.Object("hit feedback")));
   ASSERT_NE(damage, nullptr);
   EXPECT_EQ(damage->Effect(), ui::LabelEffect::Outline);
 }

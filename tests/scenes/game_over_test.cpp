@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
-#include "ui/widget.h"
-
 #include "game/game_controller.h"
 #include "game/game_enums.h"
 #include "game_scene_rig.h"
+#include "ui/widget.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

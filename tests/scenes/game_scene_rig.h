@@ -1,15 +1,5 @@
 #pragma once
 
-#include <chrono>
-#include <filesystem>
-#include <optional>
-#include <string>
-#include <string_view>
-
-#include <SDL2/SDL.h>
-#include <glm/vec2.hpp>
-#include <gtest/gtest.h>
-
 #include "ads/ad_mediation_controller.h"
 #include "engine/engine.h"
 #include "engine/gui.h"
@@ -18,8 +8,8 @@
 #include "engine/screen.h"
 #include "engine/sdl/input_mapper.h"
 #include "engine/testing/world.h"
-#include "game/game_controller.h"
 #include "game/ball_controller.h"
+#include "game/game_controller.h"
 #include "game/game_enums.h"
 #include "platform/ad_profile.h"
 #include "platform/sim_ad_networks.h"
@@ -28,6 +18,16 @@
 #include "services/app_config.h"
 #include "ui/root.h"
 #include "ui/widget.h"
+
+#include <SDL2/SDL.h>
+#include <glm/vec2.hpp>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace gametest {
 
@@ -103,14 +103,16 @@ class GameScene {
   }
   /// A tap low on the screen, by the bat, where no button is: a swing during a pitch.
   void TapBat() {
-    world_.Tap({static_cast<float>(engine::Screen::Width()) * 0.5f, static_cast<float>(engine::Screen::Height()) * 0.15f});
+    world_.Tap(
+        {static_cast<float>(engine::Screen::Width()) * 0.5f, static_cast<float>(engine::Screen::Height()) * 0.15f});
   }
   void Space() { world_.PressKey(engine::Key::Space); }
   /// The space bar as the window hears it: through its input mapping, which makes it a press of
   /// the primary pointer where the pointer last was (the screen's centre before any mouse).
   void SpaceBar() {
     engine::sdl::InputMapper mapper;
-    mapper.SetSizes(engine::Screen::Width(), engine::Screen::Height(), engine::Screen::Width(), engine::Screen::Height());
+    mapper.SetSizes(engine::Screen::Width(), engine::Screen::Height(), engine::Screen::Width(),
+                    engine::Screen::Height());
     for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
       SDL_Event event{};
       event.type = type;

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include "engine/application.h"
 #include "engine/input.h"
 #include "engine/time.h"
@@ -7,6 +5,8 @@
 #include "game/game_controller.h"
 #include "game/game_enums.h"
 #include "game_scene_rig.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -27,7 +27,8 @@ void StartRun(GameScene& scene) {
   ASSERT_TRUE(scene.World().RunUntil(
       [] {
         GameController* game = GameController::GetInstance();
-        return game->state == GameState::BallInFlight && game->currentBall() != nullptr && game->currentBall()->y > 0.1f;
+        return game->state == GameState::BallInFlight && game->currentBall() != nullptr &&
+               game->currentBall()->y > 0.1f;
       },
       10.0));
 }
@@ -36,7 +37,7 @@ TEST(QuitDialog, EscapeInARunAsksAndFreezesTheGameUntilNoOrEscapeAgain) {
   GameScene scene;
   StartRun(scene);
   EXPECT_TRUE(engine::Application::EscapeHandledByGame());  // the window leaves Escape to the game
-  const float scale = engine::Time::TimeScale();  // the hit's slow motion may still be easing
+  const float scale = engine::Time::TimeScale();            // the hit's slow motion may still be easing
   scene.World().PressKey(engine::Key::Escape);
   scene.Play(0.1);
   ASSERT_TRUE(DialogUp(scene));

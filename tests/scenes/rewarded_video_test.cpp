@@ -1,8 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <string>
-
 #include "ads/ad_mediation_controller.h"
 #include "engine/application.h"
 #include "game/game_controller.h"
@@ -10,6 +5,11 @@
 #include "game_scene_rig.h"
 #include "platform/ad_profile.h"
 #include "services/app_config.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
 
 namespace {
 

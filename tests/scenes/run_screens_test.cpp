@@ -1,12 +1,6 @@
 // The screens of a run and of the rewards as a player meets them: the real game scene from a
 // prepared save, taps at screen points; what shows is read off the scene's widgets and the mixer.
 
-#include <cmath>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "engine/audio/audio_capture.h"
 #include "engine/audio/audio_mixer.h"
 #include "game/bat_controller.h"
@@ -23,6 +17,12 @@
 #include "ui/sprite.h"
 #include "ui/widget.h"
 #include "ui_animation/ui_tweener_animation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -42,7 +42,9 @@ struct Listening {
 ui::Tweener* Tween(UITweenerAnimation* animation, const char* collection) {
   return animation->Get(collection)->twns[0].Get();
 }
-int Direction(UITweenerAnimation* animation, const char* collection) { return Tween(animation, collection)->Direction(); }
+int Direction(UITweenerAnimation* animation, const char* collection) {
+  return Tween(animation, collection)->Direction();
+}
 
 // A dialog is up when its dim is drawn.
 bool Showing(GameScene& scene, const char* dialog) {

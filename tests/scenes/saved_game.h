@@ -1,17 +1,17 @@
 #pragma once
 
-#include <chrono>
-#include <functional>
-#include <optional>
-
-#include <gtest/gtest.h>
-
 #include "engine/testing/temp_folder.h"
 #include "engine/testing/world.h"
 #include "foundation/xml_serializer.h"
 #include "game_scene_rig.h"
 #include "progression/game_data.h"
 #include "progression/game_save.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
 
 namespace gametest {
 

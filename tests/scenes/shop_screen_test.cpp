@@ -1,16 +1,6 @@
 // The bat shop's screen and its draw as a player uses them: the real game scene from a prepared
 // save, taps at screen points; what shows is read off the scene's widgets and the mixer.
 
-#include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "engine/audio/audio_capture.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/event.h"
@@ -21,8 +11,8 @@
 #include "game_scene_rig.h"
 #include "platform/local_notifications.h"
 #include "progression/game_save.h"
-#include "progression/shop_item.h"
 #include "progression/random_item_system.h"
+#include "progression/shop_item.h"
 #include "saved_game.h"
 #include "scenes/game_screens.h"
 #include "screens/game_view_controller.h"
@@ -31,6 +21,16 @@
 #include "ui/tweener.h"
 #include "ui/widget.h"
 #include "ui_animation/ui_tweener_animation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -70,7 +70,9 @@ void TapDraw(GameScene& scene) {
   scene.World().Tap(scene.PointOf("draw", Shop(scene)));
   scene.World().Step(1);
 }
-void TapSlot(GameScene& scene, const std::string& id, double settle = 0.4) { scene.TapOn("slot " + id, settle, Shop(scene)); }
+void TapSlot(GameScene& scene, const std::string& id, double settle = 0.4) {
+  scene.TapOn("slot " + id, settle, Shop(scene));
+}
 bool UntilRevealed(GameScene& scene) {
   return scene.World().RunUntil([] { return !View()._disableAllShopBtn; }, 10.0);
 }

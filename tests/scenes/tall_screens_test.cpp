@@ -1,14 +1,6 @@
 // Every screen of the game laid out on phones of other shapes than 1080 x 1920: nothing of a
 // screen leaves the screen, and the HUD's parts keep clear of one another and of the buttons
 // of whatever dialog is up.
-#include <algorithm>
-#include <array>
-#include <chrono>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "engine/testing/temp_folder.h"
 #include "game/game_controller.h"
 #include "game/game_enums.h"
@@ -19,6 +11,14 @@
 #include "ui/system.h"
 #include "ui/trail_renderer.h"
 #include "ui/widget.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -82,7 +82,8 @@ class TallScreens : public ::testing::TestWithParam<std::array<int, 2>> {
       const engine::SceneObject* root = scene.World().Find(name);
       ASSERT_NE(root, nullptr) << name;
       for (const ui::Widget* w : Shown(*root)) {
-        if (dynamic_cast<const ui::ParticleSystem*>(w) != nullptr || dynamic_cast<const ui::TrailRenderer*>(w)) continue;
+        if (dynamic_cast<const ui::ParticleSystem*>(w) != nullptr || dynamic_cast<const ui::TrailRenderer*>(w))
+          continue;
         const Box b = BoxOf(*w);
         if (b.max.x - b.min.x >= ui::Root::kWidth - 1.0f) continue;
         EXPECT_TRUE(b.min.x >= -half.x - 0.5f && b.max.x <= half.x + 0.5f && b.min.y >= -half.y - 0.5f &&
@@ -164,7 +165,7 @@ TEST_P(TallScreens, TitleHudGameOverAndShopFit) {
 TEST_P(TallScreens, ContinueCoinPopUpAndFreeDrawInvitationFit) {
   {
     GameScene::Options o = Size();
-    o.devMode = true;  // a video's coins arrive at once
+    o.devMode = true;                              // a video's coins arrive at once
     o.adProfile = GameScene::AdsThatAlwaysFill();  // a continue needs a video ready
     GameScene scene(o);
     ASSERT_TRUE(scene.Loaded());

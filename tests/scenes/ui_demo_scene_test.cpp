@@ -1,12 +1,13 @@
-#include <gtest/gtest.h>
+#include "scenes/ui_demo_scene.h"
 
 #include "engine/engine.h"
 #include "engine/net/web_request.h"
 #include "engine/scene_object.h"
 #include "engine/testing/world.h"
 #include "engine/transform.h"
-#include "scenes/ui_demo_scene.h"
 #include "ui/label.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

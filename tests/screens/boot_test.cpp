@@ -1,8 +1,3 @@
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
@@ -12,6 +7,11 @@
 #include "screens/scene_loader.h"
 #include "ui/sprite.h"
 #include "ui/tween_alpha.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -23,7 +23,7 @@ TEST(ScaleWithResolution, ShrinksOnlyScreensLongerThanItsRatio) {
     float width, height, scale;
   };
   const Case cases[] = {
-      {OrientationType::Portrait, 1080, 1620, 1.0f},          // exactly 3:2
+      {OrientationType::Portrait, 1080, 1620, 1.0f},           // exactly 3:2
       {OrientationType::Portrait, 1080, 1920, 27.0f / 32.0f},  // 16:9
       {OrientationType::Portrait, 1080, 2400, 27.0f / 40.0f},  // 20:9
       {OrientationType::Portrait, 1536, 2048, 1.0f},           // a tablet keeps its scale

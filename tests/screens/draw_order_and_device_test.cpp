@@ -1,7 +1,3 @@
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "engine/draw_list.h"
 #include "engine/engine.h"
 #include "engine/screen.h"
@@ -13,6 +9,10 @@
 #include "ui/panel.h"
 #include "ui/system.h"
 #include "ui/texture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "../game/game_rig.h"
 #include "engine/time.h"
 #include "game_view_rig.h"
 #include "progression/random_item.h"
 #include "progression/random_item_system.h"
 #include "progression/shop_item.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -5,11 +5,6 @@
 // hold one probe tween, a coin and a damage-label template, ring widgets, particle bursts and a
 // sound table with no clips (so every effect played is logged by name).
 
-#include <gtest/gtest.h>
-
-#include <initializer_list>
-#include <string>
-
 #include "audio/app_audio_controller.h"
 #include "engine/engine.h"
 #include "engine/resources.h"
@@ -27,6 +22,11 @@
 #include "ui_animation/tween_shake.h"
 #include "ui_animation/tween_value.h"
 #include "ui_animation/ui_tweener_animation.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
 
 namespace view_testing {
 

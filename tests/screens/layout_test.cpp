@@ -1,8 +1,3 @@
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "engine/application.h"
 #include "engine/engine.h"
 #include "engine/input.h"
@@ -23,6 +18,11 @@
 #include "ui/grid.h"
 #include "ui/panel.h"
 #include "ui/sprite.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The reward buttons on the gameplay over the simulated ad networks: loads fill after 0.2 s and a
 // video plays 2 s.
 
-#include <gtest/gtest.h>
-
+#include "../game/game_rig.h"
+#include "../progression/shop_rig.h"
 #include "ads/ad_mediation_controller.h"
 #include "engine/scene_object.h"
 #include "game/game_controller.h"
@@ -15,8 +15,8 @@
 #include "ui/widget.h"
 #include "ui_animation/tween_value.h"
 #include "ui_animation/ui_tweener_animation.h"
-#include "../game/game_rig.h"
-#include "../progression/shop_rig.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,10 +1,10 @@
+#include "../game/game_rig.h"
+#include "game_view_rig.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
-
-#include "../game/game_rig.h"
-#include "game_view_rig.h"
 
 namespace {
 

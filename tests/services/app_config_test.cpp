@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <string>
+#include "services/app_config.h"
 
 #include "engine/testing/world.h"
 #include "services/ad_mediation_profile.h"
-#include "services/app_config.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -58,14 +59,18 @@ TEST(AppConfigTest, EnumerationsByNumberOrNameAndBadFieldsKeepTheirDefault) {
   ASSERT_EQ(config->customData.data.size(), 1u);
   EXPECT_EQ(config->customData.data[0].value, "v");
   EXPECT_TRUE(world.Logged("cfg: versionCode must be a whole number; the default is kept"));
-  EXPECT_TRUE(world.Logged("cfg: adMediationProfile.adNetworkProfiles[2].platform has an unknown value 42; the default is kept"));
-  EXPECT_TRUE(world.Logged("cfg: adMediationProfile.adNetworkProfiles[2].network has an unknown value \"Nope\"; the default is kept"));
-  EXPECT_TRUE(world.Logged("cfg: adMediationProfile.adNetworkProfiles[2].weight must be a whole number; the default is kept"));
+  EXPECT_TRUE(world.Logged(
+      "cfg: adMediationProfile.adNetworkProfiles[2].platform has an unknown value 42; the default is kept"));
+  EXPECT_TRUE(world.Logged(
+      "cfg: adMediationProfile.adNetworkProfiles[2].network has an unknown value \"Nope\"; the default is kept"));
+  EXPECT_TRUE(
+      world.Logged("cfg: adMediationProfile.adNetworkProfiles[2].weight must be a whole number; the default is kept"));
   EXPECT_TRUE(world.Logs().CountContaining("adNetworkProfiles[3] must be an object"));
   EXPECT_FALSE(AppConfig::FromJson("[]", "cfg").has_value());
   EXPECT_TRUE(world.Logged("cfg: not a JSON object"));
   EXPECT_FALSE(AppConfig::FromJson("{\"versionCode\":\n 7,", "cut").has_value());
-  EXPECT_EQ(world.Logs().CountContaining("cut: not a JSON object: not valid JSON at line 2, column 4: syntax error"), 1u);
+  EXPECT_EQ(world.Logs().CountContaining("cut: not a JSON object: not valid JSON at line 2, column 4: syntax error"),
+            1u);
   EXPECT_FALSE(AdMediationProfile::FromJson("nope", "p").has_value());
 }
 

@@ -1,15 +1,16 @@
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <optional>
-#include <string>
+#include "services/notification_controller.h"
 
 #include "engine/ref.h"
 #include "engine/scene_object.h"
 #include "engine/testing/temp_folder.h"
 #include "engine/testing/world.h"
 #include "platform/local_notifications.h"
-#include "services/notification_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
 
 namespace {
 

@@ -1,9 +1,4 @@
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <memory>
-#include <string>
-#include <vector>
+#include "services/platform_settings.h"
 
 #include "engine/application.h"
 #include "engine/engine.h"
@@ -14,8 +9,14 @@
 #include "services/app.h"
 #include "services/device_platform.h"
 #include "services/platform_info.h"
-#include "services/platform_settings.h"
 #include "services/slugger_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "engine/testing/world.h"
 #include "engine/time.h"
 #include "tween/tweens.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include <stdexcept>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "engine/testing/world.h"
 #include "engine/time.h"
 #include "tween/settings.h"
 #include "tween/tweens.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -46,7 +46,8 @@ TEST(DelayedCall, ScaledCallsWaitDuringAPauseUnscaledOnesDoNot) {
   int scaled = 0;
   int unscaled = 0;
   Tweens::DelayedCall(0.25f, [&] { scaled++; });
-  Tweens::DelayedCall(0.25f, [&] { unscaled++; }, true);
+  Tweens::DelayedCall(
+      0.25f, [&] { unscaled++; }, true);
   engine::Time::SetTimeScale(0.0f);
   world.RunFor(1.0);
   EXPECT_EQ(scaled, 0);
@@ -115,9 +116,9 @@ TEST(Tween, KillWithCompleteRunsTheEndCallbacksOnce) {
   World world;
   std::vector<std::string> calls;
   auto t = Tweens::Interval(5.0f);
-  t->OnStart([&] { calls.push_back("start"); })
-      .OnComplete([&] { calls.push_back("complete"); })
-      .OnKill([&] { calls.push_back("kill"); });
+  t->OnStart([&] { calls.push_back("start"); }).OnComplete([&] { calls.push_back("complete"); }).OnKill([&] {
+    calls.push_back("kill");
+  });
   world.Step(2);
   t->Kill(true);
   t->Kill(true);

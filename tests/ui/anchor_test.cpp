@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
+#include "ui/anchor.h"
 
 #include "engine/testing/world.h"
-#include "ui/anchor.h"
 #include "ui/input_camera.h"
 #include "ui/root.h"
 #include "ui_test_support.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

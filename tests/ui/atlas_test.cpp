@@ -1,17 +1,18 @@
-#include <memory>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
+#include "ui/atlas.h"
 
 #include "engine/draw_list.h"
 #include "engine/testing/world.h"
-#include "ui/atlas.h"
 #include "ui/atlas_stream_loader.h"
 #include "ui/material.h"
 #include "ui/sprite.h"
 #include "ui/system.h"
 #include "ui_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -1,9 +1,3 @@
-#include <stdexcept>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "engine/testing/world.h"
 #include "ui/button.h"
 #include "ui/event_delegate.h"
@@ -13,6 +7,12 @@
 #include "ui/slider.h"
 #include "ui/tween_scale.h"
 #include "ui_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -26,7 +26,7 @@ TEST(EventDelegateList, RunsInOrderDropsOneShotsAndSurvivesChangesAndFailures) {
   std::uint64_t second = 0;
   list.Add([&] {
     ran.push_back("first");
-    list.Remove(second);  // removed during the run: not run
+    list.Remove(second);                        // removed during the run: not run
     list.Add([&] { ran.push_back("added"); });  // added during the run: next run
   });
   second = list.Add([&] { ran.push_back("second"); });

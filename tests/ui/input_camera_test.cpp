@@ -1,14 +1,15 @@
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
+#include "ui/input_camera.h"
 
 #include "engine/testing/world.h"
-#include "ui/input_camera.h"
 #include "ui/panel.h"
 #include "ui/pointer_handler.h"
 #include "ui/widget.h"
 #include "ui_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -55,10 +56,10 @@ TEST_F(InputCameraTest, TheTopMostTargetInDrawOrderIsHit) {
   low->AddComponent<ui::Panel>()->SetDepth(0);
   engine::SceneObject* high = Make("high");
   high->AddComponent<ui::Panel>()->SetDepth(1);
-  ui::Texture* a = Target("a", low, {0, 0, 0}, 10);  // x -50..50: deeper widget, lower panel
-  ui::Texture* b = Target("b", high, {60, 0, 0}, 0);  // x 10..110
+  ui::Texture* a = Target("a", low, {0, 0, 0}, 10);    // x -50..50: deeper widget, lower panel
+  ui::Texture* b = Target("b", high, {60, 0, 0}, 0);   // x 10..110
   ui::Texture* c = Target("c", high, {120, 0, 0}, 1);  // x 70..170
-  Quad("decor", high, {0, 0, 0}, {500, 500}, 50);     // not a hit target: never hit
+  Quad("decor", high, {0, 0, 0}, {500, 500}, 50);      // not a hit target: never hit
 
   EXPECT_EQ(ui::InputCamera::Raycast({-30, 0}), a);
   EXPECT_EQ(ui::InputCamera::Raycast({30, 0}), b);  // the panel's depth comes first

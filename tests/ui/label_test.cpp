@@ -1,14 +1,15 @@
-#include <set>
-#include <utility>
-
-#include <gtest/gtest.h>
+#include "ui/label.h"
 
 #include "engine/draw_list.h"
 #include "engine/testing/world.h"
-#include "ui/label.h"
 #include "ui/panel.h"
 #include "ui/system.h"
 #include "ui_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -92,8 +93,8 @@ TEST(Label, AnOutlineSurroundsTheTextWithEightCopiesUnderIt) {
     EXPECT_EQ(copy.color, (engine::Color{0, 0, 0.1f, 0.8f}));
     offsets.insert({copy.position.x - 100.0f, copy.position.y - 50.0f});
   }
-  EXPECT_EQ(offsets, (std::set<std::pair<float, float>>{
-                         {-5, -5}, {-5, 0}, {-5, 5}, {0, -5}, {0, 5}, {5, -5}, {5, 0}, {5, 5}}));
+  EXPECT_EQ(offsets,
+            (std::set<std::pair<float, float>>{{-5, -5}, {-5, 0}, {-5, 5}, {0, -5}, {0, 5}, {5, -5}, {5, 0}, {5, 5}}));
   EXPECT_EQ(list.Text(8).position, glm::vec2(100, 50));  // the text itself last, on top
   EXPECT_EQ(list.Text(8).color, (engine::Color{1, 0.4f, 0.35f, 1}));
 }

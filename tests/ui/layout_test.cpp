@@ -1,12 +1,12 @@
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "engine/testing/world.h"
 #include "ui/grid.h"
 #include "ui/table.h"
 #include "ui_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -34,15 +34,13 @@ TEST(Grid, FillsRowsOrColumnsOfCellsAndKeepsEachChildsDepth) {
   int repositioned = 0;
   g->OnReposition().Add([&] { repositioned++; });
   g->Reposition();
-  EXPECT_EQ(Positions(g->Object()),
-            (std::vector<glm::vec2>{{0, 0}, {100, 0}, {0, -50}, {100, -50}, {0, -100}}));
+  EXPECT_EQ(Positions(g->Object()), (std::vector<glm::vec2>{{0, 0}, {100, 0}, {0, -50}, {100, -50}, {0, -100}}));
   EXPECT_EQ(g->GetTransform().Child(4)->LocalPosition().z, 4.0f);
   EXPECT_EQ(repositioned, 1);
 
   g->SetArrangement(ui::Arrangement::Vertical);
   g->Reposition();
-  EXPECT_EQ(Positions(g->Object()),
-            (std::vector<glm::vec2>{{0, 0}, {0, -50}, {100, 0}, {100, -50}, {200, 0}}));
+  EXPECT_EQ(Positions(g->Object()), (std::vector<glm::vec2>{{0, 0}, {0, -50}, {100, 0}, {100, -50}, {200, 0}}));
 
   g->SetMaxPerLine(0);  // one line
   g->SetArrangement(ui::Arrangement::Horizontal);

@@ -1,15 +1,16 @@
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
+#include "ui/localization.h"
 
 #include "engine/prefs.h"
 #include "engine/testing/temp_folder.h"
 #include "engine/testing/world.h"
 #include "ui/label.h"
-#include "ui/localization.h"
 #include "ui/localize.h"
 #include "ui_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -29,7 +30,7 @@ TEST(Localization, ReadsTheHeaderAsLanguagesAndLooksKeysUp) {
   ASSERT_TRUE(Localization::LoadCsv(kTable));
   EXPECT_EQ(Localization::KnownLanguages(), (std::vector<std::string>{"english", "french"}));
   EXPECT_EQ(Localization::Language(), "english");  // nothing stored: the first language
-  EXPECT_EQ(Localization::Get("hello"), "Hello");   // the first row of a repeated key wins
+  EXPECT_EQ(Localization::Get("hello"), "Hello");  // the first row of a repeated key wins
   EXPECT_EQ(world.Logs().CountContaining("the key \"hello\" is repeated"), 1u);
   EXPECT_EQ(Localization::Get("quote"), "Say \"hi\", then go");
   EXPECT_EQ(Localization::Get("lines"), "One\nTwo");

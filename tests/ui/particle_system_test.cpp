@@ -1,8 +1,9 @@
-#include <gtest/gtest.h>
+#include "ui/particle_system.h"
 
 #include "engine/testing/world.h"
-#include "ui/particle_system.h"
 #include "ui_test_support.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,14 +1,15 @@
-#include <cmath>
-
-#include <gtest/gtest.h>
+#include "ui/trail_renderer.h"
 
 #include "engine/draw_list.h"
 #include "engine/ref.h"
 #include "engine/testing/world.h"
 #include "ui/atlas.h"
 #include "ui/system.h"
-#include "ui/trail_renderer.h"
 #include "ui_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 

@@ -1,8 +1,4 @@
-#include <cmath>
-#include <numbers>
-#include <vector>
-
-#include <gtest/gtest.h>
+#include "ui/tweener.h"
 
 #include "engine/animation_curve.h"
 #include "engine/testing/world.h"
@@ -13,8 +9,13 @@
 #include "ui/tween_position.h"
 #include "ui/tween_rotation.h"
 #include "ui/tween_scale.h"
-#include "ui/tweener.h"
 #include "ui_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
 
 namespace {
 

@@ -1,17 +1,17 @@
 #pragma once
 
-#include <memory>
-#include <string>
-
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
-
 #include "engine/draw_list.h"
 #include "engine/scene_object.h"
 #include "engine/testing/world.h"
 #include "engine/transform.h"
 #include "ui/root.h"
 #include "ui/texture.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <memory>
+#include <string>
 
 namespace uitest {
 

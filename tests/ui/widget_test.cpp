@@ -1,14 +1,15 @@
-#include <cmath>
-#include <vector>
-
-#include <gtest/gtest.h>
+#include "ui/widget.h"
 
 #include "engine/draw_list.h"
 #include "engine/testing/world.h"
-#include "ui_test_support.h"
 #include "ui/panel.h"
 #include "ui/system.h"
-#include "ui/widget.h"
+#include "ui_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -62,9 +63,9 @@ TEST(Widget, ShadeColorFoldsBlendAndGammaIntoTheTint) {
     engine::Color expected;
   };
   const Case cases[] = {
-      {{1, 0, 0, 1}, {1, 1, 1, 0}, 1.0f, {1, 0, 0, 0.5f}},        // no blend, no gamma
-      {{1, 0, 0, 1}, {0, 0, 1, 0.5f}, 1.0f, {0.5f, 0, 0.5f, 0.5f}},  // half blend
-      {{0.25f, 0.25f, 0.25f, 1}, {1, 1, 1, 0}, 2.0f, {0.5f, 0.5f, 0.5f, 0.5f}},  // gamma 2 brightens
+      {{1, 0, 0, 1}, {1, 1, 1, 0}, 1.0f, {1, 0, 0, 0.5f}},                          // no blend, no gamma
+      {{1, 0, 0, 1}, {0, 0, 1, 0.5f}, 1.0f, {0.5f, 0, 0.5f, 0.5f}},                 // half blend
+      {{0.25f, 0.25f, 0.25f, 1}, {1, 1, 1, 0}, 2.0f, {0.5f, 0.5f, 0.5f, 0.5f}},     // gamma 2 brightens
       {{0.25f, 0.25f, 0.25f, 1}, {1, 1, 1, 0}, 0.0f, {0.25f, 0.25f, 0.25f, 0.5f}},  // gamma <= 0 is 1
   };
   for (const Case& c : cases) {

@@ -1,14 +1,15 @@
-#include <cstdint>
-#include <string>
-#include <utility>
-#include <vector>
-
-#include <gtest/gtest.h>
+#include "ui_animation/sequence_extensions.h"
 
 #include "engine/testing/world.h"
 #include "engine/time.h"
 #include "tween/tweens.h"
-#include "ui_animation/sequence_extensions.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -18,9 +19,7 @@ using tween::Tweens;
 TEST(SequenceExtensions, ZeroLengthStepsRunOneUpdateAfterTheStepBefore) {
   World world;
   std::vector<std::pair<std::string, std::int64_t>> ran;
-  auto mark = [&](std::string name) {
-    return [&ran, name] { ran.emplace_back(name, engine::Time::FrameCount()); };
-  };
+  auto mark = [&](std::string name) { return [&ran, name] { ran.emplace_back(name, engine::Time::FrameCount()); }; };
   auto seq = Tweens::NewSequence();
   // The first callback of an empty sequence waits one step; an instant tween is followed by one.
   EXPECT_EQ(SequenceExtensions::AppendCallback2(seq, mark("first")), seq);

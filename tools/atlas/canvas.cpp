@@ -1,9 +1,9 @@
 #include "atlas/canvas.h"
 
+#include <glm/geometric.hpp>
+
 #include <algorithm>
 #include <cmath>
-
-#include <glm/geometric.hpp>
 
 namespace tools {
 float Smooth(float edge0, float edge1, float x) {
@@ -26,7 +26,9 @@ Rgba Shade(const Rgba& c, float amount) {
 }
 
 Canvas::Canvas(int width, int height)
-    : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0.0f) {}
+    : width_(width),
+      height_(height),
+      pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0.0f) {}
 
 glm::vec2 Canvas::Size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
 
@@ -39,7 +41,8 @@ void Canvas::Fill(const Sdf& shape, const Paint& paint, float feather) {
       if (coverage <= 0.0f) continue;
       const Rgba c = paint(p);
       const float a = std::clamp(c.a, 0.0f, 1.0f) * coverage;
-      float* px = &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4];
+      float* px =
+          &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4];
       px[0] = c.r * a + px[0] * (1.0f - a);
       px[1] = c.g * a + px[1] * (1.0f - a);
       px[2] = c.b * a + px[2] * (1.0f - a);
@@ -49,18 +52,18 @@ void Canvas::Fill(const Sdf& shape, const Paint& paint, float feather) {
 }
 
 void Canvas::Fill(const Sdf& shape, const Rgba& colour, float feather) {
-  Fill(shape, [colour](glm::vec2) { return colour; }, feather);
+  Fill(
+      shape, [colour](glm::vec2) { return colour; }, feather);
 }
 
 void Canvas::Shadow(const Sdf& shape, glm::vec2 offset, float blur, float alpha, const Rgba& colour) {
-  Fill(
-      [&](glm::vec2 p) { return shape(p - offset) - blur; },
-      [&](glm::vec2 p) {
-        Rgba c = colour;
-        c.a = alpha * (1.0f - Smooth(-blur, blur, shape(p - offset)));
-        return c;
-      },
-      1.0f);
+  Fill([&](glm::vec2 p) { return shape(p - offset) - blur; },
+       [&](glm::vec2 p) {
+         Rgba c = colour;
+         c.a = alpha * (1.0f - Smooth(-blur, blur, shape(p - offset)));
+         return c;
+       },
+       1.0f);
 }
 
 std::vector<std::uint8_t> Canvas::ToRgba8() const {
@@ -70,7 +73,8 @@ std::vector<std::uint8_t> Canvas::ToRgba8() const {
   for (std::size_t i = 0; i < count; i++) {
     const float a = pixels_[i * 4 + 3];
     if (a > 1e-4f) {
-      for (int k = 0; k < 3; k++) straight[i * 3 + static_cast<std::size_t>(k)] = pixels_[i * 4 + static_cast<std::size_t>(k)] / a;
+      for (int k = 0; k < 3; k++)
+        straight[i * 3 + static_cast<std::size_t>(k)] = pixels_[i * 4 + static_cast<std::size_t>(k)] / a;
       known[i] = true;
     }
   }
@@ -79,7 +83,8 @@ std::vector<std::uint8_t> Canvas::ToRgba8() const {
     std::vector<bool> next = known;
     for (int y = 0; y < height_; y++) {
       for (int x = 0; x < width_; x++) {
-        const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
+        const std::size_t i =
+            static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
         if (known[i]) continue;
         float sum[3] = {0, 0, 0};
         int n = 0;
@@ -88,7 +93,8 @@ std::vector<std::uint8_t> Canvas::ToRgba8() const {
             const int nx = x + dx;
             const int ny = y + dy;
             if (nx < 0 || ny < 0 || nx >= width_ || ny >= height_) continue;
-            const std::size_t j = static_cast<std::size_t>(ny) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(nx);
+            const std::size_t j =
+                static_cast<std::size_t>(ny) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(nx);
             if (!known[j]) continue;
             for (int k = 0; k < 3; k++) sum[k] += straight[j * 3 + static_cast<std::size_t>(k)];
             n++;
@@ -104,7 +110,8 @@ std::vector<std::uint8_t> Canvas::ToRgba8() const {
   std::vector<std::uint8_t> out(count * 4);
   auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
   for (std::size_t i = 0; i < count; i++) {
-    for (int k = 0; k < 3; k++) out[i * 4 + static_cast<std::size_t>(k)] = byte(straight[i * 3 + static_cast<std::size_t>(k)]);
+    for (int k = 0; k < 3; k++)
+      out[i * 4 + static_cast<std::size_t>(k)] = byte(straight[i * 3 + static_cast<std::size_t>(k)]);
     out[i * 4 + 3] = byte(pixels_[i * 4 + 3]);
   }
   return out;

@@ -1,19 +1,19 @@
 // atlas_generator OUT_DIR: draws the game's sprites and writes OUT_DIR/game_atlas.png with its
 // sprite table OUT_DIR/game_atlas.json (name -> x, y, w, h in pixels from the top left, and the
 // slicing border of sliced sprites). The output is the same on every run.
+#include "atlas/sprites.h"
+#include "engine/draw_list.h"
+#include "engine/sdl/offscreen_renderer.h"
+#include "engine/sdl/png.h"
+
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
-
-#include "atlas/sprites.h"
-#include "engine/draw_list.h"
-#include "engine/sdl/offscreen_renderer.h"
-#include "engine/sdl/png.h"
 
 namespace {
 
@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
   const std::vector<std::uint8_t> png = engine::sdl::EncodePng(atlas);
   const std::string json = table.dump(2) + "\n";
   if (png.empty() || !engine::sdl::WriteFileAtomically(outDir / "game_atlas.png", png) ||
-      !engine::sdl::WriteFileAtomically(outDir / "game_atlas.json", std::vector<std::uint8_t>(json.begin(), json.end()))) {
+      !engine::sdl::WriteFileAtomically(outDir / "game_atlas.json",
+                                        std::vector<std::uint8_t>(json.begin(), json.end()))) {
     std::fprintf(stderr, "atlas_generator: cannot write the atlas into %s\n", outDir.string().c_str());
     return 1;
   }

@@ -1,9 +1,9 @@
 #include "atlas/sprites.h"
 
+#include <glm/geometric.hpp>
+
 #include <algorithm>
 #include <cmath>
-
-#include <glm/geometric.hpp>
 
 namespace tools {
 namespace {
@@ -42,7 +42,9 @@ Paint SpherePaint(vec2 centre, float radius, Rgba base, float contrast = 1.0f) {
 void Highlight(Canvas& c, vec2 centre, float radius, float strength = 0.55f) {
   const vec2 spot = centre + vec2(-0.38f, -0.42f) * radius;
   c.Fill([=](vec2 p) { return Circle(p, spot, radius * 0.42f); },
-         [=](vec2 p) { return WithAlpha(kWhite, strength * (1.0f - Smooth(0.0f, radius * 0.42f, glm::length(p - spot)))); },
+         [=](vec2 p) {
+           return WithAlpha(kWhite, strength * (1.0f - Smooth(0.0f, radius * 0.42f, glm::length(p - spot))));
+         },
          1.0f);
 }
 
@@ -54,7 +56,8 @@ void Seams(Canvas& c, vec2 centre, float radius, Rgba colour, float alpha) {
     const vec2 arcCentre = centre + vec2(static_cast<float>(side) * radius * 1.32f, 0.0f);
     const float arcRadius = radius * 0.95f;
     auto inBall = [=](vec2 p) { return Circle(p, centre, inner); };
-    c.Fill([=](vec2 p) { return Intersect(Ring(p, arcCentre, arcRadius, width), inBall(p)); }, WithAlpha(colour, alpha));
+    c.Fill([=](vec2 p) { return Intersect(Ring(p, arcCentre, arcRadius, width), inBall(p)); },
+           WithAlpha(colour, alpha));
     for (int i = -5; i <= 5; i++) {
       const float a = (side < 0 ? 0.0f : kPi) + static_cast<float>(i) * 0.115f;
       const vec2 dir{std::cos(a), std::sin(a)};
@@ -100,9 +103,8 @@ Sprite Boss(int index, const BossLook& look) {
       const float sx = static_cast<float>(side);
       const std::vector<vec2> horn{centre + vec2(sx * 30.0f, -58.0f), centre + vec2(sx * 66.0f, -108.0f),
                                    centre + vec2(sx * 62.0f, -40.0f)};
-      c.Fill([=](vec2 p) { return Polygon(p, horn) - 3.0f; }, [=](vec2 p) {
-        return Mix(kChalk, Hex(0xCFC6B4), Smooth(centre.y - 108.0f, centre.y - 40.0f, p.y));
-      });
+      c.Fill([=](vec2 p) { return Polygon(p, horn) - 3.0f; },
+             [=](vec2 p) { return Mix(kChalk, Hex(0xCFC6B4), Smooth(centre.y - 108.0f, centre.y - 40.0f, p.y)); });
     }
   }
   if (look.extra == 4) {  // spikes all around
@@ -136,20 +138,25 @@ Sprite Boss(int index, const BossLook& look) {
   const float w = 0.36f * r;
   switch (look.mouth) {
     case 0:  // grin
-      c.Fill([=](vec2 p) { return Intersect(Ring(p, m - vec2(0, 0.2f * r), w, 0.05f * r), m.y - 0.14f * r - p.y); }, ink);
+      c.Fill([=](vec2 p) { return Intersect(Ring(p, m - vec2(0, 0.2f * r), w, 0.05f * r), m.y - 0.14f * r - p.y); },
+             ink);
       break;
-    case 1:  // roar with teeth
+    case 1:    // roar with teeth
     case 6: {  // fangs
       const vec2 half{w, 0.16f * r};
       c.Fill([=](vec2 p) { return Ellipse(p, m, half); }, ink);
-      c.Fill([=](vec2 p) { return Intersect(Ellipse(p, m, half), Ellipse(p, m + vec2(0, 0.14f * r), {0.6f * w, 0.1f * r})); },
-             kCoral);
+      c.Fill(
+          [=](vec2 p) {
+            return Intersect(Ellipse(p, m, half), Ellipse(p, m + vec2(0, 0.14f * r), {0.6f * w, 0.1f * r}));
+          },
+          kCoral);
       if (look.mouth == 1) {
         c.Fill([=](vec2 p) { return Intersect(Ellipse(p, m, half), (m.y - 0.07f * r) - p.y); }, kWhite);
       } else {
         for (int side = -1; side <= 1; side += 2) {
           const float fx = m.x + static_cast<float>(side) * 0.5f * w;
-          const std::vector<vec2> fang{{fx - 0.09f * r, m.y - 0.13f * r}, {fx + 0.09f * r, m.y - 0.13f * r}, {fx, m.y + 0.06f * r}};
+          const std::vector<vec2> fang{
+              {fx - 0.09f * r, m.y - 0.13f * r}, {fx + 0.09f * r, m.y - 0.13f * r}, {fx, m.y + 0.06f * r}};
           c.Fill([=](vec2 p) { return Polygon(p, fang); }, kWhite);
         }
       }
@@ -157,32 +164,42 @@ Sprite Boss(int index, const BossLook& look) {
     }
     case 2: {  // zigzag
       std::vector<vec2> zig;
-      for (int i = 0; i <= 6; i++) zig.push_back(m + vec2(-w + static_cast<float>(i) * w / 3.0f, (i % 2 == 0 ? -1.0f : 1.0f) * 0.06f * r));
-      c.Fill([=](vec2 p) {
-        float d = 1e9f;
-        for (std::size_t i = 0; i + 1 < zig.size(); i++) d = std::min(d, Segment(p, zig[i], zig[i + 1], 0.045f * r));
-        return d;
-      }, ink);
+      for (int i = 0; i <= 6; i++)
+        zig.push_back(m + vec2(-w + static_cast<float>(i) * w / 3.0f, (i % 2 == 0 ? -1.0f : 1.0f) * 0.06f * r));
+      c.Fill(
+          [=](vec2 p) {
+            float d = 1e9f;
+            for (std::size_t i = 0; i + 1 < zig.size(); i++)
+              d = std::min(d, Segment(p, zig[i], zig[i + 1], 0.045f * r));
+            return d;
+          },
+          ink);
       break;
     }
     case 3:  // smirk
-      c.Fill([=](vec2 p) { return Segment(p, m + vec2(-w * 0.8f, 0.02f * r), m + vec2(w * 0.8f, -0.1f * r), 0.05f * r); }, ink);
+      c.Fill(
+          [=](vec2 p) { return Segment(p, m + vec2(-w * 0.8f, 0.02f * r), m + vec2(w * 0.8f, -0.1f * r), 0.05f * r); },
+          ink);
       break;
     case 4:  // shout
       c.Fill([=](vec2 p) { return Ellipse(p, m + vec2(0, 0.02f * r), {0.16f * r, 0.2f * r}); }, ink);
       c.Fill([=](vec2 p) { return Ellipse(p, m + vec2(0, 0.12f * r), {0.1f * r, 0.07f * r}); }, kCoral);
       break;
     case 5:  // frown
-      c.Fill([=](vec2 p) { return Intersect(Ring(p, m + vec2(0, 0.3f * r), w, 0.05f * r), p.y - (m.y + 0.12f * r)); }, ink);
+      c.Fill([=](vec2 p) { return Intersect(Ring(p, m + vec2(0, 0.3f * r), w, 0.05f * r), p.y - (m.y + 0.12f * r)); },
+             ink);
       break;
     default: {  // gritted teeth
       c.Fill([=](vec2 p) { return RoundBox(p, m, {w, 0.13f * r}, 0.08f * r) - 2.5f; }, ink);
       c.Fill([=](vec2 p) { return RoundBox(p, m, {w, 0.13f * r}, 0.08f * r); }, kWhite);
-      c.Fill([=](vec2 p) {
-        float d = std::abs(p.y - m.y) - 1.2f;
-        for (int i = -2; i <= 2; i++) d = Union(d, std::abs(p.x - (m.x + static_cast<float>(i) * w * 0.36f)) - 1.2f);
-        return Intersect(d, RoundBox(p, m, {w, 0.13f * r}, 0.08f * r));
-      }, Hex(0x9AA0B8));
+      c.Fill(
+          [=](vec2 p) {
+            float d = std::abs(p.y - m.y) - 1.2f;
+            for (int i = -2; i <= 2; i++)
+              d = Union(d, std::abs(p.x - (m.x + static_cast<float>(i) * w * 0.36f)) - 1.2f);
+            return Intersect(d, RoundBox(p, m, {w, 0.13f * r}, 0.08f * r));
+          },
+          Hex(0x9AA0B8));
       break;
     }
   }
@@ -194,9 +211,9 @@ Sprite Boss(int index, const BossLook& look) {
                                   {centre.x, base - 56},     {centre.x + 22, base - 18}, {centre.x + 48, base - 44},
                                   {centre.x + 42, base + 6}};
     c.Shadow([=](vec2 p) { return Polygon(p, crown); }, {0, 3}, 3.0f, 0.35f);
-    c.Fill([=](vec2 p) { return Polygon(p, crown) - 1.0f; }, [=](vec2 p) {
-      return Mix(Shade(kGold, 0.35f), Shade(kGold, -0.2f), Smooth(base - 56.0f, base + 6.0f, p.y));
-    });
+    c.Fill(
+        [=](vec2 p) { return Polygon(p, crown) - 1.0f; },
+        [=](vec2 p) { return Mix(Shade(kGold, 0.35f), Shade(kGold, -0.2f), Smooth(base - 56.0f, base + 6.0f, p.y)); });
     for (float dx : {-28.0f, 0.0f, 28.0f}) {
       c.Fill([=](vec2 p) { return Circle(p, {centre.x + dx, base - 8.0f}, 5.5f); }, dx == 0.0f ? kCoral : kSky);
     }
@@ -235,7 +252,9 @@ Sprite Bat(int index, const BatLook& look) {
     // The knob at the end of the handle.
     return Union(d, Ellipse(p, {cx, bottom + 2.0f}, {handle + 6.0f, 7.0f}));
   };
-  auto across = [=](vec2 p) { return std::clamp((p.x - cx) / std::max(halfWidth(std::min(p.y, bottom)), 1.0f), -1.0f, 1.0f); };
+  auto across = [=](vec2 p) {
+    return std::clamp((p.x - cx) / std::max(halfWidth(std::min(p.y, bottom)), 1.0f), -1.0f, 1.0f);
+  };
   // Lit from the left: a bright streak left of the middle, dark at the right edge.
   auto cylinder = [=](vec2 p, Rgba base) {
     const float t = across(p);
@@ -267,37 +286,53 @@ Sprite Bat(int index, const BatLook& look) {
   switch (look.decor) {
     case 1:  // bands near the top of the barrel
       for (float y : {72.0f, 86.0f}) {
-        c.Fill([=](vec2 p) { return onBody(std::abs(p.y - y) - 4.0f, p); }, [=](vec2 p) { return cylinder(p, look.accent); });
+        c.Fill([=](vec2 p) { return onBody(std::abs(p.y - y) - 4.0f, p); },
+               [=](vec2 p) { return cylinder(p, look.accent); });
       }
       break;
     case 2:  // a star
-      c.Fill([=](vec2 p) { return onBody(Star(p, {cx, 95.0f}, 5, 15.0f, 6.5f), p); }, [=](vec2 p) { return cylinder(p, look.accent); });
+      c.Fill(
+          [=](vec2 p) {
+            return onBody(Star(p, {cx, 95.0f}, 5, 15.0f, 6.5f), p);
+          },
+          [=](vec2 p) { return cylinder(p, look.accent); });
       break;
     case 3: {  // a lightning bolt
-      const std::vector<vec2> bolt{{cx + 6, 50}, {cx - 9, 100}, {cx + 1, 100}, {cx - 5, 140}, {cx + 10, 86}, {cx, 86}, {cx + 8, 50}};
+      const std::vector<vec2> bolt{{cx + 6, 50},  {cx - 9, 100}, {cx + 1, 100}, {cx - 5, 140},
+                                   {cx + 10, 86}, {cx, 86},      {cx + 8, 50}};
       c.Fill([=](vec2 p) { return onBody(Polygon(p, bolt), p); }, [=](vec2 p) { return cylinder(p, look.accent); });
       break;
     }
     case 4:  // two-tone: a thin line where the colours meet
-      c.Fill([=](vec2 p) { return onBody(std::abs(p.y - (top + 60.0f)) - 1.5f, p); }, [=](vec2 p) { return cylinder(p, kChalk); });
+      c.Fill([=](vec2 p) { return onBody(std::abs(p.y - (top + 60.0f)) - 1.5f, p); },
+             [=](vec2 p) { return cylinder(p, kChalk); });
       break;
     case 5: {  // flames licking up from the neck
-      c.Fill([=](vec2 p) {
-        const float t = (p.x - cx) / look.barrel;
-        const float tongue = 150.0f - 55.0f * std::pow(std::abs(std::cos(t * 4.2f)), 3.0f) - 10.0f * std::cos(t * 9.0f);
-        return onBody(tongue - p.y, p);
-      }, [=](vec2 p) { return cylinder(p, Mix(look.accent, kCoral, Smooth(110.0f, 190.0f, p.y))); });
+      c.Fill(
+          [=](vec2 p) {
+            const float t = (p.x - cx) / look.barrel;
+            const float tongue =
+                150.0f - 55.0f * std::pow(std::abs(std::cos(t * 4.2f)), 3.0f) - 10.0f * std::cos(t * 9.0f);
+            return onBody(tongue - p.y, p);
+          },
+          [=](vec2 p) { return cylinder(p, Mix(look.accent, kCoral, Smooth(110.0f, 190.0f, p.y))); });
       break;
     }
     case 6:  // a long stripe
-      c.Fill([=](vec2 p) { return onBody(std::abs(p.x - (cx + 3.0f)) - 3.5f, p) + (p.y > neck - 12.0f ? 100.0f : 0.0f); },
-             [=](vec2 p) { return cylinder(p, look.accent); });
+      c.Fill(
+          [=](vec2 p) { return onBody(std::abs(p.x - (cx + 3.0f)) - 3.5f, p) + (p.y > neck - 12.0f ? 100.0f : 0.0f); },
+          [=](vec2 p) { return cylinder(p, look.accent); });
       break;
-    default: break;
+    default:
+      break;
   }
   // The maker's oval on wooden bats.
   if (look.wood) {
-    c.Fill([=](vec2 p) { return onBody(Ring(p, {cx, 120.0f}, 8.0f, 1.2f), p); }, WithAlpha(Shade(look.body, -0.5f), 0.7f));
+    c.Fill(
+        [=](vec2 p) {
+          return onBody(Ring(p, {cx, 120.0f}, 8.0f, 1.2f), p);
+        },
+        WithAlpha(Shade(look.body, -0.5f), 0.7f));
   }
   return s;
 }
@@ -308,7 +343,10 @@ Sprite RingSprite(const std::string& name, float halfWidth, bool glow) {
   const float radius = 118.0f - halfWidth;
   if (glow) {
     s.canvas.Fill([=](vec2 p) { return Ring(p, centre, radius, halfWidth); },
-                  [=](vec2 p) { return WithAlpha(kWhite, 1.0f - Smooth(0.0f, halfWidth, std::abs(glm::length(p - centre) - radius))); });
+                  [=](vec2 p) {
+                    return WithAlpha(kWhite,
+                                     1.0f - Smooth(0.0f, halfWidth, std::abs(glm::length(p - centre) - radius)));
+                  });
   } else {
     s.canvas.Fill([=](vec2 p) { return Ring(p, centre, radius, halfWidth + 2.0f); }, WithAlpha(kWhite, 0.25f), 3.0f);
     s.canvas.Fill([=](vec2 p) { return Ring(p, centre, radius, halfWidth); }, kWhite);
@@ -319,24 +357,25 @@ Sprite RingSprite(const std::string& name, float halfWidth, bool glow) {
 Sprite Flash() {
   Sprite s{"flash", Canvas(256, 256)};
   const vec2 centre = s.canvas.Centre();
-  s.canvas.Fill([=](vec2 p) { return Circle(p, centre, 126.0f); }, [=](vec2 p) {
-    const float t = glm::length(p - centre) / 126.0f;
-    return WithAlpha(kWhite, 0.55f * std::pow(1.0f - std::min(t, 1.0f), 2.2f));
-  });
-  s.canvas.Fill([=](vec2 p) { return Star(p, centre, 8, 124.0f, 18.0f, 0.2f); }, [=](vec2 p) {
-    return WithAlpha(kWhite, 1.0f - Smooth(10.0f, 124.0f, glm::length(p - centre)));
-  }, 2.0f);
-  s.canvas.Fill([=](vec2 p) { return Circle(p, centre, 34.0f); }, [=](vec2 p) {
-    return WithAlpha(kWhite, 1.0f - Smooth(14.0f, 34.0f, glm::length(p - centre)) * 0.6f);
-  }, 3.0f);
+  s.canvas.Fill([=](vec2 p) { return Circle(p, centre, 126.0f); },
+                [=](vec2 p) {
+                  const float t = glm::length(p - centre) / 126.0f;
+                  return WithAlpha(kWhite, 0.55f * std::pow(1.0f - std::min(t, 1.0f), 2.2f));
+                });
+  s.canvas.Fill([=](vec2 p) { return Star(p, centre, 8, 124.0f, 18.0f, 0.2f); },
+                [=](vec2 p) { return WithAlpha(kWhite, 1.0f - Smooth(10.0f, 124.0f, glm::length(p - centre))); }, 2.0f);
+  s.canvas.Fill([=](vec2 p) { return Circle(p, centre, 34.0f); },
+                [=](vec2 p) { return WithAlpha(kWhite, 1.0f - Smooth(14.0f, 34.0f, glm::length(p - centre)) * 0.6f); },
+                3.0f);
   return s;
 }
 
 Sprite Sparkle() {
   Sprite s{"sparkle", Canvas(64, 64)};
   const vec2 centre = s.canvas.Centre();
-  s.canvas.Fill([=](vec2 p) { return Circle(p, centre, 20.0f); },
-                [=](vec2 p) { return WithAlpha(kWhite, 0.5f * (1.0f - Smooth(0.0f, 20.0f, glm::length(p - centre)))); });
+  s.canvas.Fill(
+      [=](vec2 p) { return Circle(p, centre, 20.0f); },
+      [=](vec2 p) { return WithAlpha(kWhite, 0.5f * (1.0f - Smooth(0.0f, 20.0f, glm::length(p - centre)))); });
   s.canvas.Fill([=](vec2 p) { return Star(p, centre, 4, 30.0f, 5.0f); }, kWhite);
   return s;
 }
@@ -345,8 +384,9 @@ Sprite SoftDot(const std::string& name, int size) {
   Sprite s{name, Canvas(size, size)};
   const vec2 centre = s.canvas.Centre();
   const float r = static_cast<float>(size) * 0.5f - 1.0f;
-  s.canvas.Fill([=](vec2 p) { return Circle(p, centre, r); },
-                [=](vec2 p) { return WithAlpha(kWhite, std::pow(1.0f - Smooth(0.0f, r, glm::length(p - centre)), 1.5f)); });
+  s.canvas.Fill(
+      [=](vec2 p) { return Circle(p, centre, r); },
+      [=](vec2 p) { return WithAlpha(kWhite, std::pow(1.0f - Smooth(0.0f, r, glm::length(p - centre)), 1.5f)); });
   return s;
 }
 
@@ -362,10 +402,11 @@ Sprite StarSprite() {
 
 Sprite Trail() {
   Sprite s{"trail", Canvas(128, 24)};
-  s.canvas.Fill([](vec2) { return -1.0f; }, [](vec2 p) {
-    const float across = 1.0f - Smooth(0.0f, 11.0f, std::abs(p.y - 12.0f));
-    return WithAlpha(kWhite, across * Smooth(0.0f, 128.0f, p.x));
-  });
+  s.canvas.Fill([](vec2) { return -1.0f; },
+                [](vec2 p) {
+                  const float across = 1.0f - Smooth(0.0f, 11.0f, std::abs(p.y - 12.0f));
+                  return WithAlpha(kWhite, across * Smooth(0.0f, 128.0f, p.x));
+                });
   return s;
 }
 
@@ -376,14 +417,18 @@ Sprite Coin(const std::string& name, int size) {
   const float r = 31.0f * k;
   s.canvas.Shadow([=](vec2 p) { return Circle(p, centre, r); }, vec2(0.0f, 3.0f) * k, 3.0f * k, 0.4f);
   s.canvas.Fill([=](vec2 p) { return Circle(p, centre, r); }, Hex(0xD99A1E));
-  s.canvas.Fill([=](vec2 p) { return Circle(p, centre - vec2(0, 1.5f * k), r - 2.5f * k); }, SpherePaint(centre, r, kGold, 0.8f));
+  s.canvas.Fill([=](vec2 p) { return Circle(p, centre - vec2(0, 1.5f * k), r - 2.5f * k); },
+                SpherePaint(centre, r, kGold, 0.8f));
   s.canvas.Fill([=](vec2 p) { return Ring(p, centre, r * 0.74f, 1.6f * k); }, Hex(0xE0A526));
   const vec2 sc = centre + vec2(0, 1.0f * k);
   s.canvas.Fill([=](vec2 p) { return Star(p - vec2(0, 1.2f * k), sc, 5, r * 0.5f, r * 0.22f); }, Hex(0xD08F12));
   s.canvas.Fill([=](vec2 p) { return Star(p, sc, 5, r * 0.5f, r * 0.22f); }, Shade(kGold, 0.4f));
   // A glint on the rim.
-  s.canvas.Fill([=](vec2 p) { return Intersect(Ring(p, centre, r - 4.0f * k, 1.3f * k), (p.x - centre.x) + (p.y - centre.y) + r * 0.8f); },
-                WithAlpha(kWhite, 0.8f));
+  s.canvas.Fill(
+      [=](vec2 p) {
+        return Intersect(Ring(p, centre, r - 4.0f * k, 1.3f * k), (p.x - centre.x) + (p.y - centre.y) + r * 0.8f);
+      },
+      WithAlpha(kWhite, 0.8f));
   return s;
 }
 
@@ -394,9 +439,10 @@ Sprite Panel(const std::string& name, Rgba fill, Rgba edge, float alpha, bool sh
   auto card = [=](vec2 p) { return RoundBox(p, centre, half, 26.0f); };
   if (shadow) s.canvas.Shadow(card, {0, 6}, 9.0f, 0.45f);
   s.canvas.Fill(card, WithAlpha(edge, alpha));
-  s.canvas.Fill([=](vec2 p) { return card(p) + 2.5f; }, [=](vec2 p) {
-    return WithAlpha(Mix(Shade(fill, 0.04f), Shade(fill, -0.04f), Smooth(12.0f, 108.0f, p.y)), alpha);
-  });
+  s.canvas.Fill([=](vec2 p) { return card(p) + 2.5f; },
+                [=](vec2 p) {
+                  return WithAlpha(Mix(Shade(fill, 0.04f), Shade(fill, -0.04f), Smooth(12.0f, 108.0f, p.y)), alpha);
+                });
   s.border[0] = s.border[2] = 44;
   s.border[1] = 48;
   s.border[3] = 40;
@@ -410,9 +456,8 @@ Sprite Card(const std::string& name, Rgba fill, Rgba edge, float edgeWidth) {
   auto card = [=](vec2 p) { return RoundBox(p, centre, half, 22.0f); };
   s.canvas.Shadow(card, {0, 5}, 7.0f, 0.4f);
   s.canvas.Fill(card, edge);
-  s.canvas.Fill([=](vec2 p) { return card(p) + edgeWidth; }, [=](vec2 p) {
-    return Mix(Shade(fill, 0.06f), Shade(fill, -0.06f), Smooth(8.0f, 200.0f, p.y));
-  });
+  s.canvas.Fill([=](vec2 p) { return card(p) + edgeWidth; },
+                [=](vec2 p) { return Mix(Shade(fill, 0.06f), Shade(fill, -0.06f), Smooth(8.0f, 200.0f, p.y)); });
   s.border[0] = s.border[2] = 36;
   s.border[1] = 40;
   s.border[3] = 32;
@@ -427,10 +472,14 @@ Sprite Button(const std::string& name, Rgba colour) {
   s.canvas.Shadow(pill, {0, 9}, 7.0f, 0.4f);
   // The lip underneath gives the button its depth.
   s.canvas.Fill([=](vec2 p) { return pill(p - vec2(0, 6)); }, Shade(colour, -0.32f));
-  s.canvas.Fill(pill, [=](vec2 p) { return Mix(Shade(colour, 0.12f), Shade(colour, -0.06f), Smooth(14.0f, 90.0f, p.y)); });
+  s.canvas.Fill(pill,
+                [=](vec2 p) { return Mix(Shade(colour, 0.12f), Shade(colour, -0.06f), Smooth(14.0f, 90.0f, p.y)); });
   // Gloss on the upper half.
-  s.canvas.Fill([=](vec2 p) { return Intersect(RoundBox(p, centre - vec2(0, 18), {half.x - 12.0f, 14.0f}, 14.0f), pill(p) + 3.0f); },
-                WithAlpha(kWhite, 0.22f), 2.0f);
+  s.canvas.Fill(
+      [=](vec2 p) {
+        return Intersect(RoundBox(p, centre - vec2(0, 18), {half.x - 12.0f, 14.0f}, 14.0f), pill(p) + 3.0f);
+      },
+      WithAlpha(kWhite, 0.22f), 2.0f);
   s.border[0] = s.border[2] = 48;
   s.border[1] = 56;
   s.border[3] = 40;
@@ -443,9 +492,13 @@ Sprite RoundButton() {
   auto disc = [=](vec2 p) { return Circle(p, centre, 56.0f); };
   s.canvas.Shadow(disc, {0, 10}, 7.0f, 0.4f);
   s.canvas.Fill([=](vec2 p) { return disc(p - vec2(0, 6)); }, Shade(kGold, -0.32f));
-  s.canvas.Fill(disc, [=](vec2 p) { return Mix(Shade(kGold, 0.15f), Shade(kGold, -0.05f), Smooth(10.0f, 120.0f, p.y)); });
-  s.canvas.Fill([=](vec2 p) { return Intersect(Ellipse(p, centre - vec2(0, 24), {38.0f, 20.0f}), disc(p) + 3.0f); },
-                WithAlpha(kWhite, 0.22f), 2.0f);
+  s.canvas.Fill(disc,
+                [=](vec2 p) { return Mix(Shade(kGold, 0.15f), Shade(kGold, -0.05f), Smooth(10.0f, 120.0f, p.y)); });
+  s.canvas.Fill(
+      [=](vec2 p) {
+        return Intersect(Ellipse(p, centre - vec2(0, 24), {38.0f, 20.0f}), disc(p) + 3.0f);
+      },
+      WithAlpha(kWhite, 0.22f), 2.0f);
   return s;
 }
 
@@ -457,8 +510,11 @@ Sprite Banner(const std::string& name, Rgba colour) {
     const float sx = static_cast<float>(side);
     const float cx = 280.0f;
     // A tail with a notch, tucked behind the body.
-    const std::vector<vec2> tail{{cx + sx * 200.0f, 58.0f}, {cx + sx * 270.0f, 58.0f}, {cx + sx * 238.0f, 92.0f},
-                                 {cx + sx * 270.0f, 126.0f}, {cx + sx * 200.0f, 126.0f}};
+    const std::vector<vec2> tail{{cx + sx * 200.0f, 58.0f},
+                                 {cx + sx * 270.0f, 58.0f},
+                                 {cx + sx * 238.0f, 92.0f},
+                                 {cx + sx * 270.0f, 126.0f},
+                                 {cx + sx * 200.0f, 126.0f}};
     s.canvas.Shadow([=](vec2 p) { return Polygon(p, tail); }, {0, 6}, 6.0f, 0.35f);
     s.canvas.Fill([=](vec2 p) { return Polygon(p, tail); }, edge);
     const std::vector<vec2> fold{{cx + sx * 200.0f, 112.0f}, {cx + sx * 230.0f, 126.0f}, {cx + sx * 200.0f, 126.0f}};
@@ -467,11 +523,12 @@ Sprite Banner(const std::string& name, Rgba colour) {
   auto body = [](vec2 p) { return RoundBox(p, {280.0f, 76.0f}, {222.0f, 50.0f}, 14.0f); };
   s.canvas.Shadow(body, {0, 7}, 7.0f, 0.4f);
   s.canvas.Fill(body, edge);
-  s.canvas.Fill([=](vec2 p) { return body(p) + 4.0f; }, [=](vec2 p) {
-    return Mix(Shade(colour, 0.18f), Shade(colour, -0.05f), Smooth(26.0f, 126.0f, p.y));
-  });
-  s.canvas.Fill([=](vec2 p) { return Intersect(body(p) + 8.0f, std::abs(p.y - 40.0f) - 1.5f); }, WithAlpha(kWhite, 0.45f));
-  s.canvas.Fill([=](vec2 p) { return Intersect(body(p) + 8.0f, std::abs(p.y - 112.0f) - 1.5f); }, WithAlpha(dark, 0.45f));
+  s.canvas.Fill([=](vec2 p) { return body(p) + 4.0f; },
+                [=](vec2 p) { return Mix(Shade(colour, 0.18f), Shade(colour, -0.05f), Smooth(26.0f, 126.0f, p.y)); });
+  s.canvas.Fill([=](vec2 p) { return Intersect(body(p) + 8.0f, std::abs(p.y - 40.0f) - 1.5f); },
+                WithAlpha(kWhite, 0.45f));
+  s.canvas.Fill([=](vec2 p) { return Intersect(body(p) + 8.0f, std::abs(p.y - 112.0f) - 1.5f); },
+                WithAlpha(dark, 0.45f));
   return s;
 }
 
@@ -503,9 +560,14 @@ Sprite IconClose() {
   const vec2 c{48.0f, 46.0f};
   s.canvas.Shadow([=](vec2 p) { return Circle(p, c, 38.0f); }, {0, 4}, 4.0f, 0.4f);
   s.canvas.Fill([=](vec2 p) { return Circle(p, c, 38.0f); }, Shade(kCoral, -0.2f));
-  s.canvas.Fill([=](vec2 p) { return Circle(p, c, 35.0f); }, [=](vec2 p) { return Mix(Shade(kCoral, 0.1f), kCoral, Smooth(10, 80, p.y)); });
-  s.canvas.Fill([=](vec2 p) { return Union(Segment(p, c - vec2(14), c + vec2(14), 5.5f), Segment(p, c + vec2(-14, 14), c + vec2(14, -14), 5.5f)); },
-                kWhite);
+  s.canvas.Fill([=](vec2 p) { return Circle(p, c, 35.0f); },
+                [=](vec2 p) { return Mix(Shade(kCoral, 0.1f), kCoral, Smooth(10, 80, p.y)); });
+  s.canvas.Fill(
+      [=](vec2 p) {
+        return Union(Segment(p, c - vec2(14), c + vec2(14), 5.5f),
+                     Segment(p, c + vec2(-14, 14), c + vec2(14, -14), 5.5f));
+      },
+      kWhite);
   return s;
 }
 
@@ -525,17 +587,27 @@ Sprite IconLock() {
   s.canvas.Shadow([=](vec2 p) { return Union(Union(shackle(p), legs(p)), body(p)); }, {0, 3}, 3.0f, 0.35f);
   s.canvas.Fill([=](vec2 p) { return Union(shackle(p), legs(p)); }, Hex(0xC7CBD9));
   s.canvas.Fill(body, [](vec2 p) { return Mix(Shade(kGold, 0.2f), Shade(kGold, -0.15f), Smooth(42, 84, p.y)); });
-  s.canvas.Fill([](vec2 p) { return Union(Circle(p, {48, 58}, 5.0f), Segment(p, {48, 58}, {48, 70}, 2.5f)); }, Shade(kGold, -0.55f));
+  s.canvas.Fill(
+      [](vec2 p) {
+        return Union(Circle(p, {48, 58}, 5.0f), Segment(p, {48, 58}, {48, 70}, 2.5f));
+      },
+      Shade(kGold, -0.55f));
   return s;
 }
 
 Sprite IconCheck() {
-  return IconSprite("icon_check", [](vec2 p) { return Union(Segment(p, {22, 50}, {40, 68}, 7.0f), Segment(p, {40, 68}, {74, 28}, 7.0f)); },
-                    kLime);
+  return IconSprite(
+      "icon_check",
+      [](vec2 p) {
+        return Union(Segment(p, {22, 50}, {40, 68}, 7.0f), Segment(p, {40, 68}, {74, 28}, 7.0f));
+      },
+      kLime);
 }
 
 Sprite IconPause() {
-  return IconSprite("icon_pause", [](vec2 p) { return Union(RoundBox(p, {35, 48}, {9, 26}, 4), RoundBox(p, {61, 48}, {9, 26}, 4)); });
+  return IconSprite("icon_pause", [](vec2 p) {
+    return Union(RoundBox(p, {35, 48}, {9, 26}, 4), RoundBox(p, {61, 48}, {9, 26}, 4));
+  });
 }
 
 Sprite BarBackground() {
@@ -554,7 +626,8 @@ Sprite BarFill() {
   Sprite s{"bar_fill", Canvas(56, 32)};
   auto bar = [](vec2 p) { return RoundBox(p, {28, 16}, {26, 12}, 12.0f); };
   s.canvas.Fill(bar, [](vec2 p) { return Mix(kWhite, Hex(0xD9DCE8), Smooth(6.0f, 28.0f, p.y)); });
-  s.canvas.Fill([=](vec2 p) { return Intersect(bar(p) + 3.0f, std::abs(p.y - 10.0f) - 2.0f); }, WithAlpha(kWhite, 0.9f));
+  s.canvas.Fill([=](vec2 p) { return Intersect(bar(p) + 3.0f, std::abs(p.y - 10.0f) - 2.0f); },
+                WithAlpha(kWhite, 0.9f));
   s.border[0] = s.border[2] = 16;
   s.border[1] = s.border[3] = 15;
   return s;
@@ -577,7 +650,10 @@ Sprite StadiumLight() {
   Sprite s{"light", Canvas(160, 160)};
   const vec2 c = s.canvas.Centre();
   s.canvas.Fill([=](vec2 p) { return Circle(p, c, 79.0f); },
-                [=](vec2 p) { return WithAlpha(Hex(0xFFF1C2), 0.75f * std::pow(1.0f - Smooth(0.0f, 79.0f, glm::length(p - c)), 2.0f)); });
+                [=](vec2 p) {
+                  return WithAlpha(Hex(0xFFF1C2),
+                                   0.75f * std::pow(1.0f - Smooth(0.0f, 79.0f, glm::length(p - c)), 2.0f));
+                });
   s.canvas.Fill([=](vec2 p) { return Circle(p, c, 14.0f); }, Hex(0xFFFBEA), 2.0f);
   return s;
 }
@@ -594,8 +670,13 @@ Sprite HomePlate() {
 Sprite ShadowOval() {
   Sprite s{"shadow", Canvas(128, 48)};
   const vec2 c = s.canvas.Centre();
-  s.canvas.Fill([=](vec2 p) { return Ellipse(p, c, {62.0f, 22.0f}); },
-                [=](vec2 p) { return WithAlpha(Hex(0x05081A), 0.6f * (1.0f - Smooth(0.0f, 1.0f, glm::length((p - c) / vec2(62.0f, 22.0f))))); });
+  s.canvas.Fill(
+      [=](vec2 p) {
+        return Ellipse(p, c, {62.0f, 22.0f});
+      },
+      [=](vec2 p) {
+        return WithAlpha(Hex(0x05081A), 0.6f * (1.0f - Smooth(0.0f, 1.0f, glm::length((p - c) / vec2(62.0f, 22.0f)))));
+      });
   return s;
 }
 
@@ -605,23 +686,23 @@ std::vector<Sprite> DrawGameSprites() {
   std::vector<Sprite> sprites;
   sprites.push_back(Ball());
   const BossLook bosses[] = {
-      {kCoral, 1, 1.0f, 0},          {kSky, 0, 0.6f, 3},       {kLime, 2, 1.2f, 0},
-      {kGold, 3, 0.8f, 2},           {Hex(0x9B6BFF), 6, 1.4f, 1}, {Hex(0x5A63D8), 7, 1.0f, 4},
-      {Hex(0xFF8FB1), 4, -0.4f, 0},  {Hex(0x6F7E94), 5, 0.9f, 3},
+      {kCoral, 1, 1.0f, 0},         {kSky, 0, 0.6f, 3},          {kLime, 2, 1.2f, 0},
+      {kGold, 3, 0.8f, 2},          {Hex(0x9B6BFF), 6, 1.4f, 1}, {Hex(0x5A63D8), 7, 1.0f, 4},
+      {Hex(0xFF8FB1), 4, -0.4f, 0}, {Hex(0x6F7E94), 5, 0.9f, 3},
   };
   for (int i = 0; i < static_cast<int>(std::size(bosses)); i++) sprites.push_back(Boss(i, bosses[i]));
 
   const Rgba black = Hex(0x22252E);
   const BatLook bats[] = {
-      {Hex(0xE6C690), black, true, false, 19.0f, 0, kChalk},            // ash, the starter
-      {Hex(0xC98B4E), Hex(0xC9302C), true, false, 20.0f, 1, kCoral},    // maple with red bands
-      {Hex(0x6B4226), kGold, true, false, 21.0f, 1, kGold},             // walnut with gold
-      {Hex(0xC8D0DA), kNavy, false, true, 20.0f, 6, kSky},              // aluminium
-      {kGold, kNavy, false, true, 21.0f, 2, kChalk},                    // gold with a star
-      {kCoral, kChalk, false, false, 22.0f, 1, kChalk},                 // coral
-      {kSky, kNavy, false, false, 22.0f, 3, kGold},                     // sky with a bolt
-      {kLime, black, false, false, 23.0f, 4, Hex(0x2E8B57)},            // lime, two-tone
-      {Hex(0x2B2E3A), kGold, false, true, 24.0f, 5, kGold},             // black with flames
+      {Hex(0xE6C690), black, true, false, 19.0f, 0, kChalk},          // ash, the starter
+      {Hex(0xC98B4E), Hex(0xC9302C), true, false, 20.0f, 1, kCoral},  // maple with red bands
+      {Hex(0x6B4226), kGold, true, false, 21.0f, 1, kGold},           // walnut with gold
+      {Hex(0xC8D0DA), kNavy, false, true, 20.0f, 6, kSky},            // aluminium
+      {kGold, kNavy, false, true, 21.0f, 2, kChalk},                  // gold with a star
+      {kCoral, kChalk, false, false, 22.0f, 1, kChalk},               // coral
+      {kSky, kNavy, false, false, 22.0f, 3, kGold},                   // sky with a bolt
+      {kLime, black, false, false, 23.0f, 4, Hex(0x2E8B57)},          // lime, two-tone
+      {Hex(0x2B2E3A), kGold, false, true, 24.0f, 5, kGold},           // black with flames
   };
   for (int i = 0; i < static_cast<int>(std::size(bats)); i++) sprites.push_back(Bat(i, bats[i]));
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "atlas/canvas.h"
+
 #include <string>
 #include <vector>
-
-#include "atlas/canvas.h"
 
 namespace tools {
 

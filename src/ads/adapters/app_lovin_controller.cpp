@@ -1,7 +1,5 @@
 #include "ads/adapters/app_lovin_controller.h"
 
-#include <optional>
-
 #include "ads/ad_network_home.h"
 #include "ads/adapters/app_lovin_manager.h"
 #include "engine/application.h"
@@ -11,6 +9,8 @@
 #include "platform/ad_profile.h"
 #include "platform/sim_ad_networks.h"
 #include "platform/sim_applovin.h"
+
+#include <optional>
 
 namespace {
 
@@ -55,9 +55,7 @@ void AppLovinController::addListeners() {
   pair(AppLovinManager::onBannerShown, &AppLovinController::_onBannerShown);
 }
 
-void AppLovinController::removeListeners() {
-  listeners_.RemoveAll();
-}
+void AppLovinController::removeListeners() { listeners_.RemoveAll(); }
 
 // --- Handlers -------------------------------------------------------------------------------
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "ads/ad_network_controller.h"
 #include "engine/event.h"
 #include "engine/subscriptions.h"
+
+#include <string>
+#include <utility>
+#include <vector>
 
 /// Drives the AppLovin SDK: interstitials, rewarded videos and a banner; no videos. Events come
 /// back through AppLovinManager. In dev mode (the editor) the SDK is not started, ads count as

@@ -1,10 +1,10 @@
 #include "ads/adapters/app_lovin_manager.h"
 
-#include <string>
-
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/scene_object.h"
+
+#include <string>
 
 namespace {
 

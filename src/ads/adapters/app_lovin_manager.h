@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string_view>
-
 #include "engine/component.h"
 #include "engine/event.h"
 #include "platform/message_receiver.h"
+
+#include <string_view>
 
 /// Receives the AppLovin SDK's event messages and turns each into one of its static events.
 /// It must sit on an object named "AppLovinManager", the name the adapter registers with the

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <memory>
-
 #include "ads/ad_network_controller.h"
+
+#include <memory>
 
 /// Hears the Inneractive plug-in's reports for one banner request.
 class IInnerListener {

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <memory>
-#include <string_view>
-
 #include "ads/adapters/inner_listener.h"
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "engine/scene_object.h"
 #include "platform/message_receiver.h"
+
+#include <memory>
+#include <string_view>
 
 /// Receives the Inneractive banner plug-in's messages "impression" and "error" on an object
 /// named "inner_plugin", and hands them to the current request's listener.

@@ -1,12 +1,12 @@
 #include "ads/adapters/inneractive_controller.h"
 
-#include <memory>
-
 #include "ads/ad_network_home.h"
 #include "ads/adapters/inner_listener.h"
 #include "ads/adapters/inner_manager.h"
 #include "engine/log.h"
 #include "services/platform_settings.h"
+
+#include <memory>
 
 InneractiveController* InneractiveController::GetInstance() {
   return AdNetworkHome::Single<InneractiveController>(AdNetworkType::Inneractive, [] {

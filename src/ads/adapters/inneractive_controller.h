@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "ads/ad_network_controller.h"
+
+#include <string>
 
 /// Drives the Inneractive banner plug-in; banners only (the full-screen operations do nothing
 /// and answer false). Each show or refresh is a new request with a new number; reports of older

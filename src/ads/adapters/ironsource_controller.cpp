@@ -234,8 +234,9 @@ void IronsourceController::showBannerAd(BannerPosition position, const std::stri
     return;
   }
   platform::SimIronSource::LoadBanner(platform::SimIronSource::BannerSize::Smart,
-                                      position == BannerPosition::Top ? platform::SimIronSource::BannerPosition::Top
-                                                                      : platform::SimIronSource::BannerPosition::Bottom);
+                                      position == BannerPosition::Top
+                                          ? platform::SimIronSource::BannerPosition::Top
+                                          : platform::SimIronSource::BannerPosition::Bottom);
   _bannerCreated = true;
   _attemptToShowBanner = true;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
-
 #include "ads/ad_network_controller.h"
 #include "platform/sim_ironsource.h"
+
+#include <string>
 
 /// Drives the ironSource SDK: interstitials, rewarded videos (which the SDK fetches by itself)
 /// and a banner; no videos. A show with nothing ready waits for the next ready or availability

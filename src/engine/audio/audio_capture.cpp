@@ -15,7 +15,8 @@ float AudioCapture::Peak(std::int64_t from, std::int64_t to) const {
   const std::int64_t begin = std::max<std::int64_t>(from - firstFrame, 0);
   const std::int64_t end = std::min<std::int64_t>(to - firstFrame, Frames());
   float peak = 0.0f;
-  for (std::int64_t i = begin * 2; i < end * 2; i++) peak = std::max(peak, std::abs(samples[static_cast<std::size_t>(i)]));
+  for (std::int64_t i = begin * 2; i < end * 2; i++)
+    peak = std::max(peak, std::abs(samples[static_cast<std::size_t>(i)]));
   return peak;
 }
 

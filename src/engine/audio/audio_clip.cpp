@@ -1,9 +1,9 @@
 #include "engine/audio/audio_clip.h"
 
+#include "engine/log.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "engine/log.h"
 
 namespace engine {
 
@@ -13,7 +13,8 @@ AudioClipPtr AudioClip::Create(std::string name, int channels, std::vector<float
     return nullptr;
   }
   if (samples.size() % static_cast<std::size_t>(channels) != 0) {
-    Log::Error("AudioClip \"" + name + "\": " + std::to_string(samples.size()) + " samples are not whole stereo frames");
+    Log::Error("AudioClip \"" + name + "\": " + std::to_string(samples.size()) +
+               " samples are not whole stereo frames");
     return nullptr;
   }
   for (float s : samples) {

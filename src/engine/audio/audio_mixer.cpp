@@ -1,14 +1,14 @@
 #include "engine/audio/audio_mixer.h"
 
-#include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <thread>
-
 #include "engine/component.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/scene_object.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
 
 namespace engine {
 
@@ -426,7 +426,8 @@ bool AudioMixer::MixVoice(Voice& v, std::int64_t blockStart, int frames) {
     }
     v.started = true;
     if (renderCapturing_) {
-      events_.push_back({AudioVoiceEvent::Kind::Start, v.source, clip.Name(), blockStart + offset, v.position, v.oneShot});
+      events_.push_back(
+          {AudioVoiceEvent::Kind::Start, v.source, clip.Name(), blockStart + offset, v.position, v.oneShot});
     }
   }
 

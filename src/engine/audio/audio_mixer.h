@@ -1,16 +1,16 @@
 #pragma once
 
+#include "engine/audio/audio_capture.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/event.h"
+#include "engine/ref.h"
+
 #include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
 #include <vector>
-
-#include "engine/audio/audio_capture.h"
-#include "engine/audio/audio_clip.h"
-#include "engine/event.h"
-#include "engine/ref.h"
 
 namespace engine {
 
@@ -127,9 +127,9 @@ class AudioMixer {
     AudioClipPtr clip;
   };
   struct RenderSource {
-    float gain = 1.0f;    // at the start of the next block
+    float gain = 1.0f;  // at the start of the next block
     float target = 1.0f;
-    float step = 0.0f;    // per frame while rampLeft > 0
+    float step = 0.0f;  // per frame while rampLeft > 0
     int rampLeft = 0;
   };
   struct Voice {

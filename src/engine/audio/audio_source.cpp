@@ -1,11 +1,11 @@
 #include "engine/audio/audio_source.h"
 
+#include "engine/audio/audio_mixer.h"
+#include "engine/log.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
-
-#include "engine/audio/audio_mixer.h"
-#include "engine/log.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cstdint>
-
 #include "engine/audio/audio_clip.h"
 #include "engine/component.h"
+
+#include <cstdint>
 
 namespace engine {
 

@@ -1,5 +1,12 @@
 #include "engine/audio/sound_bank.h"
 
+#include "engine/audio/sound_description.h"
+#include "engine/audio/synth.h"
+#include "engine/cores.h"
+#include "engine/json_data.h"
+#include "engine/log.h"
+#include "engine/resources.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -12,22 +19,15 @@
 #include <sstream>
 #include <thread>
 
-#include "engine/audio/sound_description.h"
-#include "engine/audio/synth.h"
-#include "engine/cores.h"
-#include "engine/json_data.h"
-#include "engine/log.h"
-#include "engine/resources.h"
-
 namespace engine {
 namespace {
 
 constexpr std::size_t kMaxWorkers = 8;
 
 constexpr std::string_view kSoundKeys[] = {"name", "channels", "peak", "loudness", "layers", "tune"};
-constexpr std::string_view kLayerKeys[] = {
-    "wave", "at",  "length", "freq",    "note",   "freqEnd", "noteEnd", "glide", "duty",
-    "gain", "pan", "envelope", "filter", "vibrato", "detune", "fm",      "ratio"};
+constexpr std::string_view kLayerKeys[] = {"wave",    "at",      "length", "freq", "note", "freqEnd",
+                                           "noteEnd", "glide",   "duty",   "gain", "pan",  "envelope",
+                                           "filter",  "vibrato", "detune", "fm",   "ratio"};
 constexpr std::string_view kEnvelopeKeys[] = {"attack", "decay", "sustain", "release"};
 constexpr std::string_view kFilterKeys[] = {"type", "cutoff", "cutoffEnd", "sweep", "q"};
 constexpr std::string_view kVibratoKeys[] = {"rate", "depth", "delay"};
@@ -82,7 +82,8 @@ class Reader {
     }
     const double v = it->get<double>();
     if (v < lo || v > hi) {
-      Warn(std::string("\"") + key + "\" " + Format(v) + " is outside [" + Format(lo) + ", " + Format(hi) + "]; clamped");
+      Warn(std::string("\"") + key + "\" " + Format(v) + " is outside [" + Format(lo) + ", " + Format(hi) +
+           "]; clamped");
       return std::clamp(v, lo, hi);
     }
     return v;
@@ -327,7 +328,8 @@ std::optional<double> ReadTune(Reader& r, const Json& tune, const std::string& n
         const std::string lengthText = slash == std::string::npos ? "" : token.substr(slash + 1);
         char* parsedEnd = nullptr;
         if (!lengthText.empty()) length = std::strtod(lengthText.c_str(), &parsedEnd);
-        if (lengthText.empty() || parsedEnd != lengthText.c_str() + lengthText.size() || !(length > 0.0) || length > beats) {
+        if (lengthText.empty() || parsedEnd != lengthText.c_str() + lengthText.size() || !(length > 0.0) ||
+            length > beats) {
           r.Error(where + ": \"" + token + "\" is not pitch/beats (like \"C5/1\", \"C4+E4/0.5\", \"r/1\", \"x/0.5\")");
           return std::nullopt;
         }
@@ -359,7 +361,8 @@ std::optional<double> ReadTune(Reader& r, const Json& tune, const std::string& n
             if (noteFreq) {
               // Pitched notes keep the instrument's glide as a ratio of the note.
               const double f = *noteFreq * tmpl.ratio;
-              layer.freqEnd = tmpl.layer.freqEnd > 0.0f ? static_cast<float>(f * tmpl.layer.freqEnd / tmpl.layer.freq) : 0.0f;
+              layer.freqEnd =
+                  tmpl.layer.freqEnd > 0.0f ? static_cast<float>(f * tmpl.layer.freqEnd / tmpl.layer.freq) : 0.0f;
               layer.freq = static_cast<float>(f);
             }
             layer.seed = Hash(name, noteIndex * 131 + k);
@@ -453,7 +456,8 @@ std::vector<NamedClip> SoundBank::Parse(std::string_view text, std::string_view 
   }
   std::vector<SoundDescription> descriptions;
   for (std::size_t i = 0; i < sounds->size(); i++) {
-    if (std::optional<SoundDescription> sound = ReadSound((*sounds)[i], i, origin)) descriptions.push_back(std::move(*sound));
+    if (std::optional<SoundDescription> sound = ReadSound((*sounds)[i], i, origin))
+      descriptions.push_back(std::move(*sound));
   }
   // The sounds are made side by side; the set keeps the file's order.
   std::vector<AudioClipPtr> clips(descriptions.size());
@@ -463,7 +467,8 @@ std::vector<NamedClip> SoundBank::Parse(std::string_view text, std::string_view 
   // A set of one long sound (the music) spends the whole budget on it.
   const int perSound = static_cast<int>(std::max<std::size_t>(1, budget / workerCount));
   auto work = [&] {
-    for (std::size_t i = next++; i < descriptions.size(); i = next++) clips[i] = Synth::Render(descriptions[i], perSound);
+    for (std::size_t i = next++; i < descriptions.size(); i = next++)
+      clips[i] = Synth::Render(descriptions[i], perSound);
   };
   {
     std::vector<std::jthread> workers;
@@ -491,7 +496,9 @@ std::vector<NamedClip> SoundBank::Load(std::string_view path) {
       clips = it->second.clips;
     } else {
       // Deferred: made by the first get, on this thread, outside the lock.
-      clips = std::async(std::launch::deferred, [t = *text, origin = std::string(path)] { return Parse(t, origin); }).share();
+      clips = std::async(std::launch::deferred, [t = *text, origin = std::string(path)] {
+                return Parse(t, origin);
+              }).share();
       Cache().insert_or_assign(std::string(path), CacheEntry{*text, clips});
     }
   }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/audio/audio_clip.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/audio/audio_clip.h"
 
 namespace engine {
 
@@ -17,10 +17,10 @@ struct NamedClip {
 /// Sound sets described in JSON resources (resources/audio/*.json) and made by the Synth.
 ///
 /// A file holds {"sounds": [...]}; each sound has a "name", optional "channels" (1 or 2),
-/// "peak" and "loudness" (dBFS of its loudest 50 ms), and either "layers" (notes with "wave", "at", "length", "freq" or "note", "freqEnd"
-/// or "noteEnd" with "glide", "duty", "gain", "pan", "envelope", "filter", "vibrato", "detune",
-/// "fm") or a "tune": "tempo", "beats", "instruments" (name -> {"gate", "layers"}) and "tracks"
-/// of {"instrument", "notes": "C5/1 E5+G5/0.5 r/0.5 x/1", "repeat", "start", "gain"}. A tune loops.
+/// "peak" and "loudness" (dBFS of its loudest 50 ms), and either "layers" (notes with "wave", "at", "length", "freq" or
+/// "note", "freqEnd" or "noteEnd" with "glide", "duty", "gain", "pan", "envelope", "filter", "vibrato", "detune", "fm")
+/// or a "tune": "tempo", "beats", "instruments" (name -> {"gate", "layers"}) and "tracks" of {"instrument", "notes":
+/// "C5/1 E5+G5/0.5 r/0.5 x/1", "repeat", "start", "gain"}. A tune loops.
 class SoundBank {
  public:
   /// The sounds of the resource at `path` ("audio/effects"), in file order, duplicate names kept.

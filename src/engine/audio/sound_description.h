@@ -32,14 +32,14 @@ struct SynthFilter {
 /// One note of a sound: an oscillator with its pitch, envelope, filter and place in time.
 struct SynthLayer {
   SynthWave wave = SynthWave::Sine;
-  double at = 0.0;        // start, seconds into the sound
-  double length = 0.1;    // seconds the note is held before its release
-  float freq = 440.0f;    // Hz
-  float freqEnd = 0.0f;   // 0: no glide; else Hz reached exponentially after `glide` s
+  double at = 0.0;       // start, seconds into the sound
+  double length = 0.1;   // seconds the note is held before its release
+  float freq = 440.0f;   // Hz
+  float freqEnd = 0.0f;  // 0: no glide; else Hz reached exponentially after `glide` s
   double glide = 0.0;
-  float duty = 0.5f;      // square waves: the share of each period spent high
+  float duty = 0.5f;  // square waves: the share of each period spent high
   float gain = 1.0f;
-  float pan = 0.0f;       // stereo sounds: -1 left ... 1 right
+  float pan = 0.0f;  // stereo sounds: -1 left ... 1 right
   SynthEnvelope envelope;
   SynthFilter filter;
   float vibratoRate = 0.0f;   // Hz
@@ -48,8 +48,8 @@ struct SynthLayer {
   float detune = 0.0f;        // cents of a second oscillator beside the first; 0: none
   float fmRatio = 0.0f;       // sine modulator at freq * ratio; 0: no FM
   float fmIndex = 0.0f;
-  double fmDecay = 0.0;       // seconds for the index to fall to 1/e; 0: steady
-  std::uint64_t seed = 1;     // noise layers: the noise is the same every time
+  double fmDecay = 0.0;    // seconds for the index to fall to 1/e; 0: steady
+  std::uint64_t seed = 1;  // noise layers: the noise is the same every time
 };
 
 /// Everything needed to make one clip.

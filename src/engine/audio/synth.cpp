@@ -1,14 +1,14 @@
 #include "engine/audio/synth.h"
 
+#include "engine/cores.h"
+#include "engine/log.h"
+#include "engine/random.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
 #include <thread>
-
-#include "engine/cores.h"
-#include "engine/log.h"
-#include "engine/random.h"
 
 namespace engine {
 namespace {
@@ -229,7 +229,8 @@ AudioClipPtr Synth::Render(const SoundDescription& sound, int threads) {
   // Long sounds are cut in spans of time, one per thread. Each span adds every layer in the same
   // order, so the samples are the same however many threads make them.
   if (threads <= 0) threads = UsableCores();
-  const std::int64_t spans = std::clamp<std::int64_t>(std::min<std::int64_t>(threads, frames / kMinFramesPerThread), 1, kMaxThreads);
+  const std::int64_t spans =
+      std::clamp<std::int64_t>(std::min<std::int64_t>(threads, frames / kMinFramesPerThread), 1, kMaxThreads);
   auto renderSpan = [&](std::int64_t span) {
     const std::int64_t from = frames * span / spans;
     const std::int64_t to = frames * (span + 1) / spans;
@@ -265,7 +266,8 @@ AudioClipPtr Synth::Render(const SoundDescription& sound, int threads) {
     const std::size_t fade = std::min<std::size_t>(kEndFadeFrames, keptFrames);
     for (std::size_t f = 0; f < fade; f++) {
       const float g = static_cast<float>(f) / static_cast<float>(fade);
-      for (int c = 0; c < channels; c++) samples[(keptFrames - 1 - f) * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] *= g;
+      for (int c = 0; c < channels; c++)
+        samples[(keptFrames - 1 - f) * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] *= g;
     }
   }
 

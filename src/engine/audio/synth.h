@@ -1,9 +1,9 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/sound_description.h"
+
+#include <vector>
 
 namespace engine {
 

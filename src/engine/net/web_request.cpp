@@ -1,12 +1,12 @@
 #include "engine/net/web_request.h"
 
+#include "engine/image_decoder.h"
+#include "engine/log.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <mutex>
-
-#include "engine/log.h"
-#include "engine/image_decoder.h"
 
 namespace engine {
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/draw_list.h"
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -7,8 +9,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "engine/draw_list.h"
 
 namespace engine {
 

@@ -1,12 +1,12 @@
 #include "engine/sdl/audio_device.h"
 
-#include <SDL2/SDL.h>
-
-#include <utility>
-
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/log.h"
+
+#include <SDL2/SDL.h>
+
+#include <utility>
 
 namespace engine {
 namespace {

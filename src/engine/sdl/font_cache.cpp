@@ -1,12 +1,12 @@
 #include "engine/sdl/font_cache.h"
 
+#include "engine/log.h"
+
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
-
-#include "engine/log.h"
 
 namespace engine::sdl {
 namespace {
@@ -72,8 +72,7 @@ _TTF_Font* FontCache::Open(bool bold, int pointSize) {
   TTF_Font* font = TTF_OpenFont(file.c_str(), pointSize);
   if (font == nullptr) {
     failed_[weight] = true;
-    Log::Error("Fonts: cannot open " + file + " (" + TTF_GetError() +
-               "); install Debian's fonts-dejavu-core package");
+    Log::Error("Fonts: cannot open " + file + " (" + TTF_GetError() + "); install Debian's fonts-dejavu-core package");
     return nullptr;
   }
   TTF_SetFontHinting(font, TTF_HINTING_LIGHT);

@@ -10,17 +10,27 @@ namespace {
 
 std::optional<Key> MapKey(SDL_Keycode code) {
   switch (code) {
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_ESCAPE:
+      return Key::Escape;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key::Enter;
-    case SDLK_F11: return Key::F11;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    default: return std::nullopt;
+    case SDLK_KP_ENTER:
+      return Key::Enter;
+    case SDLK_F11:
+      return Key::F11;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -65,15 +75,20 @@ void InputMapper::Release(InputState& input, glm::vec2 at) {
 InputMapper::Action InputMapper::Handle(const SDL_Event& event, InputState& input) {
   switch (event.type) {
     case SDL_QUIT:
-    case SDL_APP_TERMINATING: return Action::Quit;
+    case SDL_APP_TERMINATING:
+      return Action::Quit;
     case SDL_APP_WILLENTERBACKGROUND:
-    case SDL_APP_DIDENTERBACKGROUND: return Action::Pause;
-    case SDL_APP_DIDENTERFOREGROUND: return Action::Resume;
+    case SDL_APP_DIDENTERBACKGROUND:
+      return Action::Pause;
+    case SDL_APP_DIDENTERFOREGROUND:
+      return Action::Resume;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED: return Action::Resized;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: return Action::Focus;
+        case SDL_WINDOWEVENT_RESIZED:
+          return Action::Resized;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          return Action::Focus;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           // The matching release may never arrive once focus is gone.
           if (holders_ > 0) {
@@ -82,9 +97,12 @@ InputMapper::Action InputMapper::Handle(const SDL_Event& event, InputState& inpu
             input.PointerUp(last_);
           }
           return Action::Blur;
-        case SDL_WINDOWEVENT_MINIMIZED: return Action::Pause;
-        case SDL_WINDOWEVENT_RESTORED: return Action::Resume;
-        default: return Action::None;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          return Action::Pause;
+        case SDL_WINDOWEVENT_RESTORED:
+          return Action::Resume;
+        default:
+          return Action::None;
       }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -151,7 +169,8 @@ InputMapper::Action InputMapper::Handle(const SDL_Event& event, InputState& inpu
       if (down && *key == Key::F11) return Action::ToggleFullScreen;
       return Action::None;
     }
-    default: return Action::None;
+    default:
+      return Action::None;
   }
 }
 

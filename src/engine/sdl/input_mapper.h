@@ -1,10 +1,10 @@
 #pragma once
 
-#include <cstdint>
+#include "engine/input.h"
 
 #include <glm/vec2.hpp>
 
-#include "engine/input.h"
+#include <cstdint>
 
 union SDL_Event;
 

@@ -1,15 +1,15 @@
 #include "engine/sdl/offscreen_renderer.h"
 
+#include "engine/application.h"
+#include "engine/log.h"
+#include "engine/sdl/png.h"
+#include "engine/storage.h"
+
 #include <SDL2/SDL.h>
 
 #include <optional>
 #include <string>
 #include <system_error>
-
-#include "engine/application.h"
-#include "engine/log.h"
-#include "engine/sdl/png.h"
-#include "engine/storage.h"
 
 namespace engine::sdl {
 

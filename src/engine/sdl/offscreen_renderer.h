@@ -1,12 +1,12 @@
 #pragma once
 
-#include <filesystem>
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "engine/draw_list.h"
 #include "engine/sdl/renderer.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
 
 struct SDL_Surface;
 

@@ -1,5 +1,7 @@
 #include "engine/sdl/png.h"
 
+#include "engine/log.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
@@ -7,8 +9,6 @@
 #include <cstring>
 #include <limits>
 #include <string>
-
-#include "engine/log.h"
 
 namespace engine::sdl {
 namespace {
@@ -92,8 +92,8 @@ std::shared_ptr<Image> DecodePng(const std::vector<std::uint8_t>& bytes) {
 }
 
 std::vector<std::uint8_t> EncodePng(const Image& image) {
-  const std::size_t expected = static_cast<std::size_t>(std::max(image.width, 0)) *
-                               static_cast<std::size_t>(std::max(image.height, 0)) * 4;
+  const std::size_t expected =
+      static_cast<std::size_t>(std::max(image.width, 0)) * static_cast<std::size_t>(std::max(image.height, 0)) * 4;
   if (image.width <= 0 || image.height <= 0 || image.rgba.size() != expected ||
       image.width > std::numeric_limits<int>::max() / 4) {
     Log::Warning("PNG: cannot encode an image of " + std::to_string(image.width) + " x " +
@@ -101,9 +101,8 @@ std::vector<std::uint8_t> EncodePng(const Image& image) {
     return {};
   }
   // SDL only reads the pixels, but its signature takes them mutable.
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<std::uint8_t*>(image.rgba.data()), image.width, image.height, 32, image.width * 4,
-      SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
+                                                            image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
   if (surface == nullptr) {
     Log::Warning(std::string("PNG: cannot wrap pixels: ") + SDL_GetError());
     return {};

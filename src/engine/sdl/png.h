@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/draw_list.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "engine/draw_list.h"
 
 namespace engine::sdl {
 

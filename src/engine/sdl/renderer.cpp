@@ -1,5 +1,10 @@
 #include "engine/sdl/renderer.h"
 
+#include "engine/log.h"
+#include "engine/sdl/font_cache.h"
+#include "engine/sdl/software_raster.h"
+#include "engine/sdl/text.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
@@ -8,11 +13,6 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
-
-#include "engine/log.h"
-#include "engine/sdl/font_cache.h"
-#include "engine/sdl/software_raster.h"
-#include "engine/sdl/text.h"
 
 namespace engine::sdl {
 namespace {
@@ -132,7 +132,8 @@ void Renderer::Draw(const DrawList& list) {
   // Output rows run top to bottom, the letterbox's y runs up.
   const SDL_Rect viewport{static_cast<int>(std::lround(fit_.offset.x)),
                           static_cast<int>(std::lround(static_cast<float>(h) - fit_.offset.y - fit_.pixelSize.y)),
-                          static_cast<int>(std::lround(fit_.pixelSize.x)), static_cast<int>(std::lround(fit_.pixelSize.y))};
+                          static_cast<int>(std::lround(fit_.pixelSize.x)),
+                          static_cast<int>(std::lround(fit_.pixelSize.y))};
 
   if (target_ != nullptr) {
     DrawToTarget(list, viewport);
@@ -172,8 +173,9 @@ void Renderer::DrawToTarget(const DrawList& list, const SDL_Rect& viewport) {
   const int x1 = std::clamp(viewport.x + viewport.w, 0, target_->w);
   const int y1 = std::clamp(viewport.y + viewport.h, 0, target_->h);
   viewportOrigin_ = {static_cast<float>(viewport.x - x0), static_cast<float>(viewport.y - y0)};
-  RasterTarget raster{static_cast<std::uint32_t*>(target_->pixels) + static_cast<std::ptrdiff_t>(y0) * (target_->pitch / 4) + x0,
-                      target_->pitch / 4, x1 - x0, y1 - y0};
+  RasterTarget raster{
+      static_cast<std::uint32_t*>(target_->pixels) + static_cast<std::ptrdiff_t>(y0) * (target_->pitch / 4) + x0,
+      target_->pitch / 4, x1 - x0, y1 - y0};
 
   items_.clear();
   RasterItem canvas;
@@ -291,7 +293,8 @@ void Renderer::DrawTextured(const Textured& tex, const glm::vec2 (&corners)[4], 
       float fade = 1.0f;
       if (soft) {
         const auto edge = [softness](float d) { return std::clamp(d / softness, 0.0f, 1.0f); };
-        fade = edge(v.p.x - clip.min.x) * edge(clip.max.x - v.p.x) * edge(v.p.y - clip.min.y) * edge(clip.max.y - v.p.y);
+        fade =
+            edge(v.p.x - clip.min.x) * edge(clip.max.x - v.p.x) * edge(v.p.y - clip.min.y) * edge(clip.max.y - v.p.y);
       }
       SDL_Vertex out;
       out.position = {(v.p.x + fit_.canvas.x * 0.5f) * s, (fit_.canvas.y * 0.5f - v.p.y) * s};
@@ -372,8 +375,8 @@ const Renderer::Textured* Renderer::TextureFor(const std::shared_ptr<const Image
   ImageEntry& entry = it->second;
   entry.version = image->version;
   entry.lastUsed = frame_;
-  const std::size_t expected = static_cast<std::size_t>(std::max(image->width, 0)) *
-                               static_cast<std::size_t>(std::max(image->height, 0)) * 4;
+  const std::size_t expected =
+      static_cast<std::size_t>(std::max(image->width, 0)) * static_cast<std::size_t>(std::max(image->height, 0)) * 4;
   if (image->width <= 0 || image->height <= 0 || image->rgba.size() != expected) {
     // Kept as an empty entry so a broken image warns once, not every frame.
     if (entry.tex.texture != nullptr) SDL_DestroyTexture(entry.tex.texture);
@@ -390,8 +393,8 @@ const Renderer::Textured* Renderer::TextureFor(const std::shared_ptr<const Image
   entry.tex.height = image->height;
   if (target_ == nullptr && entry.tex.texture == nullptr) {
     // ARGB8888 is the software renderer's own format, so its blits take the fast paths.
-    entry.tex.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                          image->width, image->height);
+    entry.tex.texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image->width, image->height);
     if (entry.tex.texture == nullptr) {
       Log::Warning(std::string("Renderer: cannot create a texture: ") + SDL_GetError());
       return nullptr;

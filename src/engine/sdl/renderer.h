@@ -1,15 +1,15 @@
 #pragma once
 
+#include "engine/draw_list.h"
+#include "engine/letterbox.h"
+#include "engine/sdl/software_raster.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include "engine/draw_list.h"
-#include "engine/letterbox.h"
-#include "engine/sdl/software_raster.h"
 
 struct SDL_Rect;
 struct SDL_Renderer;
@@ -76,8 +76,8 @@ class Renderer {
   void DrawToTarget(const DrawList& list, const SDL_Rect& viewport);
   void DrawOneQuad(const engine::DrawQuad& quad);
   void DrawOneText(const engine::DrawText& text);
-  void DrawTextured(const Textured& tex, const glm::vec2 (&corners)[4], const glm::vec2 (&uv)[4],
-                    const Color& color, bool clipped, const Rect& clip, float softness);
+  void DrawTextured(const Textured& tex, const glm::vec2 (&corners)[4], const glm::vec2 (&uv)[4], const Color& color,
+                    bool clipped, const Rect& clip, float softness);
   void DrawSpan(const Textured& tex, const QuadSpan& span, const Color& color);
   RasterItem RasterItemFor(const Textured& tex, const Color& color) const;
   /// Canvas units to the software target's pixels.

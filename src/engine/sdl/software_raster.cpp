@@ -1,11 +1,11 @@
 #include "engine/sdl/software_raster.h"
 
+#include "engine/cores.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <thread>
-
-#include "engine/cores.h"
 
 namespace engine::sdl {
 namespace {
@@ -34,8 +34,8 @@ std::uint32_t Over(std::uint32_t d, std::uint32_t s) {
 // An item's tint as factors of 0..256 on premultiplied channels (the colours carry the alpha).
 struct Tint {
   std::uint32_t r, g, b, a;
-  bool coloured;  // r, g, b differ from a
-  bool faded;     // a below 256
+  bool coloured;       // r, g, b differ from a
+  bool faded;          // a below 256
   std::uint32_t flat;  // the tint as a premultiplied pixel, for items without texels
 
   explicit Tint(const RasterItem& item)
@@ -100,7 +100,8 @@ void DrawRectangle(const RasterItem& item, const RasterTarget& target, int rowBe
   columns.resize(static_cast<std::size_t>(x1 - x0));
   const float du = (item.u1 - item.u0) / item.width;
   for (int x = x0; x < x1; x++) {
-    columns[static_cast<std::size_t>(x - x0)] = Texel(item.u0 + (static_cast<float>(x) + 0.5f - item.left) * du, tex.width);
+    columns[static_cast<std::size_t>(x - x0)] =
+        Texel(item.u0 + (static_cast<float>(x) + 0.5f - item.left) * du, tex.width);
   }
   const int* column = columns.data() - x0;
   const float dv = (item.v1 - item.v0) / item.height;
@@ -185,9 +186,11 @@ void DrawPolygon(const RasterItem& item, const RasterTarget& target, int rowBegi
     float u = grad.u0 + grad.dudx * (static_cast<float>(x0) + 0.5f - grad.x0) + grad.dudy * (yc - grad.y0);
     float v = grad.v0 + grad.dvdx * (static_cast<float>(x0) + 0.5f - grad.x0) + grad.dvdy * (yc - grad.y0);
     for (int x = x0; x < x1; x++, u += grad.dudx, v += grad.dvdx) {
-      std::uint32_t s = tex.pixels == nullptr ? tint.flat
-                                              : tint.Apply(tex.pixels[static_cast<std::ptrdiff_t>(Texel(v, tex.height)) * tex.width +
-                                                                      Texel(u, tex.width)]);
+      std::uint32_t s =
+          tex.pixels == nullptr
+              ? tint.flat
+              : tint.Apply(
+                    tex.pixels[static_cast<std::ptrdiff_t>(Texel(v, tex.height)) * tex.width + Texel(u, tex.width)]);
       if (soft) {
         const float xc = static_cast<float>(x) + 0.5f;
         const float fade = rowFade * ramp(xc - item.fadeLeft) * ramp(item.fadeRight - xc);

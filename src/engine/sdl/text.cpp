@@ -1,12 +1,12 @@
 #include "engine/sdl/text.h"
 
+#include "engine/sdl/font_cache.h"
+
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
 #include <string>
 #include <unordered_map>
-
-#include "engine/sdl/font_cache.h"
 
 namespace engine::sdl {
 namespace {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <glm/vec2.hpp>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 namespace engine::sdl {
 

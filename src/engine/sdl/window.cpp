@@ -1,5 +1,10 @@
 #include "engine/sdl/window.h"
 
+#include "engine/application.h"
+#include "engine/draw_list.h"
+#include "engine/log.h"
+#include "engine/sdl/offscreen_renderer.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
@@ -8,11 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
-
-#include "engine/application.h"
-#include "engine/draw_list.h"
-#include "engine/log.h"
-#include "engine/sdl/offscreen_renderer.h"
 
 namespace engine::sdl {
 namespace {
@@ -150,7 +150,9 @@ std::int64_t Window::Run(Engine& engine, const WindowRun& run, bool* screenshotW
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
       switch (input_.Handle(event, engine.InputEvents())) {
-        case InputMapper::Action::Quit: Application::Quit(); break;
+        case InputMapper::Action::Quit:
+          Application::Quit();
+          break;
         case InputMapper::Action::Back:
           if (!Application::EscapeHandledByGame()) Application::Quit();
           break;
@@ -158,12 +160,23 @@ std::int64_t Window::Run(Engine& engine, const WindowRun& run, bool* screenshotW
           ApplyFullScreen(!fullScreen_);
           UpdateScreen(engine);
           break;
-        case InputMapper::Action::Resized: UpdateScreen(engine); break;
-        case InputMapper::Action::Pause: engine.SetPaused(true); break;
-        case InputMapper::Action::Resume: engine.SetPaused(false); break;
-        case InputMapper::Action::Focus: engine.SetFocused(true); break;
-        case InputMapper::Action::Blur: engine.SetFocused(false); break;
-        case InputMapper::Action::None: break;
+        case InputMapper::Action::Resized:
+          UpdateScreen(engine);
+          break;
+        case InputMapper::Action::Pause:
+          engine.SetPaused(true);
+          break;
+        case InputMapper::Action::Resume:
+          engine.SetPaused(false);
+          break;
+        case InputMapper::Action::Focus:
+          engine.SetFocused(true);
+          break;
+        case InputMapper::Action::Blur:
+          engine.SetFocused(false);
+          break;
+        case InputMapper::Action::None:
+          break;
       }
     }
     if (engine.AppFacts().quitRequested) break;
@@ -180,8 +193,8 @@ std::int64_t Window::Run(Engine& engine, const WindowRun& run, bool* screenshotW
 
     int fps = std::max(1, run.maxFps);
     if (Application::TargetFrameRate() > 0) fps = std::min(fps, Application::TargetFrameRate());
-    std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
-                                                   std::chrono::duration<double>(1.0 / fps)));
+    std::this_thread::sleep_until(
+        frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)));
   }
   engine.NotifyQuit();
   engine.SetRenderer(nullptr);

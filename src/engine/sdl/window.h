@@ -1,17 +1,17 @@
 #pragma once
 
+#include "engine/engine.h"
+#include "engine/sdl/input_mapper.h"
+#include "engine/sdl/renderer.h"
+
+#include <glm/vec2.hpp>
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-
-#include <glm/vec2.hpp>
-
-#include "engine/engine.h"
-#include "engine/sdl/input_mapper.h"
-#include "engine/sdl/renderer.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

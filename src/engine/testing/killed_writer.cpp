@@ -1,13 +1,12 @@
 #include "engine/testing/killed_writer.h"
 
+#include <cerrno>
+#include <cstring>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <thread>
+#include <unistd.h>
 
 namespace engine::testing {
 namespace {

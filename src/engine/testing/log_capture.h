@@ -1,8 +1,8 @@
 #pragma once
 
-#include <memory>
-
 #include "engine/log.h"
+
+#include <memory>
 
 namespace engine::testing {
 

@@ -1,7 +1,6 @@
 #include "engine/testing/temp_folder.h"
 
 #include <stdlib.h>
-
 #include <system_error>
 
 namespace engine::testing {

@@ -1,8 +1,5 @@
 #include "engine/testing/world.h"
 
-#include <cmath>
-#include <string>
-
 #include "engine/clock.h"
 #include "engine/input.h"
 #include "engine/scene.h"
@@ -10,11 +7,11 @@
 #include "engine/screen.h"
 #include "engine/time.h"
 
+#include <cmath>
+#include <string>
+
 namespace engine::testing {
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 World::World() : World(Options{}) {}
 
@@ -63,9 +60,7 @@ void World::Tap(glm::vec2 screenPosition) {
   engine_->InputEvents().PointerUp(screenPosition);
 }
 
-void World::Tap() {
-  Tap({static_cast<float>(Screen::Width()) * 0.5f, static_cast<float>(Screen::Height()) * 0.5f});
-}
+void World::Tap() { Tap({static_cast<float>(Screen::Width()) * 0.5f, static_cast<float>(Screen::Height()) * 0.5f}); }
 
 void World::PressKey(Key key) {
   engine_->InputEvents().KeyDown(key);

@@ -1,19 +1,19 @@
 #pragma once
 
+#include "engine/clock.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/testing/log_capture.h"
+#include "engine/testing/temp_folder.h"
+
+#include <glm/vec2.hpp>
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string_view>
-
-#include <glm/vec2.hpp>
-
-#include "engine/clock.h"
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/testing/log_capture.h"
-#include "engine/testing/temp_folder.h"
 
 namespace engine::testing {
 

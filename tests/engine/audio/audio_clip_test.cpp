@@ -1,11 +1,11 @@
 #include "engine/audio/audio_clip.h"
 
+#include "engine/testing/log_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
-
-#include "engine/testing/log_capture.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "engine/audio/audio_source.h"
 
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "engine/audio/audio_clock.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/engine.h"
 #include "engine/testing/world.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -26,7 +26,8 @@ AudioClipPtr Constant(const char* name, float value, std::int64_t frames) {
 
 AudioClipPtr Ramp(const char* name, std::int64_t frames) {
   std::vector<float> samples;
-  for (std::int64_t i = 0; i < frames; i++) samples.push_back(0.1f + 0.5f * static_cast<float>(i) / static_cast<float>(frames));
+  for (std::int64_t i = 0; i < frames; i++)
+    samples.push_back(0.1f + 0.5f * static_cast<float>(i) / static_cast<float>(frames));
   return AudioClip::Create(name, 1, samples);
 }
 
@@ -81,7 +82,8 @@ TEST(AudioSource, AMutedSourceSoundsNothingYetPlaysOnAndUnmutingJoinsIt) {
   // The clip moved on while silent: after the 5 ms glide it is where four frames took it.
   const engine::AudioCapture capture = AudioMixer::Get().Capture();
   const std::int64_t at = 4 * kFrame + AudioMixer::kGainRampFrames;
-  EXPECT_FLOAT_EQ(capture.At(at), 0.1f + 0.5f * static_cast<float>(4 * kFrame + AudioMixer::kGainRampFrames) / (10 * kFrame));
+  EXPECT_FLOAT_EQ(capture.At(at),
+                  0.1f + 0.5f * static_cast<float>(4 * kFrame + AudioMixer::kGainRampFrames) / (10 * kFrame));
 }
 
 TEST(AudioSource, AScheduledLoopStartsExactlyOnItsFrameAndWrapsWithoutAGap) {

@@ -1,5 +1,8 @@
 #include "engine/audio/sound_bank.h"
 
+#include "engine/audio/synth.h"
+#include "engine/testing/world.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,9 +10,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include "engine/audio/synth.h"
-#include "engine/testing/world.h"
 
 namespace {
 
@@ -31,7 +31,8 @@ int ZeroCrossings(const AudioClipPtr& clip) {
 // The largest step between neighbouring samples; a click is a step far above the sound's own.
 float LargestStep(const std::vector<float>& s, int channels) {
   float step = 0.0f;
-  for (std::size_t i = static_cast<std::size_t>(channels); i < s.size(); i++) step = std::max(step, std::abs(s[i] - s[i - channels]));
+  for (std::size_t i = static_cast<std::size_t>(channels); i < s.size(); i++)
+    step = std::max(step, std::abs(s[i] - s[i - channels]));
   return step;
 }
 
@@ -55,7 +56,8 @@ TEST(SoundBank, MakesNotesAtTheirPitchWithEnvelopesThatStartAndEndInSilence) {
 
 TEST(SoundBank, TheSameDescriptionMakesTheSameSamplesAndLoudnessSetsTheLevel) {
   World world;
-  const std::string noise = R"({"name": "hiss", "peak": 0.9, "loudness": -20, "layers": [{"wave": "noise", "length": 0.3,
+  const std::string noise =
+      R"({"name": "hiss", "peak": 0.9, "loudness": -20, "layers": [{"wave": "noise", "length": 0.3,
       "filter": {"type": "bandpass", "cutoff": 2000, "cutoffEnd": 500, "sweep": 0.3, "q": 2}}]})";
   const auto first = ParseSounds(noise);
   const auto second = ParseSounds(noise);
@@ -131,14 +133,16 @@ TEST(SoundBank, ASoundWithAFaultIsLeftOutWithAnErrorNamingItAndTheRestIsKept) {
        "SoundBank test: sound \"w\": unknown wave \"organ\" (sine, triangle, square, saw, noise)"},
       {R"({"name": "n", "layers": [{"wave": "sine", "note": "H4"}]})",
        "SoundBank test: sound \"n\": \"H4\" is not a note (like \"C5\", \"F#3\", \"Bb4\")"},
-      {R"({"name": "g", "layers": [{"wave": "sine", "gain": "loud"}]})", "SoundBank test: sound \"g\": \"gain\" is not a number"},
+      {R"({"name": "g", "layers": [{"wave": "sine", "gain": "loud"}]})",
+       "SoundBank test: sound \"g\": \"gain\" is not a number"},
       {R"({"name": "e", "layers": []})", "SoundBank test: sound \"e\": \"layers\" is not a list of layers"},
       {R"({"name": "both"})", "SoundBank test: sound \"both\": needs either \"layers\" or \"tune\""},
       {R"({"layers": []})", "SoundBank test: sound 0 has no \"name\""},
       {R"({"name": "t", "tune": {"instruments": {"p": {"layers": [{"wave": "sine"}]}}, "tracks": [{"instrument": "q", "notes": "C4/1"}]}})",
        "SoundBank test: sound \"t\": track 0: no instrument \"q\""},
       {R"({"name": "t", "tune": {"instruments": {"p": {"layers": [{"wave": "sine"}]}}, "tracks": [{"instrument": "p", "notes": "C4-1"}]}})",
-       "SoundBank test: sound \"t\": track 0: \"C4-1\" is not pitch/beats (like \"C5/1\", \"C4+E4/0.5\", \"r/1\", \"x/0.5\")"},
+       "SoundBank test: sound \"t\": track 0: \"C4-1\" is not pitch/beats (like \"C5/1\", \"C4+E4/0.5\", \"r/1\", "
+       "\"x/0.5\")"},
       {R"({"name": "s", "layers": [{"wave": "sine", "gain": 0}]})", "Synth: sound \"s\" makes no sound"},
   };
   for (const Case& c : cases) {
@@ -195,8 +199,9 @@ TEST(SoundBank, TheShippedSetsHoldEverySoundTheGamePlaysCleanAndBalanced) {
   const auto effects = SoundBank::Load("audio/effects");
   const auto music = SoundBank::Load("audio/music");
   EXPECT_EQ(world.Logs().CountLevel(engine::LogLevel::Error) + world.Logs().CountLevel(engine::LogLevel::Warning), 0u);
-  const std::vector<std::string> names = {"swingBat", "b0", "b1", "b2", "b3", "b4", "b5", "b6", "b7", "b8",
-                                          "killBoss", "boss", "woohoo", "clicked", "coin", "random", "gotNewItem", "thud"};
+  const std::vector<std::string> names = {"swingBat", "b0",      "b1",   "b2",     "b3",         "b4",
+                                          "b5",       "b6",      "b7",   "b8",     "killBoss",   "boss",
+                                          "woohoo",   "clicked", "coin", "random", "gotNewItem", "thud"};
   ASSERT_EQ(effects.size(), names.size());
   double lastHit = -100.0;
   double lastHitLength = 0.0;

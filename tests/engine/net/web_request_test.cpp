@@ -1,21 +1,20 @@
 #include "engine/net/web_request.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <fstream>
-#include <thread>
-
 #include "engine/component.h"
 #include "engine/routine.h"
 #include "engine/scene_object.h"
 #include "engine/sdl/png.h"
 #include "engine/testing/world.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <fstream>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -73,7 +72,7 @@ TEST_F(WebRequestTest, FileUrlsDeliverTheBytes) {
   EXPECT_EQ(request->Error(), "");
   EXPECT_EQ(request->Bytes(), bytes);
   EXPECT_FLOAT_EQ(request->Progress(), 1.0f);
-  EXPECT_EQ(request->Texture(), nullptr);  // not a PNG
+  EXPECT_EQ(request->Texture(), nullptr);               // not a PNG
   EXPECT_EQ(logs_->CountLevel(LogLevel::Warning), 1u);  // the PNG decoder said why
 }
 

@@ -1,16 +1,16 @@
 #include "engine/sdl/audio_device.h"
 
+#include "engine/audio/audio_clock.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_source.h"
+#include "engine/testing/world.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 #include <vector>
-
-#include "engine/audio/audio_clock.h"
-#include "engine/audio/audio_mixer.h"
-#include "engine/audio/audio_source.h"
-#include "engine/testing/world.h"
 
 namespace {
 

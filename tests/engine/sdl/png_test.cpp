@@ -1,8 +1,8 @@
 #include "engine/sdl/png.h"
 
-#include <gtest/gtest.h>
-
 #include "engine/testing/log_capture.h"
+
+#include <gtest/gtest.h>
 
 namespace engine::sdl {
 namespace {

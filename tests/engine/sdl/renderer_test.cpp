@@ -1,15 +1,15 @@
 #include "engine/sdl/renderer.h"
 
+#include "engine/sdl/offscreen_renderer.h"
+#include "engine/sdl/png.h"
+#include "engine/testing/log_capture.h"
+#include "engine/testing/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
 #include <iterator>
-
-#include "engine/sdl/offscreen_renderer.h"
-#include "engine/sdl/png.h"
-#include "engine/testing/log_capture.h"
-#include "engine/testing/temp_folder.h"
 
 namespace engine::sdl {
 namespace {
@@ -24,7 +24,8 @@ struct Pixel {
 };
 
 Pixel At(const Image& image, int x, int y) {
-  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 4;
+  const std::size_t i =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 4;
   return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2], image.rgba[i + 3]};
 }
 
@@ -58,10 +59,10 @@ class RendererTest : public ::testing::Test {
 
 TEST_F(RendererTest, QuadsLandWhereTheCanvasSaysWithColourAndAlpha) {
   DrawList list;
-  list.Add(Box({-540, 0}, {0, 960}, {1, 0, 0, 1}));          // top-left quarter, red
-  list.Add(Box({0, -960}, {540, 0}, {1, 1, 1, 0.5f}));       // bottom-right quarter, half white
-  list.Add(Box({-100, -100}, {100, 100}, {0, 0, 1, 1}));     // a blue square in the middle
-  list.Add(Box({-540, 0}, {0, 960}, {0, 1, 0, 0}));          // invisible: draws nothing
+  list.Add(Box({-540, 0}, {0, 960}, {1, 0, 0, 1}));       // top-left quarter, red
+  list.Add(Box({0, -960}, {540, 0}, {1, 1, 1, 0.5f}));    // bottom-right quarter, half white
+  list.Add(Box({-100, -100}, {100, 100}, {0, 0, 1, 1}));  // a blue square in the middle
+  list.Add(Box({-540, 0}, {0, 960}, {0, 1, 0, 0}));       // invisible: draws nothing
   const auto image = Render(list);
   ASSERT_NE(image, nullptr);
   ASSERT_EQ(image->width, kW);

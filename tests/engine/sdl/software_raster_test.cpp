@@ -42,11 +42,11 @@ TEST(SoftwareRaster, BlendsPremultipliedTexelsWithTheTint) {
   const std::vector<RasterItem> items = {item, tinted};
   RasterItems(items, canvas.Target(), 0, kH);
 
-  EXPECT_EQ(canvas.At(0, 0), 0xFFFF0000u);                // opaque texel: itself
-  EXPECT_NEAR(Channel(canvas.At(1, 0), 16), 128, 1);      // half white over black
-  EXPECT_EQ(canvas.At(0, 1), 0xFF000000u);                // a clear texel leaves the pixel
-  EXPECT_NEAR(Channel(canvas.At(10, 0), 16), 128, 1);     // red at half alpha
-  EXPECT_EQ(Channel(canvas.At(11, 1), 8), 0);             // green tinted away
+  EXPECT_EQ(canvas.At(0, 0), 0xFFFF0000u);             // opaque texel: itself
+  EXPECT_NEAR(Channel(canvas.At(1, 0), 16), 128, 1);   // half white over black
+  EXPECT_EQ(canvas.At(0, 1), 0xFF000000u);             // a clear texel leaves the pixel
+  EXPECT_NEAR(Channel(canvas.At(10, 0), 16), 128, 1);  // red at half alpha
+  EXPECT_EQ(Channel(canvas.At(11, 1), 8), 0);          // green tinted away
 }
 
 // However many bands a frame is cut into, every pixel comes out the same.
@@ -70,8 +70,8 @@ TEST(SoftwareRaster, BandsDrawWhatOnePassDraws) {
       const float c = 30.0f, y = static_cast<float>(k * 30 + 20), a = 0.1f * static_cast<float>(k);
       for (int i = 0; i < 4; i++) {
         const float t = a + static_cast<float>(i) * 1.5707963f;
-        item.vertices[static_cast<std::size_t>(i)] = {c + 28 * std::cos(t), y + 28 * std::sin(t), i == 1 || i == 2 ? 16.0f : 0.0f,
-                                                      i >= 2 ? 16.0f : 0.0f};
+        item.vertices[static_cast<std::size_t>(i)] = {c + 28 * std::cos(t), y + 28 * std::sin(t),
+                                                      i == 1 || i == 2 ? 16.0f : 0.0f, i >= 2 ? 16.0f : 0.0f};
       }
       item.softness = 6, item.fadeLeft = 8, item.fadeRight = 56, item.fadeTop = y - 20, item.fadeBottom = y + 20;
     }

@@ -1,9 +1,9 @@
 #include "engine/sdl/text.h"
 
-#include <gtest/gtest.h>
-
 #include "engine/testing/log_capture.h"
 #include "engine/testing/temp_folder.h"
+
+#include <gtest/gtest.h>
 
 namespace engine::sdl {
 namespace {
@@ -45,7 +45,7 @@ TEST(Text, AMissingFontIsAnErrorNamingTheFileAndThePackage) {
   EXPECT_FALSE(CheckFonts());
   EXPECT_EQ(MeasureText("no font", 40.0f, false), glm::vec2(0.0f));
   const std::string expected = "Fonts: cannot open " + (empty.Path() / "DejaVuSans.ttf").string();
-  EXPECT_EQ(logs->CountContaining(expected), 1u);  // once, not once per measurement
+  EXPECT_EQ(logs->CountContaining(expected), 1u);                                      // once, not once per measurement
   EXPECT_EQ(logs->CountContaining("install Debian's fonts-dejavu-core package"), 2u);  // both weights
   SetFontDir(before);
   EXPECT_TRUE(CheckFonts());
