@@ -10,7 +10,7 @@ WERROR       ?= OFF
 JOBS         ?= $(shell nproc)
 PLAY_ARGS    ?=
 
-.PHONY: all setup configure build test play bench sanitize tsan tidy check-all clean
+.PHONY: all setup configure build test play bench sanitize tsan tidy format format-check check-all clean
 
 all: build
 
@@ -51,9 +51,19 @@ tsan: setup
 tidy: configure
 	@scripts/tidy $(BUILD_DIR) $(JOBS)
 
+# The layout of every C++ file is .clang-format's: `make format` applies it, `make format-check`
+# (run by CI) fails on any file that differs.
+FORMAT_FILES = git ls-files '*.cpp' '*.h'
+format: setup
+	@$(FORMAT_FILES) | xargs clang-format -i
+
+format-check: setup
+	@$(FORMAT_FILES) | xargs clang-format --dry-run --Werror
+
 # Everything CI runs, and the builds it leaves out to keep within its time on 2 cores: clang
 # and the thread sanitizer.
 check-all:
+	@$(MAKE) --no-print-directory format-check
 	@$(MAKE) --no-print-directory test WERROR=ON
 	@$(MAKE) --no-print-directory sanitize WERROR=ON
 	@$(MAKE) --no-print-directory tsan WERROR=ON
