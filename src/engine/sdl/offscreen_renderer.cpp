@@ -23,31 +23,22 @@ OffscreenRenderer::OffscreenRenderer(int width, int height) {
     Log::Error(std::string("Offscreen: cannot make a surface: ") + SDL_GetError());
     return;
   }
-  // The software renderer draws on a surface: no video subsystem, no display.
-  renderer_ = SDL_CreateSoftwareRenderer(surface_);
-  if (renderer_ == nullptr) {
-    Log::Error(std::string("Offscreen: cannot make a software renderer: ") + SDL_GetError());
-    return;
-  }
-  drawer_ = std::make_unique<Renderer>(renderer_);
-  drawer_->SetSoftwareTarget(surface_);
+  // The raster draws on the surface's pixels: no video subsystem, no display.
+  drawer_ = std::make_unique<RasterRenderer>(surface_);
 }
 
 OffscreenRenderer::~OffscreenRenderer() {
   drawer_.reset();
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (surface_ != nullptr) SDL_FreeSurface(surface_);
 }
 
 void OffscreenRenderer::Draw(const DrawList& list) {
   if (!Ok()) return;
   drawer_->Draw(list);
-  SDL_RenderFlush(renderer_);
 }
 
 std::shared_ptr<Image> OffscreenRenderer::Capture() const {
   if (!Ok()) return nullptr;
-  SDL_RenderFlush(renderer_);
   auto image = std::make_shared<Image>();
   image->width = surface_->w;
   image->height = surface_->h;

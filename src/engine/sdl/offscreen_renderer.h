@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/draw_list.h"
-#include "engine/sdl/renderer.h"
+#include "engine/sdl/raster_renderer.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -12,7 +12,7 @@ struct SDL_Surface;
 
 namespace engine::sdl {
 
-/// The window's renderer drawing into memory with SDL's software renderer: needs no display.
+/// The game's frame drawn into memory by the software raster: needs no display.
 /// Main thread only.
 class OffscreenRenderer {
  public:
@@ -23,7 +23,7 @@ class OffscreenRenderer {
   ~OffscreenRenderer();
 
   /// False when the target could not be made (the reason was logged).
-  bool Ok() const { return renderer_ != nullptr; }
+  bool Ok() const { return drawer_ != nullptr; }
   /// Draws `list` onto the target, replacing what was there.
   void Draw(const DrawList& list);
   /// The target's pixels now; none when not Ok().
@@ -35,8 +35,7 @@ class OffscreenRenderer {
 
  private:
   SDL_Surface* surface_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  std::unique_ptr<Renderer> drawer_;
+  std::unique_ptr<RasterRenderer> drawer_;
 };
 
 /// Draws `list` at `width` x `height` pixels without a display and writes it as a PNG file.

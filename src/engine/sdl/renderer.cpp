@@ -2,7 +2,6 @@
 
 #include "engine/log.h"
 #include "engine/sdl/font_cache.h"
-#include "engine/sdl/software_raster.h"
 #include "engine/sdl/text.h"
 
 #include <SDL2/SDL.h>
@@ -11,30 +10,16 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace engine::sdl {
 namespace {
 
-// Navy of the palette, shown where nothing is drawn; the bars stay black.
-constexpr SDL_Color kCanvasColor{20, 27, 58, 255};
 constexpr float kAxisEpsilon = 1e-3f;
 // Evicting walks every cached texture, so it runs now and then, not every frame.
 constexpr std::uint64_t kEvictEvery = 30;
 
-struct Vert {
-  glm::vec2 p;
-  glm::vec2 uv;
-};
-
-// A convex polygon: a quad cut by at most four lines has at most eight corners.
-struct Poly {
-  std::array<Vert, 16> v;
-  int n = 0;
-};
-
-Uint8 ToByte(float c) { return static_cast<Uint8>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); }
+using Vert = PolyVertex;
 
 // Keeps the part of `in` where the coordinate `axis` is >= `value` (or <= when !greater).
 Poly ClipHalf(const Poly& in, int axis, float value, bool greater) {
@@ -104,85 +89,41 @@ Aligned AxisAligned(const glm::vec2 (&c)[4], const glm::vec2 (&uv)[4], bool clip
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {
-  int w = 0;
-  int h = 0;
-  if (renderer_ != nullptr) SDL_GetRendererOutputSize(renderer_, &w, &h);
-  fit_ = Letterbox::For(w, h);
+Renderer::Renderer(int width, int height) : fit_(Letterbox::For(width, height)) {}
+
+std::uint8_t Renderer::ToByte(float c) { return static_cast<std::uint8_t>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+std::vector<Poly> Renderer::SplitAtSoftEdges(const Poly& poly, const Rect& clip, float softness) {
+  std::vector<Poly> columns;
+  std::vector<Poly> pieces;
+  SplitAxis(poly, 0, clip.min.x + softness, clip.max.x - softness, columns);
+  for (const Poly& column : columns) SplitAxis(column, 1, clip.min.y + softness, clip.max.y - softness, pieces);
+  return pieces;
 }
 
-Renderer::~Renderer() {
-  for (auto& [key, entry] : images_) {
-    if (entry.tex.texture != nullptr) SDL_DestroyTexture(entry.tex.texture);
-  }
-  for (auto& [key, entry] : texts_) {
-    if (entry.tex.texture != nullptr) SDL_DestroyTexture(entry.tex.texture);
-  }
+void Renderer::SpanRect(const QuadSpan& q, float& left, float& top, float& width, float& height) const {
+  const glm::vec2 topLeft = ToOutput({q.x0, q.y1});
+  left = topLeft.x, top = topLeft.y;
+  width = (q.x1 - q.x0) * fit_.scale, height = (q.y1 - q.y0) * fit_.scale;
 }
 
-Letterbox Renderer::Fit() const { return fit_; }
+void Renderer::ReleaseAll() {
+  for (auto& [key, entry] : images_) Release(entry.tex);
+  for (auto& [key, entry] : texts_) Release(entry.tex);
+}
 
 void Renderer::Draw(const DrawList& list) {
-  if (renderer_ == nullptr) return;
-  frame_++;
   int w = 0;
   int h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (!OutputSize(w, h)) return;
+  frame_++;
   fit_ = Letterbox::For(w, h);
   // Output rows run top to bottom, the letterbox's y runs up.
   const SDL_Rect viewport{static_cast<int>(std::lround(fit_.offset.x)),
                           static_cast<int>(std::lround(static_cast<float>(h) - fit_.offset.y - fit_.pixelSize.y)),
                           static_cast<int>(std::lround(fit_.pixelSize.x)),
                           static_cast<int>(std::lround(fit_.pixelSize.y))};
-
-  if (target_ != nullptr) {
-    DrawToTarget(list, viewport);
-  } else {
-    SDL_RenderSetViewport(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderSetViewport(renderer_, &viewport);
-    SDL_SetRenderDrawColor(renderer_, kCanvasColor.r, kCanvasColor.g, kCanvasColor.b, kCanvasColor.a);
-    SDL_RenderFillRect(renderer_, nullptr);
-    for (const DrawList::Command& command : list.Order()) {
-      if (command.kind == DrawList::Command::Kind::Quad) {
-        DrawOneQuad(list.Quad(command.index));
-      } else {
-        DrawOneText(list.Text(command.index));
-      }
-    }
-  }
-  if (frame_ % kEvictEvery == 0) Evict();
-}
-
-void Renderer::DrawToTarget(const DrawList& list, const SDL_Rect& viewport) {
-  const bool locked = SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) == 0;
-  // The bars, black, around the viewport; the viewport's pixels are all drawn by the raster.
-  for (int y = 0; y < target_->h; y++) {
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target_->pixels) +
-                                                 static_cast<std::ptrdiff_t>(y) * target_->pitch);
-    const bool inside = y >= viewport.y && y < viewport.y + viewport.h;
-    const int from = inside ? std::clamp(viewport.x, 0, target_->w) : target_->w;
-    const int to = inside ? std::clamp(viewport.x + viewport.w, 0, target_->w) : target_->w;
-    std::fill(row, row + from, 0xFF000000u);
-    std::fill(row + to, row + target_->w, 0xFF000000u);
-  }
-  // The viewport is kept inside the surface: bars may round a pixel past it.
-  const int x0 = std::clamp(viewport.x, 0, target_->w), y0 = std::clamp(viewport.y, 0, target_->h);
-  const int x1 = std::clamp(viewport.x + viewport.w, 0, target_->w);
-  const int y1 = std::clamp(viewport.y + viewport.h, 0, target_->h);
-  viewportOrigin_ = {static_cast<float>(viewport.x - x0), static_cast<float>(viewport.y - y0)};
-  RasterTarget raster{
-      static_cast<std::uint32_t*>(target_->pixels) + static_cast<std::ptrdiff_t>(y0) * (target_->pitch / 4) + x0,
-      target_->pitch / 4, x1 - x0, y1 - y0};
-
-  items_.clear();
-  RasterItem canvas;
-  canvas.r = kCanvasColor.r, canvas.g = kCanvasColor.g, canvas.b = kCanvasColor.b;
-  canvas.width = static_cast<float>(raster.width);
-  canvas.height = static_cast<float>(raster.height);
-  items_.push_back(canvas);
+  BeginFrame(viewport);
   for (const DrawList::Command& command : list.Order()) {
     if (command.kind == DrawList::Command::Kind::Quad) {
       DrawOneQuad(list.Quad(command.index));
@@ -190,8 +131,8 @@ void Renderer::DrawToTarget(const DrawList& list, const SDL_Rect& viewport) {
       DrawOneText(list.Text(command.index));
     }
   }
-  RasterItemsInBands(items_, raster);
-  if (locked) SDL_UnlockSurface(target_);
+  EndFrame();
+  if (frame_ % kEvictEvery == 0) Evict();
 }
 
 void Renderer::DrawOneQuad(const engine::DrawQuad& quad) {
@@ -204,7 +145,6 @@ void Renderer::DrawOneQuad(const engine::DrawQuad& quad) {
   }
   DrawTextured(*tex, quad.corners, quad.uv, quad.color, quad.clipped, quad.clip, quad.clipSoftness);
 }
-
 void Renderer::DrawOneText(const engine::DrawText& text) {
   if (text.color.a <= 0.0f || text.text.empty() || text.fontSize <= 0.0f) return;
   const int pixelLine = std::max(1, static_cast<int>(std::lround(text.fontSize * fit_.scale)));
@@ -228,7 +168,7 @@ void Renderer::DrawOneText(const engine::DrawText& text) {
 }
 
 glm::vec2 Renderer::ToOutput(glm::vec2 p) const {
-  return glm::vec2(p.x + fit_.canvas.x * 0.5f, fit_.canvas.y * 0.5f - p.y) * fit_.scale + viewportOrigin_;
+  return glm::vec2(p.x + fit_.canvas.x * 0.5f, fit_.canvas.y * 0.5f - p.y) * fit_.scale + origin_;
 }
 
 void Renderer::DrawTextured(const Textured& tex, const glm::vec2 (&corners)[4], const glm::vec2 (&uv)[4],
@@ -252,118 +192,14 @@ void Renderer::DrawTextured(const Textured& tex, const glm::vec2 (&corners)[4], 
   for (std::size_t i = 0; i < 4; i++) poly.v[i] = {corners[i], uv[i]};
   if (clipped) poly = ClipToRect(poly, clip);
   if (poly.n < 3) return;
-
-  if (target_ != nullptr) {
-    RasterItem item = RasterItemFor(tex, color);
-    item.polygon = true;
-    item.count = poly.n;
-    for (int i = 0; i < poly.n; i++) {
-      const Vert& v = poly.v[static_cast<std::size_t>(i)];
-      const glm::vec2 p = ToOutput(v.p);
-      item.vertices[static_cast<std::size_t>(i)] = {p.x, p.y, v.uv.x * static_cast<float>(tex.width),
-                                                    v.uv.y * static_cast<float>(tex.height)};
-    }
-    if (soft) {
-      const glm::vec2 topLeft = ToOutput({clip.min.x, clip.max.y});
-      const glm::vec2 bottomRight = ToOutput({clip.max.x, clip.min.y});
-      item.softness = softness * fit_.scale;
-      item.fadeLeft = topLeft.x, item.fadeTop = topLeft.y;
-      item.fadeRight = bottomRight.x, item.fadeBottom = bottomRight.y;
-    }
-    items_.push_back(item);
-    return;
-  }
-
-  std::vector<Poly> pieces;
-  if (soft) {
-    std::vector<Poly> columns;
-    SplitAxis(poly, 0, clip.min.x + softness, clip.max.x - softness, columns);
-    for (const Poly& column : columns) SplitAxis(column, 1, clip.min.y + softness, clip.max.y - softness, pieces);
-  } else {
-    pieces.push_back(poly);
-  }
-
-  const float s = fit_.scale;
-  std::vector<SDL_Vertex> verts;
-  std::vector<int> indices;
-  for (const Poly& piece : pieces) {
-    const int base = static_cast<int>(verts.size());
-    for (int i = 0; i < piece.n; i++) {
-      const Vert& v = piece.v[static_cast<std::size_t>(i)];
-      float fade = 1.0f;
-      if (soft) {
-        const auto edge = [softness](float d) { return std::clamp(d / softness, 0.0f, 1.0f); };
-        fade =
-            edge(v.p.x - clip.min.x) * edge(clip.max.x - v.p.x) * edge(v.p.y - clip.min.y) * edge(clip.max.y - v.p.y);
-      }
-      SDL_Vertex out;
-      out.position = {(v.p.x + fit_.canvas.x * 0.5f) * s, (fit_.canvas.y * 0.5f - v.p.y) * s};
-      out.color = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a * fade)};
-      out.tex_coord = {v.uv.x, v.uv.y};
-      verts.push_back(out);
-    }
-    for (int i = 1; i + 1 < piece.n; i++) {
-      indices.insert(indices.end(), {base, base + i, base + i + 1});
-    }
-  }
-  if (tex.texture != nullptr) {
-    SDL_SetTextureColorMod(tex.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex.texture, 255);
-  }
-  SDL_RenderGeometry(renderer_, tex.texture, verts.data(), static_cast<int>(verts.size()), indices.data(),
-                     static_cast<int>(indices.size()));
-}
-
-RasterItem Renderer::RasterItemFor(const Textured& tex, const Color& color) const {
-  RasterItem item;
-  if (!tex.pixels.empty()) item.texture = {tex.pixels.data(), tex.width, tex.height};
-  item.r = ToByte(color.r), item.g = ToByte(color.g), item.b = ToByte(color.b), item.a = ToByte(color.a);
-  return item;
-}
-
-void Renderer::DrawSpan(const Textured& tex, const QuadSpan& q, const Color& color) {
-  const float s = fit_.scale;
-  const SDL_FRect dst{(q.x0 + fit_.canvas.x * 0.5f) * s, (fit_.canvas.y * 0.5f - q.y1) * s, (q.x1 - q.x0) * s,
-                      (q.y1 - q.y0) * s};
-  if (target_ != nullptr) {
-    RasterItem item = RasterItemFor(tex, color);
-    item.left = dst.x + viewportOrigin_.x, item.top = dst.y + viewportOrigin_.y;
-    item.width = dst.w, item.height = dst.h;
-    // Texel corners: the top edge is the quad's y1, whose v is v1.
-    item.u0 = q.u0 * static_cast<float>(tex.width), item.v0 = q.v1 * static_cast<float>(tex.height);
-    item.u1 = q.u1 * static_cast<float>(tex.width), item.v1 = q.v0 * static_cast<float>(tex.height);
-    items_.push_back(item);
-    return;
-  }
-  if (tex.texture == nullptr) {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
-    SDL_RenderFillRectF(renderer_, &dst);
-    return;
-  }
-  // Texel rectangle: v0 is the bottom edge, v1 the top.
-  float sx0 = q.u0 * static_cast<float>(tex.width), sx1 = q.u1 * static_cast<float>(tex.width);
-  float sTop = q.v1 * static_cast<float>(tex.height), sBottom = q.v0 * static_cast<float>(tex.height);
-  int flip = SDL_FLIP_NONE;
-  if (sx0 > sx1) std::swap(sx0, sx1), flip |= SDL_FLIP_HORIZONTAL;
-  if (sTop > sBottom) std::swap(sTop, sBottom), flip |= SDL_FLIP_VERTICAL;
-  SDL_Rect src{static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sTop)), 0, 0};
-  src.w = std::max(1, static_cast<int>(std::lround(sx1)) - src.x);
-  src.h = std::max(1, static_cast<int>(std::lround(sBottom)) - src.y);
-  SDL_SetTextureColorMod(tex.texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
-  SDL_SetTextureAlphaMod(tex.texture, ToByte(color.a));
-  if (flip == SDL_FLIP_NONE) {
-    SDL_RenderCopyF(renderer_, tex.texture, &src, &dst);
-  } else {
-    SDL_RenderCopyExF(renderer_, tex.texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
-  }
+  DrawPolygon(tex, poly, color, soft, clip, softness);
 }
 
 const Renderer::Textured* Renderer::TextureFor(const std::shared_ptr<const Image>& image) {
   auto it = images_.find(image.get());
   // Same address but the old image gone: a new image took its place.
   if (it != images_.end() && it->second.image.lock() != image) {
-    if (it->second.tex.texture != nullptr) SDL_DestroyTexture(it->second.tex.texture);
+    Release(it->second.tex);
     images_.erase(it);
     it = images_.end();
   }
@@ -379,39 +215,22 @@ const Renderer::Textured* Renderer::TextureFor(const std::shared_ptr<const Image
       static_cast<std::size_t>(std::max(image->width, 0)) * static_cast<std::size_t>(std::max(image->height, 0)) * 4;
   if (image->width <= 0 || image->height <= 0 || image->rgba.size() != expected) {
     // Kept as an empty entry so a broken image warns once, not every frame.
-    if (entry.tex.texture != nullptr) SDL_DestroyTexture(entry.tex.texture);
+    Release(entry.tex);
     entry.tex = {};
     Log::Warning("Renderer: an image of " + std::to_string(image->width) + " x " + std::to_string(image->height) +
                  " has " + std::to_string(image->rgba.size()) + " bytes; not drawn");
     return nullptr;
   }
-  if (entry.tex.texture != nullptr && (entry.tex.width != image->width || entry.tex.height != image->height)) {
-    SDL_DestroyTexture(entry.tex.texture);
+  if (entry.tex.width != image->width || entry.tex.height != image->height) {
+    Release(entry.tex);
     entry.tex = {};
   }
   entry.tex.width = image->width;
   entry.tex.height = image->height;
-  if (target_ == nullptr && entry.tex.texture == nullptr) {
-    // ARGB8888 is the software renderer's own format, so its blits take the fast paths.
-    entry.tex.texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image->width, image->height);
-    if (entry.tex.texture == nullptr) {
-      Log::Warning(std::string("Renderer: cannot create a texture: ") + SDL_GetError());
-      return nullptr;
-    }
-    SDL_SetTextureBlendMode(entry.tex.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(entry.tex.texture, SDL_ScaleModeLinear);
-  }
   std::vector<std::uint8_t> converted(expected);
   SDL_ConvertPixels(image->width, image->height, SDL_PIXELFORMAT_RGBA32, image->rgba.data(), image->width * 4,
                     SDL_PIXELFORMAT_ARGB8888, converted.data(), image->width * 4);
-  if (target_ == nullptr) {
-    SDL_UpdateTexture(entry.tex.texture, nullptr, converted.data(), image->width * 4);
-  } else {
-    entry.tex.pixels.resize(expected / 4);
-    std::memcpy(entry.tex.pixels.data(), converted.data(), expected);
-    Premultiply(entry.tex.pixels);
-  }
+  if (!UploadImage(entry.tex, converted)) return nullptr;
   imageUploads_++;
   return &entry.tex;
 }
@@ -463,20 +282,9 @@ const Renderer::Textured* Renderer::TextureFor(const engine::DrawText& text, int
     }
   }
   if (block == nullptr) return nullptr;
-  if (target_ == nullptr) entry.tex.texture = SDL_CreateTextureFromSurface(renderer_, block);
   entry.tex.width = block->w;
   entry.tex.height = block->h;
-  if (target_ != nullptr && block->format->format == SDL_PIXELFORMAT_ARGB8888) {
-    entry.tex.pixels.resize(static_cast<std::size_t>(block->w) * static_cast<std::size_t>(block->h));
-    SDL_LockSurface(block);
-    for (int y = 0; y < block->h; y++) {
-      std::memcpy(&entry.tex.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(block->w)],
-                  static_cast<const std::uint8_t*>(block->pixels) + static_cast<std::ptrdiff_t>(y) * block->pitch,
-                  static_cast<std::size_t>(block->w) * 4);
-    }
-    SDL_UnlockSurface(block);
-    Premultiply(entry.tex.pixels);
-  }
+  UploadText(entry.tex, block);
   SDL_FreeSurface(block);
   if (!Usable(entry.tex)) {
     // The empty entry stays so this warns once while the text is shown.
@@ -484,17 +292,13 @@ const Renderer::Textured* Renderer::TextureFor(const engine::DrawText& text, int
     entry.tex = {};
     return nullptr;
   }
-  if (entry.tex.texture != nullptr) {
-    SDL_SetTextureBlendMode(entry.tex.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(entry.tex.texture, SDL_ScaleModeLinear);
-  }
   return &entry.tex;
 }
 
 void Renderer::Evict() {
   for (auto it = images_.begin(); it != images_.end();) {
     if (it->second.image.expired() || it->second.lastUsed + kKeepUnusedFrames < frame_) {
-      if (it->second.tex.texture != nullptr) SDL_DestroyTexture(it->second.tex.texture);
+      Release(it->second.tex);
       it = images_.erase(it);
     } else {
       ++it;
@@ -502,7 +306,7 @@ void Renderer::Evict() {
   }
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (it->second.lastUsed + kKeepUnusedFrames < frame_) {
-      if (it->second.tex.texture != nullptr) SDL_DestroyTexture(it->second.tex.texture);
+      Release(it->second.tex);
       it = texts_.erase(it);
     } else {
       ++it;

@@ -2,8 +2,8 @@
 
 #include "engine/draw_list.h"
 #include "engine/letterbox.h"
-#include "engine/sdl/software_raster.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,7 +12,6 @@
 #include <vector>
 
 struct SDL_Rect;
-struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 
@@ -24,26 +23,34 @@ struct QuadSpan {
   float x0, x1, y0, y1, u0, u1, v0, v1;
 };
 
-/// Draws a DrawList through an SDL renderer (a window's or a software one): in order, with
-/// colour, alpha, rotation, scale and rectangle clipping (hard or soft), the canvas fitted to the
-/// output with bars. Caches a texture per image (re-uploaded when its version changes) and per
-/// text (rasterised again only when text, size, weight, wrap or alignment change).
-/// Main thread only; does not own the SDL renderer, which must outlive it.
+/// A corner of a polygon in canvas units, with its uv.
+struct PolyVertex {
+  glm::vec2 p;
+  glm::vec2 uv;
+};
+
+/// A convex polygon: a quad cut by at most four lines has at most eight corners.
+struct Poly {
+  std::array<PolyVertex, 16> v;
+  int n = 0;
+};
+
+/// Draws a DrawList: in order, with colour, alpha, rotation, scale and rectangle clipping (hard
+/// or soft), the canvas fitted to the output with bars. Caches a texture per image (re-uploaded
+/// when its version changes) and per text (rasterised again only when text, size, weight, wrap or
+/// alignment change). The walk, the clipping, the canvas-to-output transform and the caches live
+/// here; a backend (SdlRenderer, RasterRenderer) only clears, uploads and draws spans and polygons.
+/// Main thread only.
 class Renderer {
  public:
-  explicit Renderer(SDL_Renderer* renderer);
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
-  ~Renderer();
+  virtual ~Renderer() = default;
 
-  /// For a software renderer drawing on `surface` (ARGB8888, not owned): everything is then
-  /// blended straight into its pixels by our own raster (nearest texel, in bands on several
-  /// cores), several times faster than SDL's generic software blitters.
-  void SetSoftwareTarget(SDL_Surface* surface) { target_ = surface; }
   /// Clears the output (bars black, canvas navy) and draws `list`. Does not present.
   void Draw(const DrawList& list);
   /// The fit used by the last Draw (or for the current output size before any).
-  Letterbox Fit() const;
+  Letterbox Fit() const { return fit_; }
 
   /// Texts rasterised since creation (cache misses).
   std::uint64_t TextRasterisations() const { return textRasterisations_; }
@@ -54,14 +61,54 @@ class Renderer {
   /// Frames a text or image may go unused before its texture is freed.
   static constexpr std::uint64_t kKeepUnusedFrames = 120;
 
- private:
+ protected:
+  /// What a backend draws from: an SDL texture, or premultiplied ARGB8888 texels for the raster.
   struct Textured {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
-    /// Premultiplied ARGB8888 copy of the texels, for a software target only (which has no texture).
     std::vector<std::uint32_t> pixels;
   };
+
+  /// The fit for an output of `width` x `height` pixels until the first Draw.
+  Renderer(int width, int height);
+
+  // The backend's part.
+  /// The output's size now; false when there is nothing to draw on.
+  virtual bool OutputSize(int& width, int& height) const = 0;
+  /// Clears the bars and the canvas; `viewport` is the canvas's rectangle in output pixels.
+  virtual void BeginFrame(const SDL_Rect& viewport) = 0;
+  /// Everything of this frame has been handed over.
+  virtual void EndFrame() {}
+  virtual void DrawSpan(const Textured& tex, const QuadSpan& span, const Color& color) = 0;
+  /// A convex polygon already cut to `clip`; `soft` fades it towards the clip's edges.
+  virtual void DrawPolygon(const Textured& tex, const Poly& poly, const Color& color, bool soft, const Rect& clip,
+                           float softness) = 0;
+  /// Fills `tex` (its size set) from straight ARGB8888 texels; false (logged) on failure.
+  virtual bool UploadImage(Textured& tex, const std::vector<std::uint8_t>& argb) = 0;
+  /// Fills `tex` from a rasterised text block (size set).
+  virtual void UploadText(Textured& tex, SDL_Surface* block) = 0;
+  virtual bool Usable(const Textured& tex) const = 0;
+  /// Frees what `tex` holds of the backend's.
+  virtual void Release(Textured& tex) = 0;
+
+  /// Canvas units to output pixels, `origin` added (the part of the viewport cut off the output).
+  glm::vec2 ToOutput(glm::vec2 canvasPoint) const;
+  /// Releases every cached texture; a backend whose textures need freeing calls it on destruction.
+  void ReleaseAll();
+  /// Cuts a polygon at the inner edges of a soft clip, so each piece fades linearly.
+  static std::vector<Poly> SplitAtSoftEdges(const Poly& poly, const Rect& clip, float softness);
+  static std::uint8_t ToByte(float c);
+  /// The output rectangle of a span: its top left in output pixels, and its size.
+  void SpanRect(const QuadSpan& span, float& left, float& top, float& width, float& height) const;
+
+  /// Navy of the palette, shown where nothing is drawn; the bars stay black.
+  static constexpr std::uint8_t kCanvasR = 20, kCanvasG = 27, kCanvasB = 58;
+
+  Letterbox fit_;
+  glm::vec2 origin_{0.0f};
+
+ private:
   struct ImageEntry {
     std::weak_ptr<const Image> image;
     Textured tex;
@@ -73,25 +120,14 @@ class Renderer {
     std::uint64_t lastUsed = 0;
   };
 
-  void DrawToTarget(const DrawList& list, const SDL_Rect& viewport);
   void DrawOneQuad(const engine::DrawQuad& quad);
   void DrawOneText(const engine::DrawText& text);
   void DrawTextured(const Textured& tex, const glm::vec2 (&corners)[4], const glm::vec2 (&uv)[4], const Color& color,
                     bool clipped, const Rect& clip, float softness);
-  void DrawSpan(const Textured& tex, const QuadSpan& span, const Color& color);
-  RasterItem RasterItemFor(const Textured& tex, const Color& color) const;
-  /// Canvas units to the software target's pixels.
-  glm::vec2 ToOutput(glm::vec2 canvasPoint) const;
-  bool Usable(const Textured& tex) const { return target_ != nullptr ? !tex.pixels.empty() : tex.texture != nullptr; }
   const Textured* TextureFor(const std::shared_ptr<const Image>& image);
   const Textured* TextureFor(const engine::DrawText& text, int pixelLineHeight);
   void Evict();
 
-  SDL_Renderer* renderer_;
-  SDL_Surface* target_ = nullptr;
-  glm::vec2 viewportOrigin_{0.0f};
-  std::vector<RasterItem> items_;  // this frame's, for the software target
-  Letterbox fit_;
   std::uint64_t frame_ = 0;
   std::unordered_map<const Image*, ImageEntry> images_;
   std::unordered_map<std::string, TextEntry> texts_;

@@ -4,6 +4,7 @@
 #include "engine/draw_list.h"
 #include "engine/log.h"
 #include "engine/sdl/offscreen_renderer.h"
+#include "engine/sdl/sdl_renderer.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -62,7 +63,7 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string* re
   if (window->renderer_ == nullptr) {
     return fail(std::string("cannot make a renderer (") + SDL_GetError() + ")");
   }
-  window->drawer_ = std::make_unique<Renderer>(window->renderer_);
+  window->drawer_ = std::make_unique<SdlRenderer>(window->renderer_);
   return window;
 }
 
