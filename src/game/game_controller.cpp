@@ -92,12 +92,10 @@ void GameController::OnStart() {
 
 void GameController::OnEnable() {
   if (!registered_) return;
-  finishedRandomToken_ =
-      RandomItemSystem::OnFinishedRandomItem.Add([this](RandomItem* item) { onFinishedRandomItem(item); });
-  finishedGetNewToken_ =
-      RandomItemSystem::OnFinishedGetNewItem.Add([this](RandomItem* item) { onFinishedGetNewItem(item); });
+  subscriptions_.Add(RandomItemSystem::OnFinishedRandomItem, [this](RandomItem* item) { onFinishedRandomItem(item); });
+  subscriptions_.Add(RandomItemSystem::OnFinishedGetNewItem, [this](RandomItem* item) { onFinishedGetNewItem(item); });
   auto listen = [this](engine::Event<>& event, void (GameController::*handler)()) {
-    adTokens_.emplace_back(&event, event.Add([this, handler] { (this->*handler)(); }));
+    subscriptions_.Add(event, [this, handler] { (this->*handler)(); });
   };
   listen(AdMediationController::OnIncentivizedAdShowed, &GameController::onIncentivizedAdShowed);
   listen(AdMediationController::OnIncentivizedAdCompleted, &GameController::onIncentivizedAdCompleted);
@@ -110,12 +108,7 @@ void GameController::OnEnable() {
   listen(AdMediationController::OnInterstitialFailedShowing, &GameController::onInterstitialOutcome);
 }
 
-void GameController::OnDisable() {
-  RandomItemSystem::OnFinishedRandomItem.Remove(finishedRandomToken_);
-  RandomItemSystem::OnFinishedGetNewItem.Remove(finishedGetNewToken_);
-  for (auto& [event, token] : adTokens_) event->Remove(token);
-  adTokens_.clear();
-}
+void GameController::OnDisable() { subscriptions_.RemoveAll(); }
 
 // ---- Accessors -------------------------------------------------------------------------------
 

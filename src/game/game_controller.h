@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/component.h"
-#include "engine/event.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
+#include "engine/subscriptions.h"
 #include "engine/transform.h"
 #include "game/game_enums.h"
 #include "game/game_records.h"
@@ -196,7 +196,5 @@ class GameController : public engine::Component {
   bool registered_ = false;
   engine::RoutineHandle askForContinueRoutine_;
   engine::RoutineHandle gameOverRoutine_;
-  std::vector<std::pair<engine::Event<>*, engine::EventToken>> adTokens_;
-  engine::EventToken finishedRandomToken_;
-  engine::EventToken finishedGetNewToken_;
+  engine::Subscriptions subscriptions_;
 };

@@ -6,6 +6,7 @@
 #include "engine/resources.h"
 #include "engine/scene_object.h"
 #include "engine/screen.h"
+#include "foundation/guarded_entry.h"
 #include "foundation/xml_io.h"
 #include "foundation/xml_serializer.h"
 
@@ -30,8 +31,7 @@ void CurrencySystem::OnCreate() {
   _Instance = this;
   _DefaultSettingPath = defaultSettingPath;
   engine::KeepAcrossScenes(&Object());
-  _savesHeld = false;
-  _asidePending = false;
+  _entry.Reset();
 
   _CurrencyOwned.Clear();
   for (const auto& [type, name] : EnumNames(CurrencyType{})) _CurrencyOwned[type] = 0.0f;
@@ -89,12 +89,7 @@ void CurrencySystem::Save() {
     engine::Log::Error("CurrencySystem: no currency system is registered; the amounts are not saved");
     return;
   }
-  if (_savesHeld) return;
-  if (_asidePending) {
-    if (!XMLSerializer::SetAside(store->savePath)) return;
-    _asidePending = false;
-  }
-  XMLSerializer::Serialize(store->savePath, _CurrencyOwned);
+  _entry.Save(store->savePath, _CurrencyOwned);
 }
 
 bool CurrencySystem::Load() {
@@ -108,15 +103,14 @@ bool CurrencySystem::Load() {
     case platform::SaveStatus::Missing:
       return false;
     case platform::SaveStatus::Unreadable:
-      if (!XMLSerializer::SetAside(store->savePath)) {
-        _asidePending = true;
+      if (!_entry.SetAsideOrPend(store->savePath)) {
         engine::Log::Error(
             "CurrencySystem: using the default amounts; they are not written while the unreadable "
             "entry is in its place");
       }
       return false;
     case platform::SaveStatus::Unavailable:
-      _savesHeld = true;
+      _entry.HoldWrites();
       engine::Log::Error("CurrencySystem: the amounts could not be loaded (" + read.reason +
                          "); using the default amounts in memory, and nothing is written this run");
       return false;

@@ -3,6 +3,7 @@
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/ref.h"
+#include "foundation/guarded_entry.h"
 #include "foundation/serializable_dictionary.h"
 #include "progression/currency_type.h"
 
@@ -52,8 +53,7 @@ class CurrencySystem : public engine::Component {
   static inline SerializableDictionary<CurrencyType, float> _CurrencyOwned;
   static inline engine::Ref<CurrencySystem> _Instance;
   static inline std::string _DefaultSettingPath;
-  // The store could not answer at start-up: writing could replace amounts it never showed.
-  static inline bool _savesHeld = false;
-  // An unreadable entry that could not be moved aside yet; each save tries again first.
-  static inline bool _asidePending = false;
+  // Held back when the store could not answer at start-up (writing could replace amounts it
+  // never showed); an unreadable entry not yet moved aside is tried again before each save.
+  static inline GuardedEntry _entry;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "foundation/guarded_entry.h"
 #include "foundation/xml_serializer.h"
 
 #include <algorithm>
@@ -15,10 +16,9 @@ struct SaveState {
   std::uint64_t run = 0;
   bool loaded = false;
   GameData data;
-  // Writing would replace a stored record that could not be read: held back for this run.
-  bool savesHeld = false;
-  // An unreadable entry that could not be moved aside yet; each save tries again first.
-  bool asidePending = false;
+  // Held back for this run when the store could not answer; an unreadable entry not yet moved
+  // aside is tried again before each save.
+  GuardedEntry entry;
 };
 
 SaveState& State() {
@@ -94,18 +94,17 @@ void GameSave::LoadGameData() {
       // The new save could not be written; the game goes on with it in memory.
       return;
     case platform::SaveStatus::Unreadable:
-      if (XMLSerializer::SetAside(SavePath)) {
+      if (state.entry.SetAsideOrPend(SavePath)) {
         StartNewSave(state);
       } else {
         state.data = GameData{};
-        state.asidePending = true;
         engine::Log::Error(
             "GD: playing on a new save in memory; it is not written while the unreadable one is in its place");
       }
       return;
     case platform::SaveStatus::Unavailable:
       state.data = GameData{};
-      state.savesHeld = true;
+      state.entry.HoldWrites();
       engine::Log::Error("GD: the save could not be loaded (" + read.reason +
                          "); playing on a new save in memory, and nothing is written this run");
       return;
@@ -115,12 +114,7 @@ void GameSave::LoadGameData() {
 bool GameSave::SaveGameData() {
   GameData& data = CurrentGameData();
   SaveState& state = State();
-  if (state.savesHeld) return false;
-  if (state.asidePending) {
-    if (!XMLSerializer::SetAside(SavePath)) return false;
-    state.asidePending = false;
-  }
-  return XMLSerializer::Serialize(SavePath, data);
+  return state.entry.Save(SavePath, data);
 }
 
 void GameSave::SetDirty() {

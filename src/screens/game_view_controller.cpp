@@ -32,7 +32,6 @@
 #include "ui_animation/ui_tweener_animation.h"
 
 #include <cmath>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -102,25 +101,17 @@ void clicked() { AppAudioController::playSFX("clicked"); }
 // ---- Lifecycle -------------------------------------------------------------------------------
 
 void GameViewController::OnEnable() {
-  const auto add = [this](engine::Event<>& event, std::function<void()> callback) {
-    tokens_.emplace_back(&event, event.Add(std::move(callback)));
-  };
-  finishedRandomToken_ = RandomItemSystem::OnFinishedRandomItem.Add([this](RandomItem* item) {
+  subscriptions_.Add(RandomItemSystem::OnFinishedRandomItem, [this](RandomItem* item) {
     unlockShop();
     showNewBat(item);
   });
-  add(AdMediationController::OnIncentivizedAdShowed, [this] { unlockShop(); });
-  add(AdMediationController::OnIncentivizedAdFailedShowing, [this] { unlockShop(); });
-  add(DayTwoViewController::OnClickedGo, [this] { onClickedGo(); });
-  shopItemTappedToken_ = ShopItem::OnTapped.Add([this](ShopItem* item) { onShopItemClicked(*item); });
+  subscriptions_.Add(AdMediationController::OnIncentivizedAdShowed, [this] { unlockShop(); });
+  subscriptions_.Add(AdMediationController::OnIncentivizedAdFailedShowing, [this] { unlockShop(); });
+  subscriptions_.Add(DayTwoViewController::OnClickedGo, [this] { onClickedGo(); });
+  subscriptions_.Add(ShopItem::OnTapped, [this](ShopItem* item) { onShopItemClicked(*item); });
 }
 
-void GameViewController::OnDisable() {
-  RandomItemSystem::OnFinishedRandomItem.Remove(finishedRandomToken_);
-  ShopItem::OnTapped.Remove(shopItemTappedToken_);
-  for (auto& [event, token] : tokens_) event->Remove(token);
-  tokens_.clear();
-}
+void GameViewController::OnDisable() { subscriptions_.RemoveAll(); }
 
 void GameViewController::Update() {
   // Eases the slow motion of a strong hit back; the scaled delta shrinks with the scale, so

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/component.h"
-#include "engine/event.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
 #include "engine/scene_object.h"
+#include "engine/subscriptions.h"
 #include "engine/transform.h"
 #include "game/game_enums.h"
 #include "game/game_records.h"
@@ -13,7 +13,6 @@
 #include <glm/vec3.hpp>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace ui {
@@ -232,7 +231,5 @@ class GameViewController : public GameView {
   // Names the bat a draw has just revealed.
   void showNewBat(const RandomItem* item);
 
-  std::vector<std::pair<engine::Event<>*, engine::EventToken>> tokens_;
-  engine::EventToken finishedRandomToken_;
-  engine::EventToken shopItemTappedToken_;
+  engine::Subscriptions subscriptions_;
 };

@@ -10,13 +10,8 @@ void GreedyVideoButton::enable(bool b) {
 void GreedyVideoButton::reset() { enable(AdMediationController::RewardedVideoReady()); }
 
 void GreedyVideoButton::OnEnable() {
-  loadedToken_ = AdMediationController::OnIncentivizedAdLoaded.Add([this] { enable(true); });
-  showedToken_ = AdMediationController::OnIncentivizedAdShowed.Add([this] { enable(false); });
+  subscriptions_.Add(AdMediationController::OnIncentivizedAdLoaded, [this] { enable(true); });
+  subscriptions_.Add(AdMediationController::OnIncentivizedAdShowed, [this] { enable(false); });
 }
 
-void GreedyVideoButton::OnDisable() {
-  AdMediationController::OnIncentivizedAdLoaded.Remove(loadedToken_);
-  AdMediationController::OnIncentivizedAdShowed.Remove(showedToken_);
-  loadedToken_ = {};
-  showedToken_ = {};
-}
+void GreedyVideoButton::OnDisable() { subscriptions_.RemoveAll(); }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/component.h"
-#include "engine/event.h"
 #include "engine/ref.h"
+#include "engine/subscriptions.h"
 
 namespace ui {
 class Widget;
@@ -27,6 +27,5 @@ class GreedyVideoButton : public engine::Component {
   void OnDisable() override;
 
  private:
-  engine::EventToken loadedToken_;
-  engine::EventToken showedToken_;
+  engine::Subscriptions subscriptions_;
 };

@@ -14,10 +14,10 @@ float ScaleWithResolution::ScaleFor(OrientationType orientation, float width, fl
 
 void ScaleWithResolution::OnCreate() {
   Apply();
-  sceneLoaded_ = engine::SceneManager::OnSceneLoaded().Add([this](engine::Scene&) { Apply(); });
+  subscriptions_.Add(engine::SceneManager::OnSceneLoaded(), [this](engine::Scene&) { Apply(); });
 }
 
-void ScaleWithResolution::OnDestroy() { engine::SceneManager::OnSceneLoaded().Remove(sceneLoaded_); }
+void ScaleWithResolution::OnDestroy() { subscriptions_.RemoveAll(); }
 
 void ScaleWithResolution::Apply() {
   const float s = ScaleFor(orientationType, static_cast<float>(engine::Screen::Width()),

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/component.h"
-#include "engine/event.h"
+#include "engine/subscriptions.h"
 
 enum class OrientationType { Portrait = 0, Landspace = 1 };
 
@@ -19,5 +19,5 @@ class ScaleWithResolution : public engine::Component {
 
  private:
   void Apply();
-  engine::EventToken sceneLoaded_;
+  engine::Subscriptions subscriptions_;
 };

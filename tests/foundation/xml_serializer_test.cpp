@@ -3,6 +3,7 @@
 #include "engine/testing/env_override.h"
 #include "engine/testing/temp_folder.h"
 #include "engine/testing/world.h"
+#include "foundation/guarded_entry.h"
 #include "foundation/object_copier.h"
 #include "foundation/serializable_dictionary.h"
 #include "platform/save_store.h"
@@ -398,6 +399,40 @@ TEST_P(XmlStore, AFailedSerializeKeepsThePreviousEntry) {
   EXPECT_EQ(
       world_.Logs().CountContaining("XS - Cannot Serialize simple.xml: note: the text holds the character U+0007"), 1u);
   EXPECT_EQ(XMLSerializer::Deserialize<Simple>("simple.xml"), simple);
+}
+
+TEST_P(XmlStore, AGuardedEntryWritesOnlyWhenNothingIsInTheWay) {
+  Simple simple;
+  simple.coins = 7;
+
+  // Free: a save writes at once.
+  GuardedEntry free;
+  EXPECT_TRUE(free.Save("free.xml", simple));
+  EXPECT_EQ(XMLSerializer::Deserialize<Simple>("free.xml"), simple);
+
+  // Held: nothing is written, the stored entry stays as it was, until a new load resets it.
+  ASSERT_TRUE(platform::SaveStore::SaveText("held.xml", "kept", XMLSerializer::SaveConfig()));
+  const std::string kept = *platform::SaveStore::StoredBytes("held.xml", XMLSerializer::SaveConfig());
+  GuardedEntry held;
+  held.HoldWrites();
+  EXPECT_FALSE(held.Save("held.xml", simple));
+  EXPECT_EQ(platform::SaveStore::StoredBytes("held.xml", XMLSerializer::SaveConfig()), kept);
+  held.Reset();
+  EXPECT_TRUE(held.Save("held.xml", simple));
+  EXPECT_EQ(XMLSerializer::Deserialize<Simple>("held.xml"), simple);
+
+  // An unreadable entry is moved aside, its bytes kept, and the save then writes in its place.
+  ASSERT_TRUE(platform::SaveStore::SaveText("bad.xml", "not xml", XMLSerializer::SaveConfig()));
+  const std::string bad = *platform::SaveStore::StoredBytes("bad.xml", XMLSerializer::SaveConfig());
+  world_.ClearLogs();
+  GuardedEntry aside;
+  EXPECT_TRUE(aside.SetAsideOrPend("bad.xml"));
+  EXPECT_EQ(
+      world_.Logs().CountContaining("XS - The entry bad.xml could not be read; kept its bytes as bad.xml.corrupt-"),
+      1u);
+  EXPECT_FALSE(XMLSerializer::Exists("bad.xml"));
+  EXPECT_TRUE(aside.Save("bad.xml", simple));
+  EXPECT_EQ(XMLSerializer::Deserialize<Simple>("bad.xml"), simple);
 }
 
 INSTANTIATE_TEST_SUITE_P(DeviceAndDev, XmlStore, ::testing::Bool(),
