@@ -11,6 +11,7 @@
 #include "services/device_platform.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace {
@@ -198,35 +199,80 @@ void AdMediationController::switchAdNetwork_routine(AdNetworkType network) {
 void AdMediationController::AttachHandlers(AdNetworkController& adapter) {
   DetachHandlers();
   engine::Ref<AdMediationController> self(this);
-  using Handler = void (AdMediationController::*)(const std::string&);
-  auto attach = [&](AdNetworkController::Callbacks& list, Handler handler) { handlers_.Connect(list, self, handler); };
+  // What each adapter callback does here: one of a kind's outcomes, or a pass-through that logs
+  // and raises one of the mediation's events.
+  enum class Outcome { Showed, Closed, FailedShowing, Loaded, FailedLoading, PassThrough };
+  struct Forward {
+    AdNetworkController::Callbacks AdNetworkController::*list;
+    Outcome outcome;
+    Kind kind;
+    const char* handler = nullptr;     // pass-throughs: the name their log line gives
+    engine::Event<>* event = nullptr;  // pass-throughs: what they raise
+  };
+  using A = AdNetworkController;
   using M = AdMediationController;
-  attach(adapter.onInterstitialShowed, &M::onInterstitialShowed);
-  attach(adapter.onInterstitialClosed, &M::onInterstitialClosed);
-  attach(adapter.onInterstitialClicked, &M::onInterstitialClicked);
-  attach(adapter.onInterstitialFailedShowing, &M::onInterstitialFailedShowing);
-  attach(adapter.onInterstitialLoaded, &M::onInterstitialLoaded);
-  attach(adapter.onInterstitialFailedLoading, &M::onInterstitialFailedLoading);
-  attach(adapter.onInterstitialAudioStarted, &M::onInterstitialAudioStarted);
-  attach(adapter.onInterstitialAudioFinished, &M::onInterstitialAudioFinished);
-  attach(adapter.onVideoShowed, &M::onVideoShowed);
-  attach(adapter.onVideoClosed, &M::onVideoClosed);
-  attach(adapter.onVideoClicked, &M::onVideoClicked);
-  attach(adapter.onVideoFailedShowing, &M::onVideoFailedShowing);
-  attach(adapter.onVideoLoaded, &M::onVideoLoaded);
-  attach(adapter.onVideoFailedLoading, &M::onVideoFailedLoading);
-  attach(adapter.onVideoAudioStarted, &M::onVideoAudioStarted);
-  attach(adapter.onVideoAudioFinished, &M::onVideoAudioFinished);
-  attach(adapter.onIncentivizedAdShowed, &M::onIncentivizedAdShowed);
-  attach(adapter.onIncentivizedAdClosed, &M::onIncentivizedAdClosed);
-  attach(adapter.onIncentivizedAdClicked, &M::onIncentivizedAdClicked);
-  attach(adapter.onIncentivizedAdFailedShowing, &M::onIncentivizedAdFailedShowing);
-  attach(adapter.onIncentivizedAdLoaded, &M::onIncentivizedAdLoaded);
-  attach(adapter.onIncentivizedAdFailedLoading, &M::onIncentivizedAdFailedLoading);
-  attach(adapter.onIncentivizedAdCompleted, &M::onIncentivizedAdCompleted);
-  attach(adapter.onIncentivizedAdIncompleted, &M::onIncentivizedAdIncompleted);
-  attach(adapter.onIncentivizedAdAudioStarted, &M::onIncentivizedAdAudioStarted);
-  attach(adapter.onIncentivizedAdAudioFinished, &M::onIncentivizedAdAudioFinished);
+  using O = Outcome;
+  static constexpr std::array<Forward, 26> kForwards{{
+      {&A::onInterstitialShowed, O::Showed, kInterstitial},
+      {&A::onInterstitialClosed, O::Closed, kInterstitial},
+      {&A::onInterstitialClicked, O::PassThrough, kInterstitial, "onInterstitialClicked", &M::OnInterstitialClicked},
+      {&A::onInterstitialFailedShowing, O::FailedShowing, kInterstitial},
+      {&A::onInterstitialLoaded, O::Loaded, kInterstitial},
+      {&A::onInterstitialFailedLoading, O::FailedLoading, kInterstitial},
+      {&A::onInterstitialAudioStarted, O::PassThrough, kInterstitial, "onInterstitialAudioStarted",
+       &M::OnInterstitialAudioStarted},
+      {&A::onInterstitialAudioFinished, O::PassThrough, kInterstitial, "onInterstitialAudioFinished",
+       &M::OnInterstitialAudioFinished},
+      {&A::onVideoShowed, O::Showed, kVideo},
+      {&A::onVideoClosed, O::Closed, kVideo},
+      {&A::onVideoClicked, O::PassThrough, kVideo, "onVideoClicked", &M::OnVideoClicked},
+      {&A::onVideoFailedShowing, O::FailedShowing, kVideo},
+      {&A::onVideoLoaded, O::Loaded, kVideo},
+      {&A::onVideoFailedLoading, O::FailedLoading, kVideo},
+      {&A::onVideoAudioStarted, O::PassThrough, kVideo, "onVideoAudioStarted", &M::OnVideoAudioStarted},
+      {&A::onVideoAudioFinished, O::PassThrough, kVideo, "onVideoAudioFinished", &M::OnVideoAudioFinished},
+      {&A::onIncentivizedAdShowed, O::Showed, kIncentivizedAd},
+      {&A::onIncentivizedAdClosed, O::Closed, kIncentivizedAd},
+      {&A::onIncentivizedAdClicked, O::PassThrough, kIncentivizedAd, "onIncentivizedAdClicked",
+       &M::OnIncentivizedAdClicked},
+      {&A::onIncentivizedAdFailedShowing, O::FailedShowing, kIncentivizedAd},
+      {&A::onIncentivizedAdLoaded, O::Loaded, kIncentivizedAd},
+      {&A::onIncentivizedAdFailedLoading, O::FailedLoading, kIncentivizedAd},
+      {&A::onIncentivizedAdCompleted, O::PassThrough, kIncentivizedAd, "onIncentivizedAdCompleted",
+       &M::OnIncentivizedAdCompleted},
+      {&A::onIncentivizedAdIncompleted, O::PassThrough, kIncentivizedAd, "onIncentivizedAdIncompleted",
+       &M::OnIncentivizedAdIncompleted},
+      {&A::onIncentivizedAdAudioStarted, O::PassThrough, kIncentivizedAd, "onIncentivizedAdAudioStarted",
+       &M::OnIncentivizedAdAudioStarted},
+      {&A::onIncentivizedAdAudioFinished, O::PassThrough, kIncentivizedAd, "onIncentivizedAdAudioFinished",
+       &M::OnIncentivizedAdAudioFinished},
+  }};
+  for (const Forward& forward : kForwards) {
+    handlers_.Add(adapter.*forward.list, [self, &forward](const std::string& adTag) {
+      AdMediationController* m = self.Get();
+      if (m == nullptr) return;
+      switch (forward.outcome) {
+        case O::Showed:
+          m->OnShowed(forward.kind);
+          break;
+        case O::Closed:
+          m->OnClosed(forward.kind);
+          break;
+        case O::FailedShowing:
+          m->OnFailedShowing(forward.kind);
+          break;
+        case O::Loaded:
+          m->OnLoaded(forward.kind, adTag);
+          break;
+        case O::FailedLoading:
+          m->OnFailedLoading(forward.kind);
+          break;
+        case O::PassThrough:
+          m->OnPassThrough(forward.handler, *forward.event);
+          break;
+      }
+    });
+  }
   attachedTo_ = &adapter;
 }
 
@@ -672,53 +718,4 @@ void AdMediationController::OnClosed(Kind k) {
 void AdMediationController::OnPassThrough(const char* handlerName, engine::Event<>& event) {
   Log::Info(std::string("- AMC - ") + handlerName);
   event.Raise();
-}
-
-void AdMediationController::onInterstitialShowed(const std::string&) { OnShowed(kInterstitial); }
-void AdMediationController::onInterstitialClosed(const std::string&) { OnClosed(kInterstitial); }
-void AdMediationController::onInterstitialClicked(const std::string&) {
-  OnPassThrough("onInterstitialClicked", OnInterstitialClicked);
-}
-void AdMediationController::onInterstitialFailedShowing(const std::string&) { OnFailedShowing(kInterstitial); }
-void AdMediationController::onInterstitialLoaded(const std::string& adTag) { OnLoaded(kInterstitial, adTag); }
-void AdMediationController::onInterstitialFailedLoading(const std::string&) { OnFailedLoading(kInterstitial); }
-void AdMediationController::onInterstitialAudioStarted(const std::string&) {
-  OnPassThrough("onInterstitialAudioStarted", OnInterstitialAudioStarted);
-}
-void AdMediationController::onInterstitialAudioFinished(const std::string&) {
-  OnPassThrough("onInterstitialAudioFinished", OnInterstitialAudioFinished);
-}
-
-void AdMediationController::onVideoShowed(const std::string&) { OnShowed(kVideo); }
-void AdMediationController::onVideoClosed(const std::string&) { OnClosed(kVideo); }
-void AdMediationController::onVideoClicked(const std::string&) { OnPassThrough("onVideoClicked", OnVideoClicked); }
-void AdMediationController::onVideoFailedShowing(const std::string&) { OnFailedShowing(kVideo); }
-void AdMediationController::onVideoLoaded(const std::string& adTag) { OnLoaded(kVideo, adTag); }
-void AdMediationController::onVideoFailedLoading(const std::string&) { OnFailedLoading(kVideo); }
-void AdMediationController::onVideoAudioStarted(const std::string&) {
-  OnPassThrough("onVideoAudioStarted", OnVideoAudioStarted);
-}
-void AdMediationController::onVideoAudioFinished(const std::string&) {
-  OnPassThrough("onVideoAudioFinished", OnVideoAudioFinished);
-}
-
-void AdMediationController::onIncentivizedAdShowed(const std::string&) { OnShowed(kIncentivizedAd); }
-void AdMediationController::onIncentivizedAdClosed(const std::string&) { OnClosed(kIncentivizedAd); }
-void AdMediationController::onIncentivizedAdClicked(const std::string&) {
-  OnPassThrough("onIncentivizedAdClicked", OnIncentivizedAdClicked);
-}
-void AdMediationController::onIncentivizedAdFailedShowing(const std::string&) { OnFailedShowing(kIncentivizedAd); }
-void AdMediationController::onIncentivizedAdLoaded(const std::string& adTag) { OnLoaded(kIncentivizedAd, adTag); }
-void AdMediationController::onIncentivizedAdFailedLoading(const std::string&) { OnFailedLoading(kIncentivizedAd); }
-void AdMediationController::onIncentivizedAdCompleted(const std::string&) {
-  OnPassThrough("onIncentivizedAdCompleted", OnIncentivizedAdCompleted);
-}
-void AdMediationController::onIncentivizedAdIncompleted(const std::string&) {
-  OnPassThrough("onIncentivizedAdIncompleted", OnIncentivizedAdIncompleted);
-}
-void AdMediationController::onIncentivizedAdAudioStarted(const std::string&) {
-  OnPassThrough("onIncentivizedAdAudioStarted", OnIncentivizedAdAudioStarted);
-}
-void AdMediationController::onIncentivizedAdAudioFinished(const std::string&) {
-  OnPassThrough("onIncentivizedAdAudioFinished", OnIncentivizedAdAudioFinished);
 }

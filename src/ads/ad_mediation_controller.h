@@ -238,34 +238,6 @@ class AdMediationController : public engine::Component {
   void OnClosed(Kind k);
   void OnPassThrough(const char* handlerName, engine::Event<>& event);
 
-  // The handlers attached to the current adapter, one per full-screen callback.
-  void onInterstitialShowed(const std::string& adTag);
-  void onInterstitialClosed(const std::string& adTag);
-  void onInterstitialClicked(const std::string& adTag);
-  void onInterstitialFailedShowing(const std::string& adTag);
-  void onInterstitialLoaded(const std::string& adTag);
-  void onInterstitialFailedLoading(const std::string& adTag);
-  void onInterstitialAudioStarted(const std::string& adTag);
-  void onInterstitialAudioFinished(const std::string& adTag);
-  void onVideoShowed(const std::string& adTag);
-  void onVideoClosed(const std::string& adTag);
-  void onVideoClicked(const std::string& adTag);
-  void onVideoFailedShowing(const std::string& adTag);
-  void onVideoLoaded(const std::string& adTag);
-  void onVideoFailedLoading(const std::string& adTag);
-  void onVideoAudioStarted(const std::string& adTag);
-  void onVideoAudioFinished(const std::string& adTag);
-  void onIncentivizedAdShowed(const std::string& adTag);
-  void onIncentivizedAdClosed(const std::string& adTag);
-  void onIncentivizedAdClicked(const std::string& adTag);
-  void onIncentivizedAdFailedShowing(const std::string& adTag);
-  void onIncentivizedAdLoaded(const std::string& adTag);
-  void onIncentivizedAdFailedLoading(const std::string& adTag);
-  void onIncentivizedAdCompleted(const std::string& adTag);
-  void onIncentivizedAdIncompleted(const std::string& adTag);
-  void onIncentivizedAdAudioStarted(const std::string& adTag);
-  void onIncentivizedAdAudioFinished(const std::string& adTag);
-
   engine::Ref<AdNetworkController> _adNetworkController;
   std::vector<AdNetworkType> _networks;
   std::vector<int> _networkWeights;

@@ -10,10 +10,9 @@
 //     }
 //   };
 //
-// Enumerations are written by name; they list their names with a function found by argument
-// lookup: `constexpr auto EnumNames(CurrencyType) { return std::array{std::pair{CurrencyType::Coin,
-// std::string_view("Coin")}, ...}; }`.
+// Enumerations are written by name, from their name table (engine/enum_names.h).
 
+#include "engine/enum_names.h"
 #include "foundation/date_time.h"
 
 #include <pugixml.hpp>
@@ -52,11 +51,7 @@ concept Record = requires {
   T::Fields();
 };
 
-/// An enumeration with names (see the top of this file).
-template <typename E>
-concept NamedEnum = std::is_enum_v<E> && requires(E e) {
-  EnumNames(e);
-};
+using engine::NamedEnum;
 
 /// A type that writes and reads its own element content (SerializableDictionary).
 template <typename T>
@@ -147,21 +142,8 @@ pugi::xml_node ChildElement(pugi::xml_node parent, std::string_view name);
 /// `text`, quoted and cut for an error message.
 std::string Shown(std::string_view text);
 
-template <typename E>
-std::optional<std::string_view> EnumName(E value) {
-  for (const auto& [v, name] : EnumNames(value)) {
-    if (v == value) return std::string_view(name);
-  }
-  return std::nullopt;
-}
-
-template <typename E>
-std::optional<E> EnumFromName(std::string_view text) {
-  for (const auto& [v, name] : EnumNames(E{})) {
-    if (std::string_view(name) == text) return v;
-  }
-  return std::nullopt;
-}
+using engine::EnumFromName;
+using engine::EnumName;
 
 // ---- Writing and reading ------------------------------------------------------------------------
 

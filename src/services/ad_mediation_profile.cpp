@@ -1,5 +1,6 @@
 #include "services/ad_mediation_profile.h"
 
+#include "engine/enum_names.h"
 #include "engine/log.h"
 #include "services/config_reader.h"
 
@@ -19,24 +20,8 @@ void ReadNetworkList(const nlohmann::json& object, const char* key, ConfigReader
       continue;
     }
     AdNetworkProfile profile;
-    reader.Enum(entry, "platform", at + ".platform", profile.platform,
-                {{"IPhone", PlatformType::IPhone},
-                 {"IPad", PlatformType::IPad},
-                 {"IUniversal", PlatformType::IUniversal},
-                 {"GooglePlay", PlatformType::GooglePlay},
-                 {"AmazonKindle", PlatformType::AmazonKindle},
-                 {"Universal", PlatformType::Universal}});
-    reader.Enum(entry, "network", at + ".network", profile.network,
-                {{"None", AdNetworkType::None},
-                 {"Heyzap", AdNetworkType::Heyzap},
-                 {"Chartboost", AdNetworkType::Chartboost},
-                 {"Vungle", AdNetworkType::Vungle},
-                 {"Mobfox", AdNetworkType::Mobfox},
-                 {"Ironsource", AdNetworkType::Ironsource},
-                 {"Fyber", AdNetworkType::Fyber},
-                 {"Inneractive", AdNetworkType::Inneractive},
-                 {"AppLovin", AdNetworkType::AppLovin},
-                 {"Default", AdNetworkType::Default}});
+    reader.Enum(entry, "platform", at + ".platform", profile.platform);
+    reader.Enum(entry, "network", at + ".network", profile.network);
     reader.Int(entry, "weight", at + ".weight", profile.weight);
     out.push_back(profile);
   }
@@ -44,47 +29,10 @@ void ReadNetworkList(const nlohmann::json& object, const char* key, ConfigReader
 
 }  // namespace
 
-const char* AdNetworkTypeName(AdNetworkType type) {
-  switch (type) {
-    case AdNetworkType::None:
-      return "None";
-    case AdNetworkType::Heyzap:
-      return "Heyzap";
-    case AdNetworkType::Chartboost:
-      return "Chartboost";
-    case AdNetworkType::Vungle:
-      return "Vungle";
-    case AdNetworkType::Mobfox:
-      return "Mobfox";
-    case AdNetworkType::Ironsource:
-      return "Ironsource";
-    case AdNetworkType::Fyber:
-      return "Fyber";
-    case AdNetworkType::Inneractive:
-      return "Inneractive";
-    case AdNetworkType::AppLovin:
-      return "AppLovin";
-    case AdNetworkType::Default:
-      return "Default";
-  }
-  return "?";
-}
+// The names are string literals, so the views end in a terminating zero.
+const char* AdNetworkTypeName(AdNetworkType type) { return engine::EnumName(type).value_or("?").data(); }
 
-const char* ADTypeName(ADType type) {
-  switch (type) {
-    case ADType::Interstitial:
-      return "Interstitial";
-    case ADType::Video:
-      return "Video";
-    case ADType::IncentivizedAd:
-      return "IncentivizedAd";
-    case ADType::Banner:
-      return "Banner";
-    case ADType::None:
-      return "None";
-  }
-  return "?";
-}
+const char* ADTypeName(ADType type) { return engine::EnumName(type).value_or("?").data(); }
 
 void ReadAdMediationProfile(const nlohmann::json& json, ConfigReader& reader, const std::string& path,
                             AdMediationProfile& out) {

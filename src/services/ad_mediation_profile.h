@@ -2,8 +2,10 @@
 
 #include "services/platform_info.h"
 
+#include <array>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 /// The ad networks the framework knows; only Ironsource, Inneractive and AppLovin have adapters.
@@ -25,6 +27,31 @@ enum class AdnetworkSwitchType { WeightedRandom = 0, RoundRobin = 1 };
 
 /// The ad kinds.
 enum class ADType { Interstitial = 0, Video = 1, IncentivizedAd = 2, Banner = 3, None = 4 };
+
+constexpr std::array<std::pair<AdNetworkType, std::string_view>, 10> EnumNames(AdNetworkType) {
+  return {{
+      {AdNetworkType::None, "None"},
+      {AdNetworkType::Heyzap, "Heyzap"},
+      {AdNetworkType::Chartboost, "Chartboost"},
+      {AdNetworkType::Vungle, "Vungle"},
+      {AdNetworkType::Mobfox, "Mobfox"},
+      {AdNetworkType::Ironsource, "Ironsource"},
+      {AdNetworkType::Fyber, "Fyber"},
+      {AdNetworkType::Inneractive, "Inneractive"},
+      {AdNetworkType::AppLovin, "AppLovin"},
+      {AdNetworkType::Default, "Default"},
+  }};
+}
+
+constexpr std::array<std::pair<ADType, std::string_view>, 5> EnumNames(ADType) {
+  return {{
+      {ADType::Interstitial, "Interstitial"},
+      {ADType::Video, "Video"},
+      {ADType::IncentivizedAd, "IncentivizedAd"},
+      {ADType::Banner, "Banner"},
+      {ADType::None, "None"},
+  }};
+}
 
 /// The enumeration name ("AppLovin"); "?" for a value outside the enumeration.
 const char* AdNetworkTypeName(AdNetworkType type);

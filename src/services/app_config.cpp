@@ -16,12 +16,7 @@ std::optional<AppConfig> AppConfig::FromJson(std::string_view text, std::string_
   ConfigReader reader{std::string(origin)};
   AppConfig config;
   reader.Int(json, "versionCode", "versionCode", config.versionCode);
-  reader.Enum(json, "autoAdType", "autoAdType", config.autoAdType,
-              {{"Interstitial", ADType::Interstitial},
-               {"Video", ADType::Video},
-               {"IncentivizedAd", ADType::IncentivizedAd},
-               {"Banner", ADType::Banner},
-               {"None", ADType::None}});
+  reader.Enum(json, "autoAdType", "autoAdType", config.autoAdType);
   if (const auto* profile =
           reader.Member(json, "adMediationProfile", "adMediationProfile", nlohmann::json::value_t::object)) {
     ReadAdMediationProfile(*profile, reader, "adMediationProfile", config.adMediationProfile);

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/enum_names.h"
 #include "engine/json_data.h"
 #include "services/ad_mediation_profile.h"
 
 #include <nlohmann/json.hpp>
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,13 +23,12 @@ class ConfigReader {
   void Int(const Json& object, std::string_view key, const std::string& path, int& out);
   /// `object[key]` as text.
   void Text(const Json& object, std::string_view key, const std::string& path, std::string& out);
-  /// `object[key]` as one of `values`, given by its number or its name.
-  template <typename E>
-  void Enum(const Json& object, std::string_view key, const std::string& path, E& out,
-            std::initializer_list<std::pair<const char*, E>> values) {
+  /// `object[key]` as a value of E's name table, given by its number or its name.
+  template <engine::NamedEnum E>
+  void Enum(const Json& object, std::string_view key, const std::string& path, E& out) {
     const auto it = object.find(key);
     if (it == object.end()) return;
-    for (const auto& [name, value] : values) {
+    for (const auto& [value, name] : EnumNames(E{})) {
       if ((it->is_string() && it->template get<std::string>() == name) ||
           (it->is_number_integer() && it->template get<long long>() == static_cast<long long>(value))) {
         out = value;

@@ -1,23 +1,5 @@
 #include "services/platform_info.h"
 
-const char* PlatformTypeName(PlatformType type) {
-  switch (type) {
-    case PlatformType::IPhone:
-      return "IPhone";
-    case PlatformType::IPad:
-      return "IPad";
-    case PlatformType::IUniversal:
-      return "IUniversal";
-    case PlatformType::GooglePlay:
-      return "GooglePlay";
-    case PlatformType::AmazonKindle:
-      return "AmazonKindle";
-    case PlatformType::Universal:
-      return "Universal";
-  }
-  return "?";
-}
-
 const InAppPurchaseInfo* PlatformInfo::getInAppPurchaseInfo(std::string_view productIdentifier) const {
   if (!inAppPurchaseInfo) return nullptr;
   for (const InAppPurchaseInfo& info : *inAppPurchaseInfo) {

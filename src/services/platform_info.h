@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 /// The store platforms a build can be made for.
@@ -10,8 +12,17 @@ enum class PlatformType { IPhone = 0, IPad = 1, IUniversal = 2, GooglePlay = 3, 
 enum class AppType { Free = 0, Paid = 1 };
 enum class IAPItemType { Consumable = 0, NonConsumable = 1 };
 
-/// The enumeration name ("GooglePlay"); "?" for a value outside the enumeration.
-const char* PlatformTypeName(PlatformType type);
+/// The names the configuration's readers accept.
+constexpr std::array<std::pair<PlatformType, std::string_view>, 6> EnumNames(PlatformType) {
+  return {{
+      {PlatformType::IPhone, "IPhone"},
+      {PlatformType::IPad, "IPad"},
+      {PlatformType::IUniversal, "IUniversal"},
+      {PlatformType::GooglePlay, "GooglePlay"},
+      {PlatformType::AmazonKindle, "AmazonKindle"},
+      {PlatformType::Universal, "Universal"},
+  }};
+}
 
 /// One in-app product of a platform build. Only looked up; no purchase flow uses it.
 struct InAppPurchaseInfo {

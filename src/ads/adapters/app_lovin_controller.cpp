@@ -10,11 +10,55 @@
 #include "platform/sim_ad_networks.h"
 #include "platform/sim_applovin.h"
 
+#include <array>
 #include <optional>
+#include <string>
 
 namespace {
 
 bool InEditor() { return engine::Application::IsDevMode(); }
+
+using Raise = AdNetworkController::Callbacks AdNetworkController::*;
+using C = AdNetworkController;
+using M = AppLovinManager;
+
+// One SDK event: the handler name its log line gives, and what the adapter raises, in order.
+struct Relay {
+  engine::Event<>* source;
+  const char* handler;
+  std::array<Raise, 2> raises;
+};
+
+constexpr std::array<Relay, 13> kRelays{{
+    {&M::onIncentivizedAdLoadSucceeded, "_onIncentivizedAdLoadSucceeded", {&C::onIncentivizedAdLoaded}},
+    {&M::onIncentivizedAdLoadFailed, "_onIncentivizedAdLoadFailed", {&C::onIncentivizedAdFailedLoading}},
+    {&M::onIncentivizedAdShown,
+     "_onIncentivizedAdShown",
+     {&C::onIncentivizedAdShowed, &C::onIncentivizedAdAudioStarted}},
+    {&M::onIncentivizedAdClosed,
+     "_onIncentivizedAdClosed",
+     {&C::onIncentivizedAdAudioFinished, &C::onIncentivizedAdClosed}},
+    {&M::onIncentivizedAdCompleted, "_onIncentivizedAdCompleted", {&C::onIncentivizedAdCompleted}},
+    {&M::onIncentivizedAdIncompleted, "_onIncentivizedAdIncompleted", {&C::onIncentivizedAdIncompleted}},
+    {&M::onInterstitialLoadSucceeded, "_onInterstitialLoadSucceeded", {&C::onInterstitialLoaded}},
+    {&M::onInterstitialLoadFailed, "_onInterstitialLoadFailed", {&C::onInterstitialFailedLoading}},
+    {&M::onInterstitialShown, "_onInterstitialShown", {&C::onInterstitialShowed}},
+    {&M::onInterstitialClosed, "_onInterstitialClosed", {&C::onInterstitialClosed}},
+    {&M::onBannerLoadSucceeded, "_onBannerLoadSucceeded", {}},
+    {&M::onBannerLoadFailed, "_onBannerLoadFailed", {&C::onBannerFailed}},
+    {&M::onBannerShown, "_onBannerShown", {&C::onBannerLoaded}},
+}};
+
+// The dev-mode interstitial closes through the same relay as a real one.
+constexpr const Relay& kInterstitialClosed = kRelays[9];
+static_assert(kInterstitialClosed.source == &M::onInterstitialClosed);
+
+void Forward(AdNetworkController& adapter, const Relay& relay) {
+  engine::Log::Info(std::string("AppLovin - ") + relay.handler);
+  for (const Raise raise : relay.raises) {
+    if (raise != nullptr) (adapter.*raise).Raise("");
+  }
+}
 
 }  // namespace
 
@@ -37,91 +81,14 @@ void AppLovinController::StaticInit() {
 void AppLovinController::addListeners() {
   engine::Log::Info("!!! addListeners");
   engine::Ref<AdNetworkController> self(this);
-  auto pair = [this, self](engine::Event<>& event, void (AppLovinController::*handler)()) {
-    listeners_.Connect(event, self, handler);
-  };
-  pair(AppLovinManager::onIncentivizedAdLoadSucceeded, &AppLovinController::_onIncentivizedAdLoadSucceeded);
-  pair(AppLovinManager::onIncentivizedAdLoadFailed, &AppLovinController::_onIncentivizedAdLoadFailed);
-  pair(AppLovinManager::onIncentivizedAdShown, &AppLovinController::_onIncentivizedAdShown);
-  pair(AppLovinManager::onIncentivizedAdClosed, &AppLovinController::_onIncentivizedAdClosed);
-  pair(AppLovinManager::onIncentivizedAdCompleted, &AppLovinController::_onIncentivizedAdCompleted);
-  pair(AppLovinManager::onIncentivizedAdIncompleted, &AppLovinController::_onIncentivizedAdIncompleted);
-  pair(AppLovinManager::onInterstitialLoadSucceeded, &AppLovinController::_onInterstitialLoadSucceeded);
-  pair(AppLovinManager::onInterstitialLoadFailed, &AppLovinController::_onInterstitialLoadFailed);
-  pair(AppLovinManager::onInterstitialShown, &AppLovinController::_onInterstitialShown);
-  pair(AppLovinManager::onInterstitialClosed, &AppLovinController::_onInterstitialClosed);
-  pair(AppLovinManager::onBannerLoadSucceeded, &AppLovinController::_onBannerLoadSucceeded);
-  pair(AppLovinManager::onBannerLoadFailed, &AppLovinController::_onBannerLoadFailed);
-  pair(AppLovinManager::onBannerShown, &AppLovinController::_onBannerShown);
+  for (const Relay& relay : kRelays) {
+    listeners_.Add(*relay.source, [self, &relay] {
+      if (AdNetworkController* adapter = self.Get()) Forward(*adapter, relay);
+    });
+  }
 }
 
 void AppLovinController::removeListeners() { listeners_.RemoveAll(); }
-
-// --- Handlers -------------------------------------------------------------------------------
-
-void AppLovinController::_onIncentivizedAdLoadSucceeded() {
-  engine::Log::Info("AppLovin - _onIncentivizedAdLoadSucceeded");
-  onIncentivizedAdLoaded.Raise("");
-}
-
-void AppLovinController::_onIncentivizedAdLoadFailed() {
-  engine::Log::Info("AppLovin - _onIncentivizedAdLoadFailed");
-  onIncentivizedAdFailedLoading.Raise("");
-}
-
-void AppLovinController::_onIncentivizedAdShown() {
-  engine::Log::Info("AppLovin - _onIncentivizedAdShown");
-  onIncentivizedAdShowed.Raise("");
-  onIncentivizedAdAudioStarted.Raise("");
-}
-
-void AppLovinController::_onIncentivizedAdClosed() {
-  engine::Log::Info("AppLovin - _onIncentivizedAdClosed");
-  onIncentivizedAdAudioFinished.Raise("");
-  onIncentivizedAdClosed.Raise("");
-}
-
-void AppLovinController::_onIncentivizedAdCompleted() {
-  engine::Log::Info("AppLovin - _onIncentivizedAdCompleted");
-  onIncentivizedAdCompleted.Raise("");
-}
-
-void AppLovinController::_onIncentivizedAdIncompleted() {
-  engine::Log::Info("AppLovin - _onIncentivizedAdIncompleted");
-  onIncentivizedAdIncompleted.Raise("");
-}
-
-void AppLovinController::_onInterstitialLoadSucceeded() {
-  engine::Log::Info("AppLovin - _onInterstitialLoadSucceeded");
-  onInterstitialLoaded.Raise("");
-}
-
-void AppLovinController::_onInterstitialLoadFailed() {
-  engine::Log::Info("AppLovin - _onInterstitialLoadFailed");
-  onInterstitialFailedLoading.Raise("");
-}
-
-void AppLovinController::_onInterstitialShown() {
-  engine::Log::Info("AppLovin - _onInterstitialShown");
-  onInterstitialShowed.Raise("");
-}
-
-void AppLovinController::_onInterstitialClosed() {
-  engine::Log::Info("AppLovin - _onInterstitialClosed");
-  onInterstitialClosed.Raise("");
-}
-
-void AppLovinController::_onBannerLoadSucceeded() { engine::Log::Info("AppLovin - _onBannerLoadSucceeded"); }
-
-void AppLovinController::_onBannerLoadFailed() {
-  engine::Log::Info("AppLovin - _onBannerLoadFailed");
-  onBannerFailed.Raise("");
-}
-
-void AppLovinController::_onBannerShown() {
-  engine::Log::Info("AppLovin - _onBannerShown");
-  onBannerLoaded.Raise("");
-}
 
 // --- Operations -----------------------------------------------------------------------------
 
@@ -143,7 +110,7 @@ void AppLovinController::showInterstitial(const std::string& /*adTag*/) {
     platform::SimAdNetworks& world = platform::SimAdNetworks::Get();
     engine::Ref<AdNetworkController> self(this);
     world.After(world.ShowLength(platform::SimNetwork::AppLovin, platform::SimAdKind::Interstitial), [self] {
-      if (auto* adapter = static_cast<AppLovinController*>(self.Get())) adapter->_onInterstitialClosed();
+      if (AdNetworkController* adapter = self.Get()) Forward(*adapter, kInterstitialClosed);
     });
     return;
   }

@@ -43,19 +43,5 @@ class AppLovinController : public AdNetworkController {
   /// The class's start: logs and starts the SDK, once per run.
   static void StaticInit();
 
-  void _onIncentivizedAdLoadSucceeded();
-  void _onIncentivizedAdLoadFailed();
-  void _onIncentivizedAdShown();
-  void _onIncentivizedAdClosed();
-  void _onIncentivizedAdCompleted();
-  void _onIncentivizedAdIncompleted();
-  void _onInterstitialLoadSucceeded();
-  void _onInterstitialLoadFailed();
-  void _onInterstitialShown();
-  void _onInterstitialClosed();
-  void _onBannerLoadSucceeded();
-  void _onBannerLoadFailed();
-  void _onBannerShown();
-
   engine::Subscriptions listeners_;
 };

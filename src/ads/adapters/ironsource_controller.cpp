@@ -6,13 +6,32 @@
 #include "engine/ref.h"
 #include "services/platform_settings.h"
 
+#include <array>
+#include <string>
+
 namespace {
 
 std::string ErrorText(const platform::IronSourceError& error) {
   return " " + error.description + " " + std::to_string(error.code);
 }
 
+// What a relayed event adds to its log line: the error, or nothing.
+std::string Detail(const platform::IronSourceError& error) { return ErrorText(error); }
+std::string Detail(const platform::IronSourcePlacement& /*placement*/) { return ""; }
+
+using Raise = AdNetworkController::Callbacks AdNetworkController::*;
+using C = AdNetworkController;
+
 }  // namespace
+
+// One SDK event that is only logged and passed on: the handler name its log line gives, whether
+// it is passed on while forwarding is off (the rewarded video's reward and failed show are), and
+// what the adapter raises, in order.
+struct IronsourceRelay {
+  const char* handler;
+  bool evenWhenOff;
+  std::array<Raise, 2> raises;
+};
 
 IronsourceController* IronsourceController::GetInstance() {
   return AdNetworkHome::Single<IronsourceController>(AdNetworkType::Ironsource, &StaticInit);
@@ -37,48 +56,58 @@ void IronsourceController::addListeners() {
   events.rewardedVideoAvailabilityChanged.Add([self](bool available) {
     if (auto* a = self()) a->RewardedVideoAvailabilityChangedEvent(available);
   });
-  events.rewardedVideoAdRewarded.Add([self](const platform::IronSourcePlacement& placement) {
-    if (auto* a = self()) a->RewardedVideoAdRewardedEvent(placement);
-  });
-  events.rewardedVideoAdShowFailed.Add([self](const platform::IronSourceError& error) {
-    if (auto* a = self()) a->RewardedVideoAdShowFailedEvent(error);
-  });
-  events.rewardedVideoAdOpened.Add([self] {
-    if (auto* a = self()) a->RewardedVideoAdOpenedEvent();
-  });
-  events.rewardedVideoAdClosed.Add([self] {
-    if (auto* a = self()) a->RewardedVideoAdClosedEvent();
-  });
+  auto relay = [self](auto& event, const IronsourceRelay& entry) {
+    event.Add([self, &entry](const auto&... args) {
+      if (auto* a = self()) a->Forward(entry, Detail(args)...);
+    });
+  };
+  static constexpr IronsourceRelay kRewarded{"RewardedVideoAdRewardedEvent", true, {&C::onIncentivizedAdCompleted}};
+  static constexpr IronsourceRelay kRewardedShowFailed{
+      "RewardedVideoAdShowFailedEvent", true, {&C::onIncentivizedAdFailedShowing}};
+  static constexpr IronsourceRelay kRewardedOpened{
+      "RewardedVideoAdOpenedEvent", false, {&C::onIncentivizedAdShowed, &C::onIncentivizedAdAudioStarted}};
+  static constexpr IronsourceRelay kRewardedClosed{
+      "RewardedVideoAdClosedEvent", false, {&C::onIncentivizedAdAudioFinished, &C::onIncentivizedAdClosed}};
+  static constexpr IronsourceRelay kInterstitialLoadFailed{
+      "InterstitialAdLoadFailedEvent", false, {&C::onInterstitialFailedLoading}};
+  static constexpr IronsourceRelay kInterstitialShowFailed{
+      "InterstitialAdShowFailedEvent", false, {&C::onInterstitialFailedShowing}};
+  static constexpr IronsourceRelay kInterstitialOpened{
+      "InterstitialAdOpenedEvent", false, {&C::onInterstitialShowed, &C::onInterstitialAudioStarted}};
+  static constexpr IronsourceRelay kInterstitialClosed{
+      "InterstitialAdClosedEvent", false, {&C::onInterstitialAudioFinished, &C::onInterstitialClosed}};
+  static constexpr IronsourceRelay kBannerLoadFailed{"BannerAdLoadFailedEvent", false, {&C::onBannerFailed}};
+  static constexpr IronsourceRelay kBannerClicked{"BannerAdClickedEvent", false, {&C::onBannerClicked}};
+  relay(events.rewardedVideoAdRewarded, kRewarded);
+  relay(events.rewardedVideoAdShowFailed, kRewardedShowFailed);
+  relay(events.rewardedVideoAdOpened, kRewardedOpened);
+  relay(events.rewardedVideoAdClosed, kRewardedClosed);
   events.interstitialAdReady.Add([self] {
     if (auto* a = self()) a->InterstitialAdReadyEvent();
   });
-  events.interstitialAdLoadFailed.Add([self](const platform::IronSourceError& error) {
-    if (auto* a = self()) a->InterstitialAdLoadFailedEvent(error);
-  });
-  events.interstitialAdShowFailed.Add([self](const platform::IronSourceError& error) {
-    if (auto* a = self()) a->InterstitialAdShowFailedEvent(error);
-  });
-  events.interstitialAdOpened.Add([self] {
-    if (auto* a = self()) a->InterstitialAdOpenedEvent();
-  });
-  events.interstitialAdClosed.Add([self] {
-    if (auto* a = self()) a->InterstitialAdClosedEvent();
-  });
+  relay(events.interstitialAdLoadFailed, kInterstitialLoadFailed);
+  relay(events.interstitialAdShowFailed, kInterstitialShowFailed);
+  relay(events.interstitialAdOpened, kInterstitialOpened);
+  relay(events.interstitialAdClosed, kInterstitialClosed);
   events.bannerAdLoaded.Add([self] {
     if (auto* a = self()) a->BannerAdLoadedEvent();
   });
-  events.bannerAdLoadFailed.Add([self](const platform::IronSourceError& error) {
-    if (auto* a = self()) a->BannerAdLoadFailedEvent(error);
-  });
-  events.bannerAdClicked.Add([self] {
-    if (auto* a = self()) a->BannerAdClickedEvent();
-  });
+  relay(events.bannerAdLoadFailed, kBannerLoadFailed);
+  relay(events.bannerAdClicked, kBannerClicked);
   _inited = true;
 }
 
 void IronsourceController::removeListeners() { _dispatchEvents = false; }
 
 // --- Handlers -------------------------------------------------------------------------------
+
+void IronsourceController::Forward(const IronsourceRelay& relay, const std::string& detail) {
+  engine::Log::Info(std::string("Ironsource - ") + relay.handler + detail);
+  if (!relay.evenWhenOff && !_dispatchEvents) return;
+  for (const Raise raise : relay.raises) {
+    if (raise != nullptr) (this->*raise).Raise("");
+  }
+}
 
 void IronsourceController::RewardedVideoAvailabilityChangedEvent(bool available) {
   engine::Log::Info(std::string("Ironsource - RewardedVideoAvailabilityChangedEvent ") + AdLogFlag(available));
@@ -90,30 +119,6 @@ void IronsourceController::RewardedVideoAvailabilityChangedEvent(bool available)
   }
 }
 
-void IronsourceController::RewardedVideoAdRewardedEvent(const platform::IronSourcePlacement& /*placement*/) {
-  engine::Log::Info("Ironsource - RewardedVideoAdRewardedEvent");
-  onIncentivizedAdCompleted.Raise("");
-}
-
-void IronsourceController::RewardedVideoAdShowFailedEvent(const platform::IronSourceError& error) {
-  engine::Log::Info("Ironsource - RewardedVideoAdShowFailedEvent" + ErrorText(error));
-  onIncentivizedAdFailedShowing.Raise("");
-}
-
-void IronsourceController::RewardedVideoAdOpenedEvent() {
-  engine::Log::Info("Ironsource - RewardedVideoAdOpenedEvent");
-  if (!_dispatchEvents) return;
-  onIncentivizedAdShowed.Raise("");
-  onIncentivizedAdAudioStarted.Raise("");
-}
-
-void IronsourceController::RewardedVideoAdClosedEvent() {
-  engine::Log::Info("Ironsource - RewardedVideoAdClosedEvent");
-  if (!_dispatchEvents) return;
-  onIncentivizedAdAudioFinished.Raise("");
-  onIncentivizedAdClosed.Raise("");
-}
-
 void IronsourceController::InterstitialAdReadyEvent() {
   engine::Log::Info("Ironsource - InterstitialAdReadyEvent");
   if (_dispatchEvents) onInterstitialLoaded.Raise("");
@@ -123,30 +128,6 @@ void IronsourceController::InterstitialAdReadyEvent() {
   }
 }
 
-void IronsourceController::InterstitialAdLoadFailedEvent(const platform::IronSourceError& error) {
-  engine::Log::Info("Ironsource - InterstitialAdLoadFailedEvent" + ErrorText(error));
-  if (_dispatchEvents) onInterstitialFailedLoading.Raise("");
-}
-
-void IronsourceController::InterstitialAdShowFailedEvent(const platform::IronSourceError& error) {
-  engine::Log::Info("Ironsource - InterstitialAdShowFailedEvent" + ErrorText(error));
-  if (_dispatchEvents) onInterstitialFailedShowing.Raise("");
-}
-
-void IronsourceController::InterstitialAdOpenedEvent() {
-  engine::Log::Info("Ironsource - InterstitialAdOpenedEvent");
-  if (!_dispatchEvents) return;
-  onInterstitialShowed.Raise("");
-  onInterstitialAudioStarted.Raise("");
-}
-
-void IronsourceController::InterstitialAdClosedEvent() {
-  engine::Log::Info("Ironsource - InterstitialAdClosedEvent");
-  if (!_dispatchEvents) return;
-  onInterstitialAudioFinished.Raise("");
-  onInterstitialClosed.Raise("");
-}
-
 void IronsourceController::BannerAdLoadedEvent() {
   engine::Log::Info("Ironsource - BannerAdLoadedEvent");
   if (_dispatchEvents) onBannerLoaded.Raise("");
@@ -154,16 +135,6 @@ void IronsourceController::BannerAdLoadedEvent() {
     platform::SimIronSource::DisplayBanner();
     _attemptToShowBanner = false;
   }
-}
-
-void IronsourceController::BannerAdLoadFailedEvent(const platform::IronSourceError& error) {
-  engine::Log::Info("Ironsource - BannerAdLoadFailedEvent" + ErrorText(error));
-  if (_dispatchEvents) onBannerFailed.Raise("");
-}
-
-void IronsourceController::BannerAdClickedEvent() {
-  engine::Log::Info("Ironsource - BannerAdClickedEvent");
-  if (_dispatchEvents) onBannerClicked.Raise("");
 }
 
 // --- Operations -----------------------------------------------------------------------------

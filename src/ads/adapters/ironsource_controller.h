@@ -5,6 +5,8 @@
 
 #include <string>
 
+struct IronsourceRelay;
+
 /// Drives the ironSource SDK: interstitials, rewarded videos (which the SDK fetches by itself)
 /// and a banner; no videos. A show with nothing ready waits for the next ready or availability
 /// event and shows then.
@@ -40,19 +42,12 @@ class IronsourceController : public AdNetworkController {
   IronsourceController() = default;
   static void StaticInit();
 
+  /// Logs one relayed SDK event and passes it on (see IronsourceRelay).
+  void Forward(const IronsourceRelay& relay, const std::string& detail = "");
+  // The SDK events that do more than log and pass on.
   void RewardedVideoAvailabilityChangedEvent(bool available);
-  void RewardedVideoAdRewardedEvent(const platform::IronSourcePlacement& placement);
-  void RewardedVideoAdShowFailedEvent(const platform::IronSourceError& error);
-  void RewardedVideoAdOpenedEvent();
-  void RewardedVideoAdClosedEvent();
   void InterstitialAdReadyEvent();
-  void InterstitialAdLoadFailedEvent(const platform::IronSourceError& error);
-  void InterstitialAdShowFailedEvent(const platform::IronSourceError& error);
-  void InterstitialAdOpenedEvent();
-  void InterstitialAdClosedEvent();
   void BannerAdLoadedEvent();
-  void BannerAdLoadFailedEvent(const platform::IronSourceError& error);
-  void BannerAdClickedEvent();
 
   bool _attemptToShowIncentivizedAd = false;
   bool _attemptToShowInterstitial = false;
