@@ -135,6 +135,7 @@ struct FrameEnd {
 class WaitUntil {
  public:
   template <typename Predicate>
+  // NOLINTNEXTLINE(bugprone-forwarding-reference-overload): only a predicate matches, never a WaitUntil
   requires std::is_invocable_r_v<bool, Predicate&> WaitUntil(
       Predicate&& predicate)  // NOLINT(google-explicit-constructor): reads as a wait
       : ticket_(Park(std::function<bool()>(std::forward<Predicate>(predicate)))) {

@@ -6,6 +6,7 @@
 #include "engine/scene_object.h"
 #include "progression/random_item.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -45,6 +46,7 @@ std::vector<RandomItem*> RandomItemSystem::getRandomListOrder(std::vector<Random
   const std::size_t c = l_ri.size();
   if (c == 1) return {l_ri.front()};
   std::vector<RandomItem*> order;
+  order.reserve(static_cast<std::size_t>(std::max(a, 0)));
   for (int i = 0; i < a; i++) order.push_back(l_ri[static_cast<std::size_t>(i) % c]);
   return order;
 }

@@ -15,7 +15,7 @@ namespace {}  // namespace
 
 World::World() : World(Options{}) {}
 
-World::World(Options options) {
+World::World(const Options& options) {
   if (options.dataPath.empty()) tempFolder_ = std::make_unique<TempFolder>();
   dataPath_ = tempFolder_ ? tempFolder_->Path() : options.dataPath;
   Clock::Reset();

@@ -36,7 +36,7 @@ class World {
   };
 
   World();
-  explicit World(Options options);
+  explicit World(const Options& options);
   World(const World&) = delete;
   World& operator=(const World&) = delete;
   ~World();
