@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
@@ -48,7 +49,12 @@ bool WriteNewFile(const std::filesystem::path& file, std::span<const std::uint8_
   }
   std::size_t done = 0;
   bool ok = true;
-  while (done < bytes.size()) {
+  // The umask may take more than group and other bits; the file gets exactly what was asked.
+  if (fchmod(fd, static_cast<mode_t>(mode)) != 0) {
+    reason = "could not set the mode of '" + file.string() + "': " + ErrnoText();
+    ok = false;
+  }
+  while (ok && done < bytes.size()) {
     const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
@@ -81,6 +87,62 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std:
   }
   SyncFolder(file.has_parent_path() ? file.parent_path() : std::filesystem::path("."));
   return true;
+}
+
+bool CreatePrivateFolders(const std::filesystem::path& folder, std::string& reason) {
+  std::filesystem::path prefix;
+  for (const std::filesystem::path& part : folder) {
+    prefix /= part;
+    if (part.empty() || part == "." || part == ".." || part == prefix.root_path()) continue;
+    if (mkdir(prefix.c_str(), 0700) == 0) {
+      // Made by us, so ours to set exactly, whatever the umask took.
+      if (chmod(prefix.c_str(), 0700) != 0) {
+        reason = "'" + prefix.string() + "': " + ErrnoText();
+        return false;
+      }
+      continue;
+    }
+    if (errno != EEXIST) {
+      reason = "'" + prefix.string() + "': " + ErrnoText();
+      return false;
+    }
+    struct stat info {};
+    if (stat(prefix.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+      reason = "'" + prefix.string() + "' is not a folder";
+      return false;
+    }
+  }
+  return true;
+}
+
+namespace {
+
+bool NarrowToOwner(const std::filesystem::path& path, bool folder, std::string& reason) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return true;
+    reason = "could not look at '" + path.string() + "': " + ErrnoText();
+    return false;
+  }
+  // A link, a device or something else is not ours to change; nor is a folder where a file belongs.
+  if (folder ? !S_ISDIR(info.st_mode) : !S_ISREG(info.st_mode)) return true;
+  if ((info.st_mode & 077) == 0) return true;
+  // chmod would follow a link, but only the player could swap one in between the two calls.
+  if (chmod(path.c_str(), info.st_mode & 0700) != 0) {
+    reason = "could not make '" + path.string() + "' private: " + ErrnoText();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool NarrowFileToOwner(const std::filesystem::path& file, std::string& reason) {
+  return NarrowToOwner(file, false, reason);
+}
+
+bool NarrowFolderToOwner(const std::filesystem::path& folder, std::string& reason) {
+  return NarrowToOwner(folder, true, reason);
 }
 
 std::optional<std::string> PlaceAside(std::string_view name,

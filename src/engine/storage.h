@@ -29,11 +29,22 @@ std::filesystem::path TempPathFor(const std::filesystem::path& file);
 bool WriteNewFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes, unsigned mode,
                   std::string& reason);
 
-/// Replaces `file` with `bytes` so that a crash leaves the old file or the new one, whole: a temp
-/// file beside it (TempPathFor, WriteNewFile), a rename over `file`, then a flush of the folder,
-/// which must exist. False with `reason` on failure; the temp file is removed.
+/// Replaces `file` with `bytes` (the new file has `mode`, private by default) so that a crash leaves the old file or
+/// the new one, whole: a temp file beside it (TempPathFor, WriteNewFile), a rename over `file`, then a flush of the
+/// folder, which must exist. False with `reason` on failure; the temp file is removed.
 bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes, std::string& reason,
-                         unsigned mode = 0644);
+                         unsigned mode = 0600);
+
+/// Creates `folder` and each missing parent as 0700, whatever the umask; folders already there are
+/// left as they are. False with `reason` (the path and why) when one cannot be made or is not a folder.
+bool CreatePrivateFolders(const std::filesystem::path& folder, std::string& reason);
+
+/// Takes the group and other bits off `file` when it is a regular file (never through a link).
+/// True when it is private now or there is no such file; false with `reason` otherwise.
+bool NarrowFileToOwner(const std::filesystem::path& file, std::string& reason);
+
+/// NarrowFileToOwner for a folder: only a real folder, never through a link.
+bool NarrowFolderToOwner(const std::filesystem::path& folder, std::string& reason);
 
 /// What one try to put a file (or an entry) under a new name did.
 enum class PlaceResult {

@@ -1,5 +1,6 @@
 #include "engine/storage.h"
 
+#include "engine/testing/file_modes.h"
 #include "engine/testing/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -86,6 +88,66 @@ TEST(PublishFileIfAbsent, TheFirstWriterWinsAndNoTempFileStays) {
 
   EXPECT_FALSE(engine::PublishFileIfAbsent(folder / "no-folder" / "x", Bytes("x"), 0600, reason));
   EXPECT_NE(reason.find("could not create"), std::string::npos) << reason;
+}
+
+// Whatever the umask, what the game makes is the player's alone; what was there before stays.
+TEST(PrivateFiles, FoldersAre0700AndFilesAre0600WhateverTheUmask) {
+  using engine::testing::ModeOf;
+  for (const mode_t mask : {mode_t{0}, mode_t{022}, mode_t{0277}}) {
+    SCOPED_TRACE("umask " + std::to_string(mask));
+    engine::testing::TempFolder folder;
+    fs::create_directory(folder / "theirs");
+    fs::permissions(folder / "theirs", fs::perms(0755));
+    engine::testing::UmaskOverride umask(mask);
+    std::string reason;
+    ASSERT_TRUE(engine::CreatePrivateFolders(folder / "theirs" / "a" / "b", reason)) << reason;
+    EXPECT_EQ(ModeOf(folder / "theirs"), 0755) << "a folder that was there is not changed";
+    EXPECT_EQ(ModeOf(folder / "theirs" / "a"), 0700);
+    EXPECT_EQ(ModeOf(folder / "theirs" / "a" / "b"), 0700);
+    ASSERT_TRUE(engine::CreatePrivateFolders(folder / "theirs" / "a" / "b", reason)) << "already there";
+
+    const fs::path file = folder / "theirs" / "a" / "b" / "entry";
+    ASSERT_TRUE(engine::WriteFileAtomically(file, Bytes("one"), reason)) << reason;
+    EXPECT_EQ(ModeOf(file), 0600);
+    fs::permissions(file, fs::perms(0644));
+    ASSERT_TRUE(engine::WriteFileAtomically(file, Bytes("two"), reason)) << reason;
+    EXPECT_EQ(ModeOf(file), 0600) << "a replaced file is private too";
+    EXPECT_EQ(Contents(file), "two");
+  }
+}
+
+TEST(PrivateFiles, NarrowingTakesGroupAndOtherBitsOffRealFilesAndFoldersOnly) {
+  using engine::testing::ModeOf;
+  engine::testing::TempFolder folder;
+  const fs::path file = folder / "prefs.db";
+  const fs::path dir = folder / "saves";
+  const fs::path target = folder / "elsewhere";
+  const fs::path link = folder / "link";
+  std::ofstream(file) << "x";
+  std::ofstream(target) << "y";
+  fs::create_directory(dir);
+  fs::create_symlink(target, link);
+  fs::permissions(file, fs::perms(0664));
+  fs::permissions(target, fs::perms(0644));
+  fs::permissions(dir, fs::perms(0755));
+  std::string reason;
+  EXPECT_TRUE(engine::NarrowFileToOwner(file, reason)) << reason;
+  EXPECT_TRUE(engine::NarrowFolderToOwner(dir, reason)) << reason;
+  EXPECT_TRUE(engine::NarrowFileToOwner(link, reason)) << reason;
+  EXPECT_TRUE(engine::NarrowFileToOwner(folder / "absent", reason)) << reason;
+  EXPECT_TRUE(engine::NarrowFileToOwner(dir, reason)) << "a folder where a file belongs is left alone";
+  EXPECT_EQ(ModeOf(file), 0600);
+  EXPECT_EQ(ModeOf(dir), 0700);
+  EXPECT_EQ(ModeOf(target), 0644) << "a link is never followed";
+  EXPECT_EQ(Contents(file), "x");
+
+  fs::permissions(file, fs::perms(0400));
+  EXPECT_TRUE(engine::NarrowFileToOwner(file, reason));
+  EXPECT_EQ(ModeOf(file), 0400) << "only bits are taken off, none added";
+
+  std::ofstream(folder / "blocker") << "a file";
+  EXPECT_FALSE(engine::CreatePrivateFolders(folder / "blocker" / "x", reason));
+  EXPECT_NE(reason.find("is not a folder"), std::string::npos) << reason;
 }
 
 }  // namespace
