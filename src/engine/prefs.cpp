@@ -12,8 +12,11 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <fstream>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 #include <utility>
 
 namespace engine {
@@ -28,6 +31,7 @@ constexpr const char* kSql[] = {
     "SELECT 1 FROM prefs WHERE key = ?1",
     "DELETE FROM prefs WHERE key = ?1",
     "DELETE FROM prefs",
+    "UPDATE prefs SET key = ?2 WHERE key = ?1",
 };
 
 bool IsCorruption(int code) {
@@ -134,13 +138,20 @@ bool PrefsStore::Open() {
   }
   const std::filesystem::path parent = std::filesystem::path(absPath_).parent_path();
   if (!parent.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(parent, ec);
-    if (ec) {
-      Log::Error("Prefs: could not create folder '" + parent.string() + "': " + ec.message());
+    std::string why;
+    if (!CreatePrivateFolders(parent, why)) {
+      Log::Error("Prefs: could not create folder '" + parent.string() + "': " + why);
       return false;
     }
   }
+  // The player's settings and saves: an older, wider file is narrowed before anything reads it, and
+  // a file kept aside below keeps the narrowed mode.
+  const auto narrow = [](const std::string& file) {
+    std::string why;
+    if (!NarrowFileToOwner(file, why)) Log::Warning("Prefs: " + why);
+  };
+  narrow(absPath_);
+  for (const char* companion : kCompanions) narrow(absPath_ + companion);
 
   std::string error;
   int code = SQLITE_OK;
@@ -167,6 +178,13 @@ bool PrefsStore::OpenConnection(std::string& error, int& code) {
     return false;
   };
 
+  // SQLite would make a new database 0644, and it gives the -wal and -shm the database's mode: made
+  // 0600 here first, all three stay private.
+  const int fd = open(absPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    fchmod(fd, 0600);
+    close(fd);
+  }
   int rc = sqlite3_open_v2(absPath_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return fail(rc);
   sqlite3_extended_result_codes(db_, 1);
@@ -363,6 +381,13 @@ bool PrefsStore::HasKey(std::string_view key) {
   return found;
 }
 
+bool PrefsStore::RenameKey(std::string_view from, std::string_view to) {
+  if (!Write(kRename, from, "rename", [to](sqlite3_stmt* s) { return BindText(s, 2, to); })) return false;
+  if (sqlite3_changes(db_) == 1) return true;
+  Log::Error("Prefs: could not rename " + QuotedForLog(from) + ": there is no such key");
+  return false;
+}
+
 void PrefsStore::DeleteKey(std::string_view key) {
   Write(kDelete, key, "delete", [](sqlite3_stmt*) { return SQLITE_OK; });
 }
@@ -427,6 +452,11 @@ std::string Prefs::GetString(std::string_view key, std::string_view defaultValue
 bool Prefs::HasKey(std::string_view key) {
   PrefsStore* store = Store(false);
   return store != nullptr && store->HasKey(key);
+}
+
+bool Prefs::RenameKey(std::string_view from, std::string_view to) {
+  PrefsStore* store = Store(true);
+  return store != nullptr && store->RenameKey(from, to);
 }
 
 void Prefs::DeleteKey(std::string_view key) {

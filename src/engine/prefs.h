@@ -14,6 +14,7 @@ namespace engine {
 /// Every Set, DeleteKey and DeleteAll is committed before it returns. Failures are logged, never thrown;
 /// a Set answers whether the value was committed.
 /// A file that is not a database is moved aside as "<file>.corrupt-<UTC time>" and an empty store starts.
+/// The file, its -wal and -shm and the folders it makes are private to the user (0600, 0700).
 class PrefsStore {
  public:
   /// Remembers the file; nothing is opened or created until the first use.
@@ -37,6 +38,9 @@ class PrefsStore {
   std::string GetString(std::string_view key, std::string_view defaultValue = "");
   /// True when `key` holds a value of any type.
   bool HasKey(std::string_view key);
+  /// Moves the value under `from` to `to` exactly as stored (any type, NULL included), in one
+  /// commit. False, with both keys as they were, when `from` is missing, `to` is taken or the store fails.
+  bool RenameKey(std::string_view from, std::string_view to);
   /// Removes `key` and its value; a missing key is not an error.
   void DeleteKey(std::string_view key);
   /// Removes every key.
@@ -50,7 +54,7 @@ class PrefsStore {
   void Close();
 
  private:
-  enum Op { kSet, kGet, kHas, kDelete, kDeleteAll, kOpCount };
+  enum Op { kSet, kGet, kHas, kDelete, kDeleteAll, kRename, kOpCount };
 
   // Opens on demand. After a failed open, reads answer defaults without retrying; writes retry.
   bool Ensure(bool forWrite);
@@ -97,6 +101,8 @@ class Prefs {
   static std::string GetString(std::string_view key, std::string_view defaultValue = "");
   /// See PrefsStore::HasKey; false when nothing is attached.
   static bool HasKey(std::string_view key);
+  /// See PrefsStore::RenameKey.
+  static bool RenameKey(std::string_view from, std::string_view to);
   /// See PrefsStore::DeleteKey.
   static void DeleteKey(std::string_view key);
   /// See PrefsStore::DeleteAll.

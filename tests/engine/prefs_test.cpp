@@ -1,6 +1,7 @@
 #include "engine/prefs.h"
 
 #include "engine/log.h"
+#include "engine/testing/file_modes.h"
 #include "engine/testing/killed_writer.h"
 #include "engine/testing/log_capture.h"
 #include "engine/testing/temp_folder.h"
@@ -429,6 +430,77 @@ TEST_F(PrefsStoreTest, FacadeForwardsToTheAttachedStore) {
   Prefs::DeleteAll();
   EXPECT_FALSE(Prefs::HasKey("i"));
   EXPECT_EQ(log_->CountLevel(LogLevel::Error), 0u);
+}
+
+// A damaged or hand-edited file may hold anything in a value; a rename moves it as it is.
+TEST_F(PrefsStoreTest, RenameKeyMovesAValueOfAnyTypeExactly) {
+  const std::vector<std::string> values = {"''", "'text'", "X'00FF41'", "42", "1.5", "NULL"};
+  for (const std::string& value : values) {
+    SCOPED_TRACE(value);
+    {
+      PrefsStore store(Db());
+      store.DeleteAll();
+      ASSERT_TRUE(store.SetInt("from", 0));
+    }
+    Execute(Db(), "UPDATE prefs SET value = " + value + " WHERE key = 'from'");
+    const std::string kind = QueryText(Db(), "SELECT typeof(value) FROM prefs WHERE key = ?1", "from");
+    const std::string quoted = QueryText(Db(), "SELECT quote(value) FROM prefs WHERE key = ?1", "from");
+    PrefsStore store(Db());
+    EXPECT_TRUE(store.RenameKey("from", "to"));
+    EXPECT_FALSE(store.HasKey("from"));
+    EXPECT_TRUE(store.HasKey("to"));
+    store.Close();
+    EXPECT_EQ(QueryText(Db(), "SELECT typeof(value) FROM prefs WHERE key = ?1", "to"), kind);
+    EXPECT_EQ(QueryText(Db(), "SELECT quote(value) FROM prefs WHERE key = ?1", "to"), quoted);
+  }
+  EXPECT_EQ(log_->CountLevel(LogLevel::Error), 0u);
+
+  PrefsStore store(Db());
+  ASSERT_TRUE(store.SetString("a", "kept"));
+  ASSERT_TRUE(store.SetInt("b", 7));
+  EXPECT_FALSE(store.RenameKey("a", "b")) << "a taken name is never overwritten";
+  EXPECT_EQ(store.GetString("a"), "kept");
+  EXPECT_EQ(store.GetInt("b"), 7);
+  EXPECT_FALSE(store.RenameKey("absent", "c"));
+  EXPECT_FALSE(store.HasKey("c"));
+  EXPECT_EQ(log_->Count(LogLevel::Error, "Prefs: could not rename 'absent': there is no such key"), 1u);
+  EXPECT_EQ(log_->CountContaining("Prefs: could not rename 'a': "), 1u);
+}
+
+// SQLite makes a new database 0644 and its -wal and -shm with the database's mode.
+TEST_F(PrefsStoreTest, TheStoreAndItsJournalsArePrivateWhateverTheUmask) {
+  using testing::ModeOf;
+  for (const mode_t mask : {mode_t{0}, mode_t{022}}) {
+    SCOPED_TRACE("umask " + std::to_string(mask));
+    testing::UmaskOverride umask(mask);
+    const fs::path db = dir_ / ("new-" + std::to_string(mask)) / "data" / "prefs.db";
+    PrefsStore store(db);
+    ASSERT_TRUE(store.SetInt("a", 1));
+    EXPECT_EQ(ModeOf(db), 0600);
+    EXPECT_EQ(ModeOf(db.string() + "-wal"), 0600) << "open in WAL mode, so the journal is there";
+    EXPECT_EQ(ModeOf(db.string() + "-shm"), 0600);
+    EXPECT_EQ(ModeOf(db.parent_path()), 0700);
+    EXPECT_EQ(ModeOf(db.parent_path().parent_path()), 0700);
+  }
+
+  // A store an older game left readable by all is narrowed when it opens, journals included: another
+  // connection holds the -wal and -shm open meanwhile, as a crashed game leaves them.
+  {
+    PrefsStore store(Db());
+    ASSERT_TRUE(store.SetString("s", "old"));
+  }
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(Db().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "UPDATE prefs SET value = 'older' WHERE key = 's'", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::permissions(Db().string() + suffix, fs::perms(0644));
+  testing::UmaskOverride umask(022);
+  {
+    PrefsStore store(Db());
+    EXPECT_EQ(store.GetString("s"), "older");
+    for (const char* suffix : {"", "-wal", "-shm"}) EXPECT_EQ(ModeOf(Db().string() + suffix), 0600) << suffix;
+  }
+  sqlite3_close(other);
 }
 
 // The child counts in its own connection and reports each committed value; it only ends by SIGKILL.
