@@ -127,6 +127,10 @@ class FileBackend : public Backend {
       close(fd);
       return {SaveStatus::Unavailable, {}, "'" + file.string() + "' is not a regular file"};
     }
+    // An entry or salt left wider by an older game is made private as soon as it is read.
+    if ((info.st_mode & 077) != 0 && fchmod(fd, info.st_mode & 0700) != 0) {
+      engine::Log::Warning("SaveStore: could not make '" + file.string() + "' private: " + ErrnoText());
+    }
     if (static_cast<std::uint64_t>(info.st_size) > kMaxEntryBytes) {
       close(fd);
       return {SaveStatus::Unreadable, {}, "the entry is larger than any the store writes"};
@@ -150,12 +154,13 @@ class FileBackend : public Backend {
   }
 
   bool EnsureFolder(std::string& reason) {
-    std::error_code ec;
-    fs::create_directories(folder_, ec);
-    if (ec) {
-      reason = "could not create the folder '" + folder_.string() + "': " + ec.message();
+    std::string why;
+    if (!engine::CreatePrivateFolders(folder_, why)) {
+      reason = "could not create the folder '" + folder_.string() + "': " + why;
       return false;
     }
+    // The folder is the game's own, so one left wider by an older game is narrowed too.
+    if (!engine::NarrowFolderToOwner(folder_, why)) engine::Log::Warning("SaveStore: " + why);
     SweepOnce();
     return true;
   }

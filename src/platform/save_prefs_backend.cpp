@@ -35,19 +35,11 @@ class PrefsBackend : public Backend {
     const std::string fromKey = SaveStore::PrefsKey(from);
     const std::string toKey = SaveStore::PrefsKey(to);
     if (engine::Prefs::HasKey(toKey)) return engine::PlaceResult::Taken;
-    Raw raw = ReadKey(fromKey);
-    if (raw.status != SaveStatus::Ok) {
-      reason = raw.status == SaveStatus::Missing ? "there is no such entry" : raw.reason;
+    if (!engine::Prefs::HasKey(fromKey)) {
+      reason = "there is no such entry";
       return engine::PlaceResult::Failed;
     }
-    // Copy first and drop the original only once the copy reads back: a failure keeps both.
-    if (!WriteKey(toKey, raw.bytes, reason)) return engine::PlaceResult::Failed;
-    engine::Prefs::DeleteKey(fromKey);
-    if (engine::Prefs::HasKey(fromKey)) {
-      reason = "the copy was made but the original could not be removed";
-      return engine::PlaceResult::Failed;
-    }
-    return engine::PlaceResult::Done;
+    return MoveKey(fromKey, toKey, reason) ? engine::PlaceResult::Done : engine::PlaceResult::Failed;
   }
 
   Raw ReadSalt() override { return ReadKey(std::string(kPrefsSaltKey)); }
@@ -60,19 +52,12 @@ class PrefsBackend : public Backend {
 
   bool MoveSaltAside(std::string& reason) override {
     const std::string key(kPrefsSaltKey);
-    Raw raw = ReadKey(key);
-    if (raw.status == SaveStatus::Missing) return true;
-    if (raw.status != SaveStatus::Ok) {
-      reason = "the salt is not a text and cannot be copied aside";
-      return false;
-    }
-    const auto copy = [&](const std::string& target) {
+    if (!engine::Prefs::HasKey(key)) return true;
+    const auto move = [&](const std::string& target) {
       if (engine::Prefs::HasKey(target)) return engine::PlaceResult::Taken;
-      return WriteKey(target, raw.bytes, reason) ? engine::PlaceResult::Done : engine::PlaceResult::Failed;
+      return MoveKey(key, target, reason) ? engine::PlaceResult::Done : engine::PlaceResult::Failed;
     };
-    if (!engine::PlaceAside(key, copy, reason)) return false;
-    engine::Prefs::DeleteKey(key);
-    return !engine::Prefs::HasKey(key);
+    return engine::PlaceAside(key, move, reason).has_value();
   }
 
   std::string Identity() const override { return "prefs:" + (engine::Application::DataPath() / "prefs.db").string(); }
@@ -84,6 +69,14 @@ class PrefsBackend : public Backend {
     std::string value = engine::Prefs::GetString(key, "");
     if (value.empty()) return {SaveStatus::Unreadable, {}, "the stored value is not a text"};
     return {SaveStatus::Ok, std::move(value), {}};
+  }
+
+  // The row moves whole, whatever a damaged or hand-edited prefs.db holds in it (an empty text, a
+  // blob, a number, NULL), in one commit: the entry is under its old key or its new one, never lost.
+  static bool MoveKey(const std::string& from, const std::string& to, std::string& reason) {
+    if (engine::Prefs::RenameKey(from, to)) return true;
+    reason = "Prefs did not move the value (see the Prefs error above)";
+    return false;
   }
 
   // One SetString is one committed SQLite transaction: the old value or the new one.

@@ -2,10 +2,12 @@
 
 #include "engine/prefs.h"
 #include "engine/testing/disk_full.h"
+#include "engine/testing/file_modes.h"
 #include "engine/testing/world.h"
 #include "platform/base64.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -300,6 +302,111 @@ TEST(SaveStoreFiles, LeftoverTempFilesOfAKilledWriterAreSwept) {
   EXPECT_FALSE(fs::exists(stale));
   EXPECT_TRUE(fs::exists(fresh)) << "it may belong to a write in progress";
   EXPECT_TRUE(fs::exists(foreign)) << "only the store's own temp files";
+}
+
+// Runs `sql` on the world's prefs.db behind the store's back; answers the first column of the first row.
+std::string OnPrefsDb(const World& world, const std::string& sql, const std::string& key = "") {
+  sqlite3* db = nullptr;
+  std::string result = "<error>";
+  const fs::path file = world.DataPath() / "prefs.db";
+  if (sqlite3_open(file.c_str(), &db) == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
+      if (!key.empty()) sqlite3_bind_text(statement, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+      const int rc = sqlite3_step(statement);
+      if (rc == SQLITE_ROW) {
+        const auto* text = sqlite3_column_text(statement, 0);
+        result = text != nullptr ? reinterpret_cast<const char*>(text) : "<null>";
+      } else if (rc == SQLITE_DONE) {
+        result = "<none>";
+      }
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return result;
+}
+
+// What a damaged or hand-edited prefs.db may hold where a sealed text belongs.
+const std::vector<std::string> kOddValues = {"''", "X'00FF7F'", "X''", "42", "-1.5", "NULL"};
+
+// The row under `key` as SQLite holds it: its type and its exact value.
+std::string RowOf(const World& world, const std::string& key) {
+  return OnPrefsDb(world, "SELECT typeof(value) || ':' || quote(value) FROM prefs WHERE key = ?1", key);
+}
+
+TEST(SaveStorePrefs, AnEntryHoldingAnyValueIsKeptAsideWholeAndWrittenAnew) {
+  for (const std::string& value : kOddValues) {
+    SCOPED_TRACE(value);
+    World world(DevMode(false));
+    const SaveConfig config = Config(SaveLocation::Prefs);
+    const std::string key = SaveStore::PrefsKey("gameData.json");
+    ASSERT_TRUE(SaveStore::SaveText("gameData.json", "progress", config));
+    OnPrefsDb(world, "UPDATE prefs SET value = " + value + " WHERE key = ?1", key);
+    const std::string odd = RowOf(world, key);
+    ASSERT_NE(odd.find(':'), std::string::npos) << odd;
+    EXPECT_EQ(SaveStore::LoadText("gameData.json", config).status, SaveStatus::Unreadable);
+
+    const std::optional<std::string> kept = SaveStore::MoveAside("gameData.json", config);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->rfind("gameData.json.corrupt-", 0), 0u) << *kept;
+    EXPECT_EQ(RowOf(world, SaveStore::PrefsKey(*kept)), odd) << "kept exactly as it was, type and all";
+    EXPECT_FALSE(SaveStore::Exists("gameData.json", config));
+    ASSERT_TRUE(SaveStore::SaveText("gameData.json", "new progress", config));
+    EXPECT_EQ(SaveStore::LoadText("gameData.json", config).value, "new progress");
+    EXPECT_EQ(RowOf(world, SaveStore::PrefsKey(*kept)), odd) << "the new entry leaves the kept one alone";
+    EXPECT_EQ(world.Logs().CountContaining("could not move"), 0u);
+  }
+}
+
+TEST(SaveStorePrefs, ASaltHoldingAnyValueIsKeptAsideWholeAndANewOneMade) {
+  for (const std::string& value : kOddValues) {
+    SCOPED_TRACE(value);
+    World world(DevMode(false));
+    const SaveConfig config = Config(SaveLocation::Prefs);
+    ASSERT_TRUE(SaveStore::SaveText("gameData.json", "progress", config));
+    OnPrefsDb(world, "UPDATE prefs SET value = " + value + " WHERE key = 'saves/salt'");
+    const std::string odd = RowOf(world, "saves/salt");
+
+    ASSERT_TRUE(SaveStore::SaveText("gameData.json", "new progress", config)) << "a new salt, then the entry";
+    EXPECT_EQ(SaveStore::LoadText("gameData.json", config).value, "new progress");
+    EXPECT_EQ(world.Logs().CountContaining("the store's salt was unreadable; kept it aside"), 1u);
+    const std::string aside = OnPrefsDb(world, "SELECT key FROM prefs WHERE key LIKE 'saves/salt.corrupt-%'");
+    ASSERT_EQ(aside.rfind("saves/salt.corrupt-", 0), 0u) << aside;
+    EXPECT_EQ(RowOf(world, aside), odd);
+    EXPECT_EQ(RowOf(world, "saves/salt").rfind("text:'1:", 0), 0u) << "the new salt is a proper record";
+  }
+}
+
+// What the file store writes is the player's alone, whatever the umask; older, wider files and its
+// folder are narrowed when the store reads or writes them.
+TEST(SaveStoreFiles, EntriesSaltAndKeptCopiesArePrivate) {
+  using engine::testing::ModeOf;
+  for (const mode_t mask : {mode_t{0}, mode_t{022}}) {
+    SCOPED_TRACE("umask " + std::to_string(mask));
+    engine::testing::UmaskOverride umask(mask);
+    World world(DevMode(true));
+    const SaveConfig config = Config(SaveLocation::Files);
+    ASSERT_TRUE(SaveStore::SaveText("gameData.json", "progress", config));
+    const fs::path folder = world.DataPath() / "saves";
+    EXPECT_EQ(ModeOf(folder), 0700);
+    EXPECT_EQ(ModeOf(SaveStore::FilePath("gameData.json")), 0600);
+    EXPECT_EQ(ModeOf(folder / "store.salt"), 0600);
+
+    // As an older game left them.
+    fs::permissions(folder, fs::perms(0755));
+    fs::permissions(SaveStore::FilePath("gameData.json"), fs::perms(0644));
+    fs::permissions(folder / "store.salt", fs::perms(0644));
+    EXPECT_EQ(SaveStore::LoadText("gameData.json", config).value, "progress");
+    EXPECT_EQ(ModeOf(SaveStore::FilePath("gameData.json")), 0600) << "narrowed when read";
+    EXPECT_EQ(ModeOf(folder / "store.salt"), 0600);
+    const std::optional<std::string> kept = SaveStore::MoveAside("gameData.json", config);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(ModeOf(SaveStore::FilePath(*kept)), 0600);
+    ASSERT_TRUE(SaveStore::SaveText("other", "x", config));
+    EXPECT_EQ(ModeOf(folder), 0700) << "the store's own folder is narrowed when written";
+    EXPECT_EQ(ModeOf(SaveStore::FilePath("other")), 0600);
+  }
 }
 
 TEST(SaveStoreWithoutEngine, AnswersUnavailable) {

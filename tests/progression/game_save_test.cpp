@@ -229,6 +229,41 @@ TEST(GameSaveDevice, AnUnreadableSaveThatCannotBeKeptAsideIsNotOverwritten) {
   EXPECT_EQ(world.Logs().CountContaining("XS - The entry gameData.json could not be read; kept its bytes as "), 1u);
 }
 
+// A damaged or hand-edited prefs.db may hold an empty text or a number where the sealed save
+// belongs: it is kept aside as it is, and the progress of the next session is saved again.
+TEST(GameSaveDevice, ASaveRowOfAnyKindIsKeptAsideAndLaterProgressIsSaved) {
+  const std::string key = SaveStore::PrefsKey(GameSave::SavePath);
+  struct Case {
+    const char* name;
+    std::function<void()> spoil;
+  };
+  const std::vector<Case> cases = {
+      {"empty text", [&] { engine::Prefs::SetString(key, ""); }},
+      {"integer", [&] { engine::Prefs::SetInt(key, 57); }},
+      {"real", [&] { engine::Prefs::SetFloat(key, 5.7f); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::testing::TempFolder dir;
+    {
+      World world(In(dir.Path(), false));
+      GameSave::CurrentGameData().coins = 57;
+      ASSERT_TRUE(GameSave::SaveGameData());
+      c.spoil();
+    }
+    {
+      World world(In(dir.Path(), false));
+      EXPECT_EQ(GameSave::CurrentGameData(), GameData{}) << "a new save";
+      EXPECT_EQ(world.Logs().CountContaining("XS - The entry gameData.json could not be read; kept its bytes as "), 1u);
+      GameSave::CurrentGameData().coins = 9;
+      EXPECT_TRUE(GameSave::SaveGameData());
+    }
+    World world(In(dir.Path(), false));
+    EXPECT_EQ(GameSave::CurrentGameData().coins, 9) << "the next session has the new progress";
+    EXPECT_EQ(world.Logs().CountContaining("could not be read"), 0u);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(DeviceAndDev, GameSaveTest, ::testing::Bool(),
                          [](const auto& test) { return test.param ? "Files" : "Prefs"; });
 
