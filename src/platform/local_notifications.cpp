@@ -116,6 +116,8 @@ void LocalNotifications::Load() {
   const fs::path file = File();
   std::error_code ec;
   if (!fs::exists(file, ec)) return;
+  // A file an older game left wider is made private before it is read.
+  if (std::string why; !engine::NarrowFileToOwner(file, why)) engine::Log::Warning("LocalNotifications: " + why);
   std::ifstream in(file, std::ios::binary);
   std::ostringstream text;
   if (in) text << in.rdbuf();
@@ -169,12 +171,12 @@ void LocalNotifications::Save() const {
   doc["opening"] = opening_ ? ToJson(*opening_) : Json(nullptr);
 
   const fs::path file = File();
-  std::error_code ec;
-  fs::create_directories(file.parent_path(), ec);
+  std::string reason;
   // Written beside and renamed over, so a crash leaves the old file or the new one, whole.
   const std::string text = doc.dump(2);
-  std::string reason;
-  if (!engine::WriteFileAtomically(file, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, reason)) {
+  if (!engine::CreatePrivateFolders(file.parent_path(), reason) ||
+      !engine::WriteFileAtomically(file, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, reason,
+                                   0600)) {
     engine::Log::Error("LocalNotifications: cannot write " + file.string() + " (" + reason +
                        "); the notifications stay as they were on disk");
   }

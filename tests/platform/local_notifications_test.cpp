@@ -1,15 +1,19 @@
 #include "platform/local_notifications.h"
 
+#include "engine/testing/file_modes.h"
 #include "engine/testing/temp_folder.h"
 #include "engine/testing/world.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -129,6 +133,70 @@ TEST(LocalNotificationsTest, AnUnreadableFileIsMovedAsideNotLost) {
     EXPECT_EQ(asideCount, 1) << bad;
     LocalNotifications::Schedule(Reminder("fresh"), 5s);
     EXPECT_TRUE(std::filesystem::exists(folder / "notifications.json"));
+  }
+}
+
+std::string Contents(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The stamp a file kept aside gets `ahead` seconds from now (engine::UtcStamp's form).
+std::string StampIn(std::chrono::seconds ahead) {
+  const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() + ahead);
+  std::tm utc{};
+  gmtime_r(&t, &utc);
+  char buffer[32];
+  return std::string(buffer, std::strftime(buffer, sizeof buffer, "%Y%m%dT%H%M%SZ", &utc));
+}
+
+TEST(LocalNotificationsTest, BadFilesSetAsideInTheSameSecondAreAllKept) {
+  TempFolder folder;
+  const std::filesystem::path file = folder / "notifications.json";
+  // Copies kept earlier under this second's names and the next ones': none may be replaced.
+  std::vector<std::filesystem::path> earlier;
+  for (int s = 0; s < 3; ++s) {
+    earlier.push_back(file.string() + ".corrupt-" + StampIn(std::chrono::seconds(s)));
+    std::ofstream(earlier.back()) << "kept earlier";
+  }
+  for (const char* bad : {"{ first bad", "{ second bad"}) {
+    std::ofstream(file) << bad;
+    World world(At(folder));
+    EXPECT_TRUE(LocalNotifications::Scheduled().empty());
+    EXPECT_EQ(world.Logs().CountContaining("is unreadable; moved to"), 1u);
+  }
+  for (const auto& kept : earlier) EXPECT_EQ(Contents(kept), "kept earlier") << kept;
+  std::multiset<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+    if (entry.path().filename().string().starts_with("notifications.json.corrupt-"))
+      found.insert(Contents(entry.path()));
+  }
+  EXPECT_EQ(found, (std::multiset<std::string>{"kept earlier", "kept earlier", "kept earlier", "{ first bad",
+                                               "{ second bad"}));
+}
+
+TEST(LocalNotificationsTest, TheFileAndTheFoldersMadeForItArePrivateWhateverTheUmask) {
+  using engine::testing::ModeOf;
+  for (const mode_t mask : {mode_t{0}, mode_t{022}}) {
+    SCOPED_TRACE("umask " + std::to_string(mask));
+    TempFolder folder;
+    engine::testing::UmaskOverride umask(mask);
+    World::Options options = At(folder);
+    options.dataPath = folder / "made" / "data";
+    {
+      World world(options);
+      LocalNotifications::Schedule(Reminder("soon"), 60s);
+      EXPECT_EQ(ModeOf(options.dataPath / "notifications.json"), 0600);
+      EXPECT_EQ(ModeOf(options.dataPath), 0700);
+      EXPECT_EQ(ModeOf(folder / "made"), 0700);
+    }
+    // As an older game left it: narrowed when it is read, and it stays readable.
+    std::filesystem::permissions(options.dataPath / "notifications.json", std::filesystem::perms(0644));
+    World world(options);
+    EXPECT_EQ(LocalNotifications::Scheduled().size(), 1u);
+    EXPECT_EQ(ModeOf(options.dataPath / "notifications.json"), 0600);
   }
 }
 
