@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -86,7 +89,24 @@ void ConsoleSink::Write(LogLevel level, std::string_view text) {
   std::fprintf(stderr, "%c %.*s\n", LevelLetter(level), static_cast<int>(text.size()), text.data());
 }
 
-FileSink::FileSink(const std::filesystem::path& file) : out_(file, std::ios::app) {}
+namespace {
+
+// The log may hold the player's ids and paths: a file made for it is 0600, and an older, wider one
+// is narrowed. Only a regular file: a log sent to a terminal or a pipe keeps that device's mode.
+const std::filesystem::path& MadePrivate(const std::filesystem::path& file) {
+  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (fd < 0) return file;  // the stream below fails to open too, and the caller says so
+  struct stat info {};
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 077) != 0) {
+    fchmod(fd, info.st_mode & 0700);
+  }
+  close(fd);
+  return file;
+}
+
+}  // namespace
+
+FileSink::FileSink(const std::filesystem::path& file) : out_(MadePrivate(file), std::ios::app) {}
 
 void FileSink::Write(LogLevel level, std::string_view text) {
   if (!out_) return;
