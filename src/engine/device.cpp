@@ -114,14 +114,14 @@ std::optional<std::string> Device::UniqueIdentifier(std::string* error) {
     return fail();
   }
   const fs::path file = folder / "device_id";
+  if (std::string why; !NarrowFileToOwner(file, why)) Log::Warning("Device: " + why);
   bool present = false;
   if (std::optional<std::string> id = ReadId(file, present)) return id;
   if (present) MoveAside(file);
 
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  if (ec) {
-    reason = "could not create the data folder: " + ec.message();
+  std::string why;
+  if (!CreatePrivateFolders(folder, why)) {
+    reason = "could not create the data folder: " + why;
     return fail();
   }
   std::uint8_t bytes[16];

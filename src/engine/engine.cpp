@@ -3,6 +3,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
+#include "engine/storage.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -62,6 +63,15 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   keptScene_ = std::make_unique<Scene>("KeepAcrossScenes");
   activeScene_ = std::make_unique<Scene>("");
   Random::Seed(config_.seed);
+  // The default folder is named for the game and holds nothing else, so one an older game left
+  // wider is narrowed to 0700. A folder given with --data-dir that exists already may be any of
+  // the player's (a home folder, one shared with others): it is left as it is, and only what the
+  // game makes in it is made private (folders 0700, files 0600), which keeps the game's data private
+  // without changing who may see the player's other things. A missing one is made 0700 on first use.
+  if (config_.dataPath.empty()) {
+    std::string why;
+    if (!NarrowFolderToOwner(app_.dataPath, why)) Log::Warning("Engine: " + why);
+  }
   Prefs::Attach(app_.dataPath / "prefs.db");
 }
 

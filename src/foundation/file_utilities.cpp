@@ -63,10 +63,10 @@ std::optional<fs::path> FileUtilities::Resolve(std::string_view path, bool isAbs
 bool FileUtilities::CreateDirectory(std::string_view folder) {
   std::optional<fs::path> path = Resolve(folder, false);
   if (!path) return false;
-  std::error_code ec;
-  fs::create_directories(*path, ec);
-  if (ec) {
-    engine::Log::Error("FileUtilities: could not create '" + path->string() + "': " + ec.message());
+  // Folders the game makes in its data are the player's: 0700.
+  std::string why;
+  if (!engine::CreatePrivateFolders(*path, why)) {
+    engine::Log::Error("FileUtilities: could not create '" + path->string() + "': " + why);
     return false;
   }
   return true;
@@ -111,19 +111,18 @@ bool FileUtilities::IsFileExist(std::string_view filePath, bool isAbsolutePath) 
   if (!path) return false;
   std::error_code ec;
   if (path->has_parent_path() && !fs::exists(path->parent_path(), ec)) {
-    fs::create_directories(path->parent_path(), ec);
-    if (ec)
-      engine::Log::Error("FileUtilities: could not create '" + path->parent_path().string() + "': " + ec.message());
+    std::string why;
+    if (!engine::CreatePrivateFolders(path->parent_path(), why))
+      engine::Log::Error("FileUtilities: could not create '" + path->parent_path().string() + "': " + why);
     return false;
   }
   return fs::is_regular_file(*path, ec);
 }
 
 std::optional<std::string> FileUtilities::WriteAtomically(std::span<const std::uint8_t> bytes, const fs::path& file) {
-  std::error_code ec;
-  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-  if (ec) {
-    engine::Log::Error("FileUtilities: could not create '" + file.parent_path().string() + "': " + ec.message());
+  std::string why;
+  if (file.has_parent_path() && !engine::CreatePrivateFolders(file.parent_path(), why)) {
+    engine::Log::Error("FileUtilities: could not create '" + file.parent_path().string() + "': " + why);
     return std::nullopt;
   }
   // A replaced file is never seen half written: the bytes go to a temp file that is renamed over it.

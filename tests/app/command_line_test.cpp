@@ -1,3 +1,5 @@
+#include "engine/testing/env_override.h"
+#include "engine/testing/file_modes.h"
 #include "engine/testing/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -5,6 +7,7 @@
 
 #include <array>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -117,6 +120,77 @@ TEST(CommandLine, ShopOpensTheBatShopAndStaysThere) {
   const nlohmann::json summary = LastLine(run.out);
   EXPECT_EQ(summary["state"], "ShopBat");
   EXPECT_EQ(summary["runs"], 0);
+}
+
+// Every file and folder under `root` with its permission bits, by path relative to it.
+std::map<std::string, int> ModesUnder(const std::filesystem::path& root) {
+  std::map<std::string, int> modes;
+  std::error_code ec;
+  for (std::filesystem::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+    modes[std::filesystem::relative(it->path(), root).string()] = engine::testing::ModeOf(it->path());
+  }
+  return modes;
+}
+
+// A session of play writes the settings, the saves (device and dev mode), the notifications, the
+// device id and the log: whatever the umask, the player's alone.
+TEST(CommandLine, EverythingAPlayedSessionWritesIsPrivate) {
+  using engine::testing::ModeOf;
+  for (const bool dev : {false, true}) {
+    for (const mode_t mask : {mode_t{0}, mode_t{022}}) {
+      SCOPED_TRACE(std::string(dev ? "dev" : "device") + ", umask " + std::to_string(mask));
+      engine::testing::TempFolder folder;
+      const std::filesystem::path data = folder / "made" / "data";
+      const std::filesystem::path log = folder / "run.log";
+      std::vector<std::string> args = {"--headless", "--fast",     "--bot",       "sloppy", "--seconds",
+                                       "60",         "--data-dir", data.string(), "--log",  log.string()};
+      if (dev) args.push_back("--dev");
+      Result run;
+      {
+        engine::testing::UmaskOverride umask(mask);
+        run = RunSlugger(args);
+      }
+      ASSERT_EQ(run.exitCode, 0) << run.out;
+      EXPECT_EQ(ModeOf(log), 0600);
+      EXPECT_EQ(ModeOf(folder / "made"), 0700);
+      EXPECT_EQ(ModeOf(data), 0700);
+      const std::map<std::string, int> modes = ModesUnder(data);
+      for (const char* written : {"prefs.db", "notifications.json"}) EXPECT_TRUE(modes.contains(written)) << written;
+      if (dev) {
+        EXPECT_EQ(modes.at("saves"), 0700);
+      }
+      for (const auto& [path, mode] : modes) {
+        const bool folderEntry = std::filesystem::is_directory(data / path);
+        EXPECT_EQ(mode, folderEntry ? 0700 : 0600) << path;
+      }
+    }
+  }
+}
+
+// The default data folder is the game's own and is narrowed; a folder the player names that is
+// already there may hold other things of theirs and keeps its mode, while the game's files in it
+// are narrowed.
+TEST(CommandLine, TheDefaultDataFolderIsNarrowedAGivenOneIsLeftAsItIs) {
+  using engine::testing::ModeOf;
+  engine::testing::TempFolder folder;
+  const std::filesystem::path given = folder / "home-like";
+  const std::filesystem::path own = folder / "xdg" / "slugger";
+  for (const std::filesystem::path& data : {given, own}) {
+    std::filesystem::create_directories(data);
+    std::filesystem::permissions(data, std::filesystem::perms(0755));
+  }
+  std::filesystem::permissions(folder / "xdg", std::filesystem::perms(0755));
+  ASSERT_EQ(RunSlugger({"--headless", "--bot", "off", "--frames", "30", "--data-dir", given.string()}).exitCode, 0);
+  std::filesystem::permissions(given / "prefs.db", std::filesystem::perms(0644));
+  ASSERT_EQ(RunSlugger({"--headless", "--bot", "off", "--frames", "30", "--data-dir", given.string()}).exitCode, 0);
+  EXPECT_EQ(ModeOf(given), 0755);
+  EXPECT_EQ(ModeOf(given / "prefs.db"), 0600) << "an older, wider store is narrowed";
+
+  engine::testing::EnvOverride xdg("XDG_DATA_HOME", (folder / "xdg").c_str());
+  ASSERT_EQ(RunSlugger({"--headless", "--bot", "off", "--frames", "30"}).exitCode, 0);
+  EXPECT_EQ(ModeOf(own), 0700);
+  EXPECT_EQ(ModeOf(own / "prefs.db"), 0600);
+  EXPECT_EQ(ModeOf(folder / "xdg"), 0755) << "the folder above is the player's";
 }
 
 TEST(CommandLine, BadArgumentsExitWithTwo) {
