@@ -173,10 +173,11 @@ class JavaObject {
 
   /// Adds a method whose parameter and result types are those of `body` (see the top of this file).
   template <class F>
-  JavaObject& Method(std::string name, F body) {
+  JavaObject& Method(std::string_view name, F body) {
     using Sig = detail::Callable<std::decay_t<F>>;
-    return AddTyped<typename Sig::Result>(std::move(name), std::move(body),
-                                          static_cast<typename Sig::Params*>(nullptr));
+    using Params = typename Sig::Params*;
+    return AddMethod(std::string(name), ParamTypes(Params{}), detail::JavaTypeOf<typename Sig::Result>::value,
+                     Wrap<typename Sig::Result>(std::move(body), Params{}));
   }
 
   /// Sets a field; an object field may hold nullptr, Java's null.
@@ -193,12 +194,15 @@ class JavaObject {
   std::optional<JavaValue> Field(std::string_view name) const;
 
  private:
-  template <class R, class... P, class F>
-  JavaObject& AddTyped(std::string name, F body, std::tuple<P...>*) {
-    Body raw = [body = std::move(body)](const Args& args) -> JavaValue {
+  template <class... P>
+  static std::vector<JavaType> ParamTypes(std::tuple<P...>*) {
+    return {detail::JavaTypeOf<P>::value...};
+  }
+  template <class R, class F, class... P>
+  static Body Wrap(F body, std::tuple<P...>*) {
+    return [body = std::move(body)](const Args& args) -> JavaValue {
       return Apply<R, P...>(body, args, std::index_sequence_for<P...>{});
     };
-    return AddMethod(std::move(name), {detail::JavaTypeOf<P>::value...}, detail::JavaTypeOf<R>::value, std::move(raw));
   }
   template <class R, class... P, class F, std::size_t... I>
   static JavaValue Apply(const F& body, [[maybe_unused]] const Args& args, std::index_sequence<I...>) {

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <functional>
+#include <latch>
 #include <memory>
 #include <set>
 #include <string>
@@ -528,15 +529,19 @@ TEST_F(AndroidHelpers, HelpersWorkFromWorkerThreads) {
   constexpr int kThreads = 6;
   constexpr int kRounds = 40;
   std::atomic<int> wrong{0};
+  std::latch start(kThreads);
   std::vector<std::thread> workers;
   for (int t = 0; t < kThreads; ++t) {
-    workers.emplace_back([&wrong] {
-      // Workers come unattached; every helper attaches them itself.
+    workers.emplace_back([&wrong, &start] {
+      // Workers come unattached; every helper attaches them itself. They race for the single
+      // package manager first thing, with no lock of the bridge's between them.
+      start.arrive_and_wait();
+      auto packages = PackageManagerHelper::GetInstance();
       for (int i = 0; i < kRounds; ++i) {
         DeviceHelper device;
         if (Text(device.GetVersionCode()) != "142") wrong++;
         if (Text(device.HasConnection()) != "true") wrong++;
-        auto packages = PackageManagerHelper::GetInstance();
+        if (PackageManagerHelper::GetInstance() != packages) wrong++;
         if (Text(packages->GetPackageInfo("com.a")) != "{\"packageName\":\"com.a\"}") wrong++;
         if (!ToastHelper().showToastShort("from a worker")) wrong++;
       }
