@@ -14,9 +14,10 @@
 //   engine::android::Bridge::SetCurrentActivity(activity);
 //
 // Parameter and result types are read from the callable: std::string, std::vector<std::string>,
-// std::vector<int>, bool, int (results also void and JavaObjectPtr). A method fails as a Java
-// method does by throwing JavaException; the caller gets the message in its Error. Capture
-// services by shared_ptr and the activity, if a service needs it, by weak_ptr (no cycles).
+// std::vector<int>, bool, int (results also void and JavaObjectPtr). The callable must be const
+// (a method may run on several threads at once). A method fails as a Java method does, by
+// throwing JavaException; the caller gets the message in its Error. Capture services by
+// shared_ptr and the activity, if a service needs it, by weak_ptr (no cycles).
 //
 // The calling side, once its thread is attached (Bridge::AttachCurrentThread):
 //
