@@ -39,8 +39,8 @@ sanitize: setup
 	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(SAN_DIR) --output-on-failure -j $(JOBS)
 
 # The thread sanitizer, over the test folders whose code runs threads: the engine's dispatcher and
-# cores, the mixer, the audio device and the raster, web requests, the simulated SDKs' workers.
-TSAN_FOLDERS := engine engine/audio engine/sdl engine/net platform foundation services ads
+# cores, the mixer, the audio device and the raster, web requests, the simulated SDKs' workers, the Android helpers called from workers.
+TSAN_FOLDERS := engine engine/audio engine/sdl engine/net platform android foundation services ads
 tsan: setup
 	@cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSLUGGER_TSAN=ON -DSLUGGER_BENCH=OFF -DSLUGGER_WERROR=$(WERROR) $(CXX_FLAG) >/dev/null
 	@cmake --build $(TSAN_DIR) -j $(JOBS) --target $(subst /,_,$(TSAN_FOLDERS:=_tests))
