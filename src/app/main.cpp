@@ -20,48 +20,59 @@
 #include "scenes/game_scene.h"
 #include "scenes/ui_demo_scene.h"
 
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <utility>
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: slugger [--seconds S | --frames N] [--seed N] [--fast] [--headless] [--size WxH]\n"
-    "               [--data-dir DIR] [--dev] [--log FILE] [--clock-offset-hours H]\n"
+    "               [--data-dir DIR] [--resources DIR] [--dev] [--log FILE] [--clock-offset-hours H]\n"
     "               [--ads-profile FILE] [--bot off|perfect|good|sloppy] [--shop] [--scene NAME]\n"
     "               [--screenshot FILE [--at SECONDS] [--after TEXT]] [--help]\n"
-    "  --seconds S        stop after S seconds (default: until the window closes; 60 headless)\n"
-    "  --frames N         stop after N frames\n"
-    "  --seed N           seed of the random generator (default 1)\n"
+    "  --seconds S        stop after S seconds, 0 to 604800 (default: until the window closes;\n"
+    "                     60 headless)\n"
+    "  --frames N         stop after N frames, 0 to 36288000\n"
+    "  --seed N           seed of the random generator, 0 to 18446744073709551615 (default 1)\n"
     "  --data-dir DIR     where settings and saves live (default $XDG_DATA_HOME/slugger,\n"
-    "                     else ~/.local/share/slugger)\n"
+    "                     else ~/.local/share/slugger); when it cannot be written the game\n"
+    "                     still plays, but progress is not saved\n"
+    "  --resources DIR    read the game's resources from DIR (default: the ones it was built\n"
+    "                     with)\n"
     "  --dev              development mode (also SLUGGER_DEV=1)\n"
     "  --log FILE         also write the log to FILE\n"
-    "  --clock-offset-hours H  move the device clock by H hours\n"
+    "  --clock-offset-hours H  move the device clock by H hours, -878400 to 878400\n"
     "  --ads-profile FILE how the simulated ad networks behave (default resources/sim/ads.json)\n"
     "  --bot SKILL        let the bot play: off, perfect, good or sloppy (default: off in the\n"
     "                     window, perfect headless); good and sloppy bots also draw bats in\n"
     "                     the shop when they can afford one\n"
     "  --shop             open the bat shop from the title screen and stay there (no play)\n"
-    "  --scene NAME       start in another scene (\"ui_demo\": the UI toolkit's demo)\n"
+    "  --scene NAME       start in another scene: boot (the default), game, demo, or ui_demo\n"
+    "                     (the UI toolkit's demo)\n"
     "  --fast             headless: do not wait for the wall clock\n"
     "  --headless         run without a window even when a display is present\n"
-    "  --size WxH         window (or headless screen) size in pixels (default 540x960)\n"
+    "  --size WxH         window (or headless screen) size in pixels, each side 16 to 8192\n"
+    "                     (default 540x960)\n"
     "  --screenshot FILE  write the frame drawn at --at seconds as a PNG and stop\n"
-    "  --at SECONDS       when to take the screenshot (default 1)\n"
+    "  --at SECONDS       when to take the screenshot, 0 to 604800 (default 1)\n"
     "  --after TEXT       headless: count --at from the first log line holding TEXT, such as\n"
     "                     \"Change State To: Gameover\" (a miss); play up to --seconds for it\n"
-    "  --help             show this text\n";
+    "  --help             show this text\n"
+    "Exit status: 0 when the run ends as asked, 1 when it cannot start or finish (the line\n"
+    "before says why), 2 for a bad argument.\n";
 
 struct Options {
   double seconds = -1.0;  // < 0: the mode's default
@@ -70,6 +81,7 @@ struct Options {
   bool dev = false;
   std::filesystem::path logFile;
   std::filesystem::path adsProfile;
+  std::filesystem::path resources;
   std::optional<BotSkill> bot;
   bool shop = false;
   std::string scene = "boot";
@@ -84,11 +96,34 @@ struct Options {
   std::string after;
 };
 
+// Bounds of the numeric arguments, as --help states them. Times stop at a week, so frame counts
+// and clock sums stay far inside their types.
+constexpr double kMaxSeconds = 604800.0;
+constexpr long long kMaxFrames = 36288000;  // a week at 60 frames a second
+constexpr double kMaxClockOffsetHours = 24.0 * 366.0 * 100.0;
+constexpr int kMinSide = 16;
+constexpr int kMaxSide = 8192;
+
 template <typename T>
 bool ParseNumber(std::string_view text, T& out) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && ptr == end;
+}
+
+// A finite number within [least, most]; "inf", "nan" and overflows are refused.
+bool ParseBounded(std::string_view text, double least, double most, double& out) {
+  double value = 0.0;
+  if (!ParseNumber(text, value) || !std::isfinite(value) || value < least || value > most) return false;
+  out = value;
+  return true;
+}
+
+bool ParseBounded(std::string_view text, long long least, long long most, long long& out) {
+  long long value = 0;
+  if (!ParseNumber(text, value) || value < least || value > most) return false;
+  out = value;
+  return true;
 }
 
 bool ParseSize(std::string_view text, int& width, int& height) {
@@ -97,10 +132,15 @@ bool ParseSize(std::string_view text, int& width, int& height) {
   int w = 0;
   int h = 0;
   if (!ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h)) return false;
-  if (w < 16 || h < 16 || w > 8192 || h > 8192) return false;
+  if (w < kMinSide || h < kMinSide || w > kMaxSide || h > kMaxSide) return false;
   width = w;
   height = h;
   return true;
+}
+
+int BadArgument(const std::string& line) {
+  std::fprintf(stderr, "slugger: %s\n%s", line.c_str(), kUsage);
+  return 2;
 }
 
 // 0: run; 1: done (help shown); 2: bad arguments.
@@ -109,6 +149,11 @@ int ParseArguments(int argc, char** argv, Options& options) {
     const std::string_view arg = argv[i];
     const bool hasValue = i + 1 < argc;
     const std::string_view value = hasValue ? std::string_view(argv[i + 1]) : std::string_view();
+    // An option that takes a value, given one it cannot use: named with the value and its range.
+    const auto badValue = [&](const char* wants) {
+      if (!hasValue) return BadArgument(std::string(arg) + " wants " + wants + ", and none was given");
+      return BadArgument(std::string(arg) + " wants " + wants + ", not \"" + std::string(value) + "\"");
+    };
     if (arg == "--help") {
       std::fputs(kUsage, stdout);
       return 1;
@@ -116,61 +161,92 @@ int ParseArguments(int argc, char** argv, Options& options) {
       options.fast = true;
     } else if (arg == "--headless") {
       options.headless = true;
-    } else if (arg == "--seconds" && hasValue && ParseNumber(value, options.seconds) && options.seconds >= 0) {
+    } else if (arg == "--seconds") {
+      if (!hasValue || !ParseBounded(value, 0.0, kMaxSeconds, options.seconds))
+        return badValue("a number of seconds from 0 to 604800");
       i++;
-    } else if (arg == "--seed" && hasValue && ParseNumber(value, options.seed)) {
+    } else if (arg == "--seed") {
+      if (!hasValue || !ParseNumber(value, options.seed))
+        return badValue("a whole number from 0 to 18446744073709551615");
       i++;
-    } else if (arg == "--frames" && hasValue && ParseNumber(value, options.frames) && options.frames >= 0) {
+    } else if (arg == "--frames") {
+      if (!hasValue || !ParseBounded(value, 0LL, kMaxFrames, options.frames))
+        return badValue("a whole number of frames from 0 to 36288000");
       i++;
-    } else if (arg == "--bot" && hasValue && ParseBotSkill(value)) {
+    } else if (arg == "--bot") {
+      if (!hasValue || !ParseBotSkill(value)) return badValue("off, perfect, good or sloppy");
       options.bot = ParseBotSkill(value);
       i++;
-    } else if (arg == "--scene" && hasValue && !value.empty() && value.front() != '-') {
+    } else if (arg == "--scene") {
+      if (!hasValue || value.empty() || value.front() == '-') return badValue("a scene name");
       options.scene = std::string(value);
       i++;
     } else if (arg == "--shop") {
       options.shop = true;
     } else if (arg == "--dev") {
       options.dev = true;
-    } else if ((arg == "--data-dir" || arg == "--log" || arg == "--ads-profile") && hasValue && !value.empty() &&
-               value.front() != '-') {
-      std::filesystem::path& target = arg == "--log"        ? options.logFile
-                                      : arg == "--data-dir" ? options.dataDir
-                                                            : options.adsProfile;
+    } else if (arg == "--data-dir" || arg == "--log" || arg == "--ads-profile" || arg == "--resources" ||
+               arg == "--screenshot") {
+      if (!hasValue || value.empty() || value.front() == '-') return badValue("a path");
+      std::filesystem::path& target = arg == "--log"          ? options.logFile
+                                      : arg == "--data-dir"   ? options.dataDir
+                                      : arg == "--resources"  ? options.resources
+                                      : arg == "--screenshot" ? options.screenshot
+                                                              : options.adsProfile;
       target = std::filesystem::path(std::string(value));
       i++;
-    } else if (arg == "--clock-offset-hours" && hasValue && ParseNumber(value, options.clockOffsetHours) &&
-               std::abs(options.clockOffsetHours) <= 24.0 * 366.0 * 100.0) {
+    } else if (arg == "--clock-offset-hours") {
+      if (!hasValue || !ParseBounded(value, -kMaxClockOffsetHours, kMaxClockOffsetHours, options.clockOffsetHours))
+        return badValue("a number of hours from -878400 to 878400");
       i++;
-    } else if (arg == "--size" && hasValue && ParseSize(value, options.width, options.height)) {
+    } else if (arg == "--size") {
+      if (!hasValue || !ParseSize(value, options.width, options.height))
+        return badValue("WxH, each side a whole number from 16 to 8192");
       i++;
-    } else if (arg == "--screenshot" && hasValue && !value.empty() && value.front() != '-') {
-      options.screenshot = std::filesystem::path(std::string(value));
+    } else if (arg == "--at") {
+      if (!hasValue || !ParseBounded(value, 0.0, kMaxSeconds, options.at))
+        return badValue("a number of seconds from 0 to 604800");
       i++;
-    } else if (arg == "--at" && hasValue && ParseNumber(value, options.at) && options.at >= 0) {
-      i++;
-    } else if (arg == "--after" && hasValue && !value.empty()) {
+    } else if (arg == "--after") {
+      if (!hasValue || value.empty()) return badValue("a text");
       options.after = std::string(value);
       i++;
     } else {
-      std::fprintf(stderr, "slugger: bad argument \"%s\"\n%s", argv[i], kUsage);
-      return 2;
+      return BadArgument("unknown argument \"" + std::string(arg) + "\"");
     }
   }
-  if (options.frames >= 0 && options.seconds >= 0) {
-    std::fprintf(stderr, "slugger: give --seconds or --frames, not both\n%s", kUsage);
-    return 2;
-  }
-  if (options.at >= 0 && options.screenshot.empty()) {
-    std::fprintf(stderr, "slugger: --at needs --screenshot\n%s", kUsage);
-    return 2;
-  }
-  if (!options.after.empty() && options.screenshot.empty()) {
-    std::fprintf(stderr, "slugger: --after needs --screenshot\n%s", kUsage);
-    return 2;
-  }
+  if (options.frames >= 0 && options.seconds >= 0) return BadArgument("give --seconds or --frames, not both");
+  if (options.at >= 0 && options.screenshot.empty()) return BadArgument("--at needs --screenshot");
+  if (!options.after.empty() && options.screenshot.empty()) return BadArgument("--after needs --screenshot");
   if (options.at < 0) options.at = 1.0;
   return 0;
+}
+
+// Why progress could not be kept in `folder`, or none when it can: the folder is made when
+// missing, and a scratch file is written in it and removed again.
+std::optional<std::string> WhyNotWritable(const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) return "cannot make the data folder " + folder.string() + ": " + ec.message();
+  if (!std::filesystem::is_directory(folder, ec)) return folder.string() + " is not a folder";
+  const std::filesystem::path probe = folder / (".write-check-" + std::to_string(getpid()));
+  const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return "cannot write in " + folder.string() + ": " + std::strerror(errno);
+  const bool wrote = write(fd, "x", 1) == 1;
+  const int writeError = errno;
+  close(fd);
+  std::filesystem::remove(probe, ec);
+  if (!wrote) return "cannot write in " + folder.string() + ": " + std::strerror(writeError);
+  return std::nullopt;
+}
+
+// The lines the stores write when the data folder takes no write (or holds nothing to read).
+bool IsStorageFailure(std::string_view line) {
+  for (const std::string_view start : {"Prefs: could not ", "Prefs: no store attached", "SaveStore: could not save ",
+                                       "LocalNotifications: cannot write ", "Deserialize - Do not have the file"}) {
+    if (line.starts_with(start)) return true;
+  }
+  return false;
 }
 
 void RegisterScenes() {
@@ -195,7 +271,15 @@ class FirstLine : public engine::LogSink {
   std::optional<double> seenAt_;
 };
 
-int RunHeadless(const Options& options, engine::Engine& engine, const PlayCounter& counter) {
+// The run's scene could not give a game: one line on why, and the run failed.
+bool GameCouldNotStart() {
+  const std::string& problem = scenes::GameSceneProblem();
+  if (problem.empty()) return false;
+  std::fprintf(stderr, "slugger: the game cannot start: %s (see the log)\n", problem.c_str());
+  return true;
+}
+
+int RunHeadless(const Options& options, engine::Engine& engine, const PlayCounter& counter, bool saving) {
   const bool shot = !options.screenshot.empty();
   engine.SetDrawing(shot);
   bool written = false;
@@ -228,8 +312,9 @@ int RunHeadless(const Options& options, engine::Engine& engine, const PlayCounte
   run.paceToWallClock = !options.fast && !shot;
   const std::int64_t frames = engine::RunHeadless(engine, run);
   engine.SetRenderer(nullptr);
+  if (after) engine::Log::RemoveSink(after);
+  if (GameCouldNotStart()) return 1;
   if (after) {
-    engine::Log::RemoveSink(after);
     if (!after->SeenAt()) {
       std::fprintf(stderr, "slugger: no log line held \"%s\" within %g seconds\n", options.after.c_str(), playFor);
       return 1;
@@ -238,7 +323,7 @@ int RunHeadless(const Options& options, engine::Engine& engine, const PlayCounte
   if (shot && !written) return 1;
   if (shot) std::printf("Screenshot written to %s.\n", options.screenshot.string().c_str());
   if (GameController::GetInstance() != nullptr) {
-    std::printf("%s\n", PlaySummaryJson(counter.Counts(), frames, engine.TimeFacts().unscaledElapsed).c_str());
+    std::printf("%s\n", PlaySummaryJson(counter.Counts(), frames, engine.TimeFacts().unscaledElapsed, saving).c_str());
   } else {
     std::printf("Headless run finished after %lld frames.\n", static_cast<long long>(frames));
   }
@@ -249,8 +334,20 @@ int RunHeadless(const Options& options, engine::Engine& engine, const PlayCounte
 
 int main(int argc, char** argv) {
   const auto programStart = std::chrono::steady_clock::now();
+  // Whichever way main ends, a run of repeated console lines held back is still told.
+  struct FlushConsoleAtEnd {
+    FlushConsoleAtEnd() = default;
+    FlushConsoleAtEnd(const FlushConsoleAtEnd&) = delete;
+    FlushConsoleAtEnd& operator=(const FlushConsoleAtEnd&) = delete;
+    ~FlushConsoleAtEnd() { engine::Log::FlushConsole(); }
+  } flushConsoleAtEnd;
   Options options;
   if (const int parsed = ParseArguments(argc, argv, options); parsed != 0) return parsed == 1 ? 0 : 2;
+  std::error_code ec;
+  if (!options.resources.empty() && !std::filesystem::is_directory(options.resources / "game", ec)) {
+    return BadArgument("--resources wants a folder of the game's resources (with game/ in it), not \"" +
+                       options.resources.string() + "\"");
+  }
 
   // Declared first, so it outlives the engine that draws into it.
   std::unique_ptr<engine::sdl::Window> window;
@@ -267,9 +364,25 @@ int main(int argc, char** argv) {
   // Labels measure and web textures decode through the window backend, window or not.
   engine::sdl::RegisterBackend();
 
+  // A data folder that takes no writes costs the player's progress, not the game: say so once.
+  const std::filesystem::path dataDir =
+      options.dataDir.empty() ? engine::Application::DefaultDataPath() : options.dataDir;
+  const std::optional<std::string> whyNotSaved = WhyNotWritable(dataDir);
+  if (whyNotSaved) {
+    engine::Log::Warning("slugger: progress will not be saved: " + *whyNotSaved);
+    // Every save then fails the same way, a few lines each time; the line above told it once,
+    // and --log keeps the details.
+    engine::Log::SetConsoleFilter([](engine::LogLevel, std::string_view line) { return !IsStorageFailure(line); });
+  }
+
   engine::EngineConfig config;
   config.seed = options.seed;
-  config.dataPath = options.dataDir;
+  config.dataPath = dataDir;
+  config.resourcesPath = options.resources;
+  // Other resources keep the built atlases unless they bring their own.
+  if (!options.resources.empty() && !std::filesystem::is_directory(options.resources / "streaming", ec)) {
+    config.streamingAssetsPath = SLUGGER_STREAMING_DIR;
+  }
   const char* devEnv = std::getenv("SLUGGER_DEV");
   config.devMode = options.dev || (devEnv != nullptr && std::string_view(devEnv) == "1");
   config.screenWidth = options.width;
@@ -289,7 +402,10 @@ int main(int argc, char** argv) {
     if (window == nullptr) std::printf("Running headless: %s.\n", whyNot.c_str());
   }
   // Without fonts every label would be blank: a window or a screenshot is no use then.
-  if (!fontsOk && (window != nullptr || !options.screenshot.empty())) return 1;
+  if (!fontsOk && (window != nullptr || !options.screenshot.empty())) {
+    std::fprintf(stderr, "slugger: the game cannot start: its fonts are missing (see the log)\n");
+    return 1;
+  }
 
   platform::SimAdNetworks& ads = platform::SimAdNetworks::Get();
   if (!options.adsProfile.empty() && !ads.LoadProfileFile(options.adsProfile)) {
@@ -307,6 +423,9 @@ int main(int argc, char** argv) {
   engine::WebRequest::SetSynchronous(window == nullptr);
   RegisterScenes();
   const std::string& scene = options.scene;
+  if (!engine::SceneManager::IsRegistered(scene)) {
+    return BadArgument("--scene wants boot, game, demo or ui_demo, not \"" + scene + "\"");
+  }
   const auto counter = std::make_shared<PlayCounter>();
   engine::Log::AddSink(counter);
   // The bot is a player kept across scene loads; off, it only watches.
@@ -317,10 +436,10 @@ int main(int argc, char** argv) {
   bot->openShop = options.shop;
   bot->visitShop = AutoplayBot::VisitsShopByDefault(bot->skill);
   if (!engine.LoadSceneNow(scene)) {
-    engine::Log::Error("slugger: no scene \"" + scene + "\"");
+    std::fprintf(stderr, "slugger: the game cannot start: the scene \"%s\" did not load\n", scene.c_str());
     return 1;
   }
-  if (window == nullptr) return RunHeadless(options, engine, *counter);
+  if (window == nullptr) return RunHeadless(options, engine, *counter, !whyNotSaved);
 
   engine::sdl::WindowRun run;
   run.seconds = options.seconds > 0 ? options.seconds : 0.0;
@@ -332,6 +451,7 @@ int main(int argc, char** argv) {
   run.screenshotAt = options.at;
   bool written = false;
   const std::int64_t frames = window->Run(engine, run, &written);
+  if (GameCouldNotStart()) return 1;
   if (!options.screenshot.empty()) {
     if (!written) {
       engine::Log::Error("Screenshot: cannot write " + options.screenshot.string());

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-std::string PlaySummaryJson(const PlayCounts& counts, std::int64_t frames, double seconds) {
+std::string PlaySummaryJson(const PlayCounts& counts, std::int64_t frames, double seconds, bool saved) {
   nlohmann::ordered_json out;
   out["frames"] = frames;
   out["seconds"] = seconds;
@@ -23,5 +23,6 @@ std::string PlaySummaryJson(const PlayCounts& counts, std::int64_t frames, doubl
   out["coins"] = game != nullptr ? game->coins : save.coins;
   out["bats_owned"] = save.bats.size();
   out["state"] = game != nullptr ? enumName(game->state) : "none";
+  out["saved"] = saved;
   return out.dump();
 }

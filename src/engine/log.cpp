@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -15,6 +16,7 @@ struct LogState {
   std::shared_ptr<ConsoleSink> console = std::make_shared<ConsoleSink>();
   bool consoleOn = true;
   LogLevel consoleLeast = LogLevel::Info;
+  std::function<bool(LogLevel, std::string_view)> consoleKeep;
 };
 
 LogState& State() {
@@ -51,7 +53,9 @@ const char* LevelName(LogLevel level) {
 void Log::Write(LogLevel level, std::string_view text) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
-  if (s.consoleOn && level >= s.consoleLeast) s.console->Write(level, text);
+  if (s.consoleOn && level >= s.consoleLeast && (!s.consoleKeep || s.consoleKeep(level, text))) {
+    s.console->Write(level, text);
+  }
   for (const auto& sink : s.sinks) sink->Write(level, text);
 }
 
@@ -70,6 +74,8 @@ void Log::RemoveSink(const std::shared_ptr<LogSink>& sink) {
 void Log::SetConsole(bool on) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
+  // A run held back before the console went quiet is still told.
+  if (!on) s.console->Flush();
   s.consoleOn = on;
 }
 
@@ -85,8 +91,39 @@ bool Log::ConsoleOn() {
   return s.consoleOn;
 }
 
+void Log::SetConsoleFilter(std::function<bool(LogLevel, std::string_view)> keep) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.consoleKeep = std::move(keep);
+}
+
+void Log::FlushConsole() {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.console->Flush();
+}
+
 void ConsoleSink::Write(LogLevel level, std::string_view text) {
-  std::fprintf(stderr, "%c %.*s\n", LevelLetter(level), static_cast<int>(text.size()), text.data());
+  std::lock_guard lock(mutex_);
+  if (hasLast_ && level == lastLevel_ && text == lastText_) {
+    heldBack_++;
+    return;
+  }
+  if (heldBack_ > 0) std::fprintf(out_, "(repeated %zu times)\n", heldBack_);
+  heldBack_ = 0;
+  hasLast_ = true;
+  lastLevel_ = level;
+  lastText_.assign(text);
+  std::fprintf(out_, "%c %.*s\n", LevelLetter(level), static_cast<int>(text.size()), text.data());
+}
+
+void ConsoleSink::Flush() {
+  std::lock_guard lock(mutex_);
+  if (heldBack_ > 0) std::fprintf(out_, "(repeated %zu times)\n", heldBack_);
+  heldBack_ = 0;
+  // The next line shows even when it equals the last: the count above closed that run.
+  hasLast_ = false;
+  std::fflush(out_);
 }
 
 namespace {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -36,12 +38,35 @@ class Log {
   /// The console shows lines of `least` and above (every line when created); other sinks get all.
   static void SetConsoleLevel(LogLevel least);
   static bool ConsoleOn();
+  /// Lines for which `keep` answers false stay off the console (other sinks still get them);
+  /// an empty function keeps every line. For a failure the program has told once already.
+  static void SetConsoleFilter(std::function<bool(LogLevel, std::string_view)> keep);
+  /// Ends a run of repeated lines on the console (see ConsoleSink); the program calls it before
+  /// it exits.
+  static void FlushConsole();
 };
 
-/// Writes "I|W|E text" lines to stderr.
+/// Writes "I|W|E text" lines to stderr (or `out`). A run of identical lines (same level and
+/// text) shows once, followed by "(repeated N times)" for the N copies held back, written when a
+/// different line comes or on Flush; a retrying error then costs the console two lines, not
+/// hundreds. Other sinks still get every line.
 class ConsoleSink : public LogSink {
  public:
+  explicit ConsoleSink(std::FILE* out = stderr) : out_(out) {}
+  ConsoleSink(const ConsoleSink&) = delete;
+  ConsoleSink& operator=(const ConsoleSink&) = delete;
+  ~ConsoleSink() override { Flush(); }
   void Write(LogLevel level, std::string_view text) override;
+  /// Writes the pending "(repeated N times)", if any.
+  void Flush();
+
+ private:
+  std::FILE* out_;
+  std::mutex mutex_;
+  bool hasLast_ = false;
+  LogLevel lastLevel_ = LogLevel::Info;
+  std::string lastText_;
+  std::size_t heldBack_ = 0;
 };
 
 /// Appends lines to a file, flushed after each line so a crash loses nothing.

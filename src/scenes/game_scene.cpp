@@ -47,11 +47,24 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace scenes {
 namespace {
 
 using namespace art;  // NOLINT(google-build-using-namespace): the scene builders read as a list
+
+std::string& Problem() {
+  static std::string problem;
+  return problem;
+}
+
+// The details are in the log already, written by the loader that refused the data.
+void NoGame(std::string why) {
+  engine::Log::Error("Game scene: " + why + ", so no game");
+  Problem() = std::move(why);
+  engine::Application::Quit();
+}
 
 constexpr const char* kBallTemplate = "prefab/ball";
 constexpr const char* kTrailTemplate = "prefab/ballTrail";
@@ -146,6 +159,7 @@ BatController* BuildBat(engine::SceneObject* root, const std::shared_ptr<ui::Atl
 }
 
 void BuildGame(engine::Scene&) {
+  Problem().clear();
   engine::CreateObject("atlas loader")->AddComponent<UIAtlasStreamingTextureLoader>();
   ConfigureSluggerPlatformSettings(*engine::CreateObject("PlatformSettings")->AddComponent<PlatformSettings>());
   engine::CreateObject("AdMediationController")->AddComponent<AdMediationController>();
@@ -168,12 +182,15 @@ void BuildGame(engine::Scene&) {
 
   const std::optional<CourtLayout> layout = loadCourtLayout();
   if (!layout) {
-    engine::Log::Error("Game scene: no court, so no game");
+    NoGame("no court");
     return;
   }
   RegisterBallTemplates(atlas);
   auto* generator = engine::CreateObject("StagesGenerator")->AddComponent<StagesGenerator>();
-  if (!generator->loadSettings(kStagesGeneratorPath)) return;
+  if (!generator->loadSettings(kStagesGeneratorPath)) {
+    NoGame("no stages");
+    return;
+  }
   auto* factory = engine::CreateObject("BallFactory")->AddComponent<BallFactory>();
   factory->p_ballController = kBallTemplate;
 
@@ -231,6 +248,8 @@ void BuildBoot(engine::Scene&) {
 }
 
 }  // namespace
+
+const std::string& GameSceneProblem() { return Problem(); }
 
 void RegisterGameScenes() {
   engine::SceneManager::Register("boot", BuildBoot);

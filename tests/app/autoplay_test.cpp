@@ -156,11 +156,13 @@ TEST(Autoplay, TheSummaryHasEveryKeyAndASloppyBotMissesMore) {
   engine::testing::TempFolder data;
   BotRun run(BotSkill::Sloppy, data.Path(), 7);
   run.Play(120.0);
-  const nlohmann::json summary = nlohmann::json::parse(PlaySummaryJson(run.Counts(), 7200, 120.0));
+  const nlohmann::json summary = nlohmann::json::parse(PlaySummaryJson(run.Counts(), 7200, 120.0, true));
   for (const char* key : {"frames", "seconds", "runs", "pitches", "hits", "whiffs", "misses", "continues", "stage",
-                          "best_score", "coins", "bats_owned", "state"}) {
+                          "best_score", "coins", "bats_owned", "state", "saved"}) {
     EXPECT_TRUE(summary.contains(key)) << key;
   }
+  EXPECT_EQ(summary["saved"], true);
+  EXPECT_EQ(nlohmann::json::parse(PlaySummaryJson(run.Counts(), 7200, 120.0, false))["saved"], false);
   EXPECT_GE(summary["runs"].get<int>(), 1);
   EXPECT_GT(summary["pitches"].get<int>(), 0);
   EXPECT_GT(summary["whiffs"].get<int>() + summary["misses"].get<int>(), 0);

@@ -6,9 +6,13 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
+#include <string_view>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -18,15 +22,20 @@ namespace {
 struct Result {
   int exitCode = -1;
   std::string out;
+  std::string err;
 };
 
-// Runs the built program with `args` (no shell) and collects what it prints on stdout.
+// Runs the built program with `args` (no shell) and collects what it prints on stdout and
+// stderr (the latter through a scratch file, so neither pipe can stall the other).
 Result RunSlugger(const std::vector<std::string>& args) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return {};
+  std::FILE* errFile = std::tmpfile();
+  if (errFile == nullptr) return {};
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(pipeFds[1], STDOUT_FILENO);
+    dup2(fileno(errFile), STDERR_FILENO);
     close(pipeFds[0]);
     close(pipeFds[1]);
     std::vector<char*> argv;
@@ -48,7 +57,24 @@ Result RunSlugger(const std::vector<std::string>& args) {
   int status = 0;
   waitpid(pid, &status, 0);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::rewind(errFile);
+  for (int c = std::fgetc(errFile); c != EOF; c = std::fgetc(errFile)) result.err += static_cast<char>(c);
+  std::fclose(errFile);
   return result;
+}
+
+// The lines of `text` that hold `fragment`.
+std::vector<std::string> LinesWith(const std::string& text, std::string_view fragment) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    if (line.find(fragment) != std::string::npos) lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
 }
 
 nlohmann::json LastLine(const std::string& out) {
@@ -204,6 +230,194 @@ TEST(CommandLine, BadArgumentsExitWithTwo) {
     EXPECT_EQ(RunSlugger(args).exitCode, 2) << args.front();
   }
   EXPECT_EQ(RunSlugger({"--help"}).exitCode, 0);
+}
+
+// Every number the program takes is finite and bounded; one out of range ends the program before
+// it plays, with exit 2, the usage, and one line that names the argument.
+TEST(CommandLine, NumbersOutOfRangeAreBadArgumentsNamedOnOneLine) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string named;
+  };
+  const std::vector<Case> cases = {
+      {{"--seconds", "inf"}, "--seconds"},
+      {{"--seconds", "1e308"}, "--seconds"},
+      {{"--seconds", "nan"}, "--seconds"},
+      {{"--seconds", "604800.5"}, "--seconds"},
+      {{"--seconds", "-0.5"}, "--seconds"},
+      {{"--seconds", "5s"}, "--seconds"},
+      {{"--frames", "36288001"}, "--frames"},
+      {{"--frames", "99999999999999999999"}, "--frames"},
+      {{"--screenshot", "x.png", "--at", "1e308"}, "--at"},
+      {{"--screenshot", "x.png", "--at", "inf"}, "--at"},
+      {{"--screenshot", "x.png", "--at", "-1"}, "--at"},
+      {{"--seed", "-1"}, "--seed"},
+      {{"--seed", "18446744073709551616"}, "--seed"},
+      {{"--seed", "1.5"}, "--seed"},
+      {{"--size", "0x0"}, "--size"},
+      {{"--size", "540x8193"}, "--size"},
+      {{"--size", "15x960"}, "--size"},
+      {{"--size", "540"}, "--size"},
+      {{"--size", "99999999999x960"}, "--size"},
+      {{"--clock-offset-hours", "inf"}, "--clock-offset-hours"},
+      {{"--clock-offset-hours", "nan"}, "--clock-offset-hours"},
+      {{"--clock-offset-hours", "-878401"}, "--clock-offset-hours"},
+      {{"--clock-offset-hours", "1e308"}, "--clock-offset-hours"},
+      {{"--headless", "--seconds"}, "--seconds"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--headless", "--fast"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Result run = RunSlugger(args);
+    const std::string label = c.args.front() + " " + c.args.back();
+    EXPECT_EQ(run.exitCode, 2) << label << "\n" << run.out << run.err;
+    EXPECT_EQ(run.out, "") << label;
+    EXPECT_EQ(LinesWith(run.err, "usage: slugger").size(), 1u) << label << "\n" << run.err;
+    const std::vector<std::string> named = LinesWith(run.err, "slugger: ");
+    ASSERT_EQ(named.size(), 1u) << label << "\n" << run.err;
+    EXPECT_NE(named.front().find(c.named), std::string::npos) << label << ": " << named.front();
+  }
+  // The ends of the ranges are good numbers.
+  const Result edges = RunSlugger({"--headless", "--fast", "--bot", "off", "--seconds", "0", "--seed",
+                                   "18446744073709551615", "--size", "16x8192", "--clock-offset-hours", "-878400",
+                                   "--data-dir", engine::testing::TempFolder().Path().string()});
+  EXPECT_EQ(edges.exitCode, 0) << edges.err;
+  EXPECT_NE(edges.out.find("after 0 frames"), std::string::npos) << edges.out;
+}
+
+// A copy of the shipped resources the test may break.
+class ResourcesCopy {
+ public:
+  ResourcesCopy() { std::filesystem::copy(SLUGGER_RESOURCES_DIR, Path(), std::filesystem::copy_options::recursive); }
+  std::filesystem::path Path() const { return folder_.Path() / "resources"; }
+  void Write(const std::string& relative, const std::string& text) const {
+    std::ofstream(Path() / relative, std::ios::trunc) << text;
+  }
+
+ private:
+  engine::testing::TempFolder folder_;
+};
+
+// A run whose data cannot make a game fails (exit 1) with one line that says so; it does not
+// play on to a summary as though all were well.
+TEST(CommandLine, ARunWithABrokenCourtOrStagesFileFailsToStart) {
+  struct Case {
+    const char* file;
+    std::string text;
+    const char* why;
+  };
+  const std::vector<Case> cases = {
+      {"game/court.json", "{ \"not\": ", "no court"},
+      {"game/court.json", "[]", "no court"},
+      {"game/stagesGenerator.json", "{ broken", "no stages"},
+      {"game/stagesGenerator.json", "{}", "no stages"},
+  };
+  for (const Case& c : cases) {
+    ResourcesCopy resources;
+    resources.Write(c.file, c.text);
+    engine::testing::TempFolder data;
+    const Result run = RunSlugger({"--headless", "--fast", "--seconds", "30", "--resources", resources.Path().string(),
+                                   "--data-dir", data.Path().string()});
+    EXPECT_EQ(run.exitCode, 1) << c.file << " " << c.text << "\n" << run.out;
+    const std::vector<std::string> lines = LinesWith(run.err, "slugger: the game cannot start");
+    ASSERT_EQ(lines.size(), 1u) << c.file << "\n" << run.err;
+    EXPECT_NE(lines.front().find(c.why), std::string::npos) << lines.front();
+    EXPECT_EQ(run.out.find("\"frames\""), std::string::npos) << "no summary of a game that never was";
+  }
+  // The same copy, unbroken, plays.
+  ResourcesCopy resources;
+  engine::testing::TempFolder data;
+  const Result run = RunSlugger({"--headless", "--fast", "--seconds", "10", "--resources", resources.Path().string(),
+                                 "--data-dir", data.Path().string()});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_GT(LastLine(run.out)["pitches"].get<int>(), 0);
+}
+
+TEST(CommandLine, AnUnknownSceneOrResourcesFolderIsABadArgument) {
+  engine::testing::TempFolder data;
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--scene", "bogus"}, {"--resources", (data.Path() / "none").string()}, {"--resources", "/proc/self"}}) {
+    std::vector<std::string> all = {"--headless", "--fast", "--data-dir", data.Path().string()};
+    all.insert(all.end(), args.begin(), args.end());
+    const Result run = RunSlugger(all);
+    EXPECT_EQ(run.exitCode, 2) << args.back() << "\n" << run.err;
+    const std::vector<std::string> named = LinesWith(run.err, "slugger: ");
+    ASSERT_EQ(named.size(), 1u) << run.err;
+    EXPECT_NE(named.front().find(args.front()), std::string::npos) << named.front();
+    EXPECT_EQ(LinesWith(run.err, "usage: slugger").size(), 1u);
+  }
+}
+
+// A data folder that takes no writes: said once, at start; the game still plays; the summary
+// says the progress was not saved.
+TEST(CommandLine, ADataFolderThatCannotBeWrittenIsSaidOnceAndThePlayIsNotSaved) {
+  engine::testing::TempFolder scratch;
+  const std::filesystem::path file = scratch.Path() / "a-file";
+  std::ofstream(file) << "not a folder";
+  // chmod does not stop root; a folder of /proc stops everyone.
+  std::filesystem::path readOnly = "/proc/self";
+  if (geteuid() != 0) {
+    readOnly = scratch.Path() / "read-only";
+    std::filesystem::create_directory(readOnly);
+    chmod(readOnly.c_str(), 0500);
+  }
+  for (const std::filesystem::path& dataDir :
+       {file, file / "under", readOnly, std::filesystem::path("/proc/slugger")}) {
+    const Result run =
+        RunSlugger({"--headless", "--fast", "--bot", "perfect", "--seconds", "60", "--data-dir", dataDir.string()});
+    EXPECT_EQ(run.exitCode, 0) << dataDir << "\n" << run.err;
+    const std::vector<std::string> said = LinesWith(run.err, "progress will not be saved: ");
+    ASSERT_EQ(said.size(), 1u) << dataDir << "\n" << run.err;
+    // Not a line for every save that fails.
+    for (const char* writer : {"Prefs: ", "SaveStore: ", "LocalNotifications: "})
+      EXPECT_TRUE(LinesWith(run.err, writer).empty()) << dataDir << "\n" << run.err;
+    EXPECT_NE(said.front().find(dataDir.string()), std::string::npos) << said.front();
+    const nlohmann::json summary = LastLine(run.out);
+    EXPECT_EQ(summary["saved"], false) << dataDir;
+    EXPECT_GT(summary["hits"].get<int>(), 0) << dataDir << ": the game still plays";
+  }
+  chmod((scratch.Path() / "read-only").c_str(), 0700);
+  // The log file keeps what the console leaves out.
+  const std::filesystem::path log = scratch.Path() / "run.log";
+  const Result logged = RunSlugger({"--headless", "--fast", "--bot", "perfect", "--seconds", "20", "--log",
+                                    log.string(), "--data-dir", (file / "under").string()});
+  EXPECT_EQ(logged.exitCode, 0);
+  std::ifstream in(log);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_GT(LinesWith(text, "SaveStore: could not save").size(), 1u);
+  EXPECT_EQ(LinesWith(text, "progress will not be saved").size(), 1u);
+  EXPECT_TRUE(std::filesystem::is_regular_file(file)) << "the file given as a folder is left as it was";
+
+  const Result fine = RunSlugger(
+      {"--headless", "--fast", "--bot", "off", "--seconds", "1", "--data-dir", (scratch.Path() / "fine").string()});
+  EXPECT_EQ(fine.exitCode, 0);
+  EXPECT_TRUE(LinesWith(fine.err, "progress will not be saved").empty()) << fine.err;
+  EXPECT_EQ(LastLine(fine.out)["saved"], true);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(scratch.Path() / "fine"))
+    left.push_back(entry.path().filename().string());
+  for (const std::string& name : left) EXPECT_EQ(name.find(".write-check"), std::string::npos) << name;
+}
+
+// With no ad fill the mediation retries and logs the same error hundreds of times; the console
+// shows it once with a count, the --log file keeps every line.
+TEST(CommandLine, TheConsoleCollapsesARepeatedLogLineAndTheLogFileKeepsThemAll) {
+  engine::testing::TempFolder data;
+  const std::filesystem::path profile = data.Path() / "no-fill.json";
+  std::ofstream(profile) << R"({ "offline": false, "defaults": { "fillRate": 0.0, "loadLatencyMin": 0.5,
+                                "loadLatencyMax": 2.5, "showLength": 5 } })";
+  const std::filesystem::path log = data.Path() / "run.log";
+  const Result run = RunSlugger({"--headless", "--fast", "--bot", "perfect", "--seconds", "600", "--ads-profile",
+                                 profile.string(), "--log", log.string(), "--data-dir", (data.Path() / "d").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string flood = "- AMC - Cannot switch adnetwork currently.";
+  std::ifstream in(log);
+  const std::string logged((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t inLog = LinesWith(logged, flood).size();
+  EXPECT_GT(inLog, 100u);
+  const std::size_t onConsole = LinesWith(run.err, flood).size();
+  EXPECT_LT(onConsole * 20, inLog) << run.err;
+  EXPECT_FALSE(LinesWith(run.err, "(repeated ").empty()) << run.err;
 }
 
 }  // namespace
