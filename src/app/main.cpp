@@ -14,6 +14,7 @@
 #include "engine/sdl/offscreen_renderer.h"
 #include "engine/sdl/text.h"
 #include "engine/sdl/window.h"
+#include "engine/storage.h"
 #include "game/game_controller.h"
 #include "platform/sim_ad_networks.h"
 #include "scenes/demo_scene.h"
@@ -225,9 +226,10 @@ int ParseArguments(int argc, char** argv, Options& options) {
 // Why progress could not be kept in `folder`, or none when it can: the folder is made when
 // missing, and a scratch file is written in it and removed again.
 std::optional<std::string> WhyNotWritable(const std::filesystem::path& folder) {
+  std::string reason;
+  if (!engine::CreatePrivateFolders(folder, reason))
+    return "cannot make the data folder " + folder.string() + ": " + reason;
   std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec) return "cannot make the data folder " + folder.string() + ": " + ec.message();
   if (!std::filesystem::is_directory(folder, ec)) return folder.string() + " is not a folder";
   const std::filesystem::path probe = folder / (".write-check-" + std::to_string(getpid()));
   const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -377,7 +379,8 @@ int main(int argc, char** argv) {
 
   engine::EngineConfig config;
   config.seed = options.seed;
-  config.dataPath = dataDir;
+  // Empty for the default folder: the engine narrows that one, being the game's own.
+  config.dataPath = options.dataDir;
   config.resourcesPath = options.resources;
   // Other resources keep the built atlases unless they bring their own.
   if (!options.resources.empty() && !std::filesystem::is_directory(options.resources / "streaming", ec)) {

@@ -109,18 +109,26 @@ void ConsoleSink::Write(LogLevel level, std::string_view text) {
     heldBack_++;
     return;
   }
-  if (heldBack_ > 0) std::fprintf(out_, "(repeated %zu times)\n", heldBack_);
-  heldBack_ = 0;
+  EndRun();
   hasLast_ = true;
   lastLevel_ = level;
   lastText_.assign(text);
   std::fprintf(out_, "%c %.*s\n", LevelLetter(level), static_cast<int>(text.size()), text.data());
 }
 
+// A single repeat shows as the line itself: a count would take the same room and read worse.
+void ConsoleSink::EndRun() {
+  if (heldBack_ == 1) {
+    std::fprintf(out_, "%c %.*s\n", LevelLetter(lastLevel_), static_cast<int>(lastText_.size()), lastText_.data());
+  } else if (heldBack_ > 1) {
+    std::fprintf(out_, "(repeated %zu times)\n", heldBack_);
+  }
+  heldBack_ = 0;
+}
+
 void ConsoleSink::Flush() {
   std::lock_guard lock(mutex_);
-  if (heldBack_ > 0) std::fprintf(out_, "(repeated %zu times)\n", heldBack_);
-  heldBack_ = 0;
+  EndRun();
   // The next line shows even when it equals the last: the count above closed that run.
   hasLast_ = false;
   std::fflush(out_);

@@ -57,10 +57,12 @@ class ConsoleSink : public LogSink {
   ConsoleSink& operator=(const ConsoleSink&) = delete;
   ~ConsoleSink() override { Flush(); }
   void Write(LogLevel level, std::string_view text) override;
-  /// Writes the pending "(repeated N times)", if any.
+  /// Writes what a run held back, if anything: the line again for one repeat, else
+  /// "(repeated N times)".
   void Flush();
 
  private:
+  void EndRun();
   std::FILE* out_;
   std::mutex mutex_;
   bool hasLast_ = false;

@@ -59,16 +59,17 @@ TEST(ConsoleSink, ARunOfIdenticalLinesShowsOnceAndThenItsCount) {
   };
   const std::vector<Case> cases = {
       {"a run ended by another line", {a, a, a, b}, End::Nothing, aOut + "(repeated 2 times)\n" + bOut},
-      {"a run ended by a flush", {a, a}, End::Flush, aOut + "(repeated 1 times)\n"},
+      {"one repeat shows as the line again", {a, a}, End::Flush, aOut + aOut},
+      {"a run ended by a flush", {a, a, a}, End::Flush, aOut + "(repeated 2 times)\n"},
       {"a run ended when the sink goes", {b, a, a, a, a}, End::Destroy, bOut + aOut + "(repeated 3 times)\n"},
       {"a run still open is held back", {a, a, a}, End::Nothing, aOut},
       {"a single line has no count", {a, b}, End::Flush, aOut + bOut},
       {"lines that alternate all show", {a, b, a}, End::Flush, aOut + bOut + aOut},
       {"the same text at another level is another line", {a, aWarning}, End::Flush, aOut + "W " + a.text + "\n"},
       {"an empty text repeats too",
-       {{LogLevel::Info, ""}, {LogLevel::Info, ""}, b},
+       {{LogLevel::Info, ""}, {LogLevel::Info, ""}, {LogLevel::Info, ""}, b},
        End::Flush,
-       "I \n(repeated 1 times)\n" + bOut},
+       "I \n(repeated 2 times)\n" + bOut},
   };
   for (const Case& c : cases) EXPECT_EQ(Printed(c.lines, c.end), c.expected) << c.name;
 }
@@ -87,7 +88,7 @@ TEST(ConsoleSink, AfterAFlushTheSameLineShowsAgain) {
   }
   const std::string text = ReadAll(file);
   std::fclose(file);
-  EXPECT_EQ(text, "E x\n(repeated 1 times)\nE x\n(repeated 1 times)\n");
+  EXPECT_EQ(text, "E x\nE x\nE x\nE x\n");
 }
 
 // The flood a headless run with no ad fill makes: the console gets two lines, while a sink added
@@ -109,7 +110,7 @@ TEST(Log, OnlyTheConsoleCollapsesARepeatedLine) {
   engine::Log::RemoveSink(capture);
   engine::Log::SetConsole(consoleWas);
 
-  EXPECT_EQ(console, "E " + flood + "\n(repeated 576 times)\nI log test: done\nE " + flood + "\n(repeated 1 times)\n");
+  EXPECT_EQ(console, "E " + flood + "\n(repeated 576 times)\nI log test: done\nE " + flood + "\nE " + flood + "\n");
   EXPECT_EQ(capture->Count(LogLevel::Error, flood), 579u);
   EXPECT_EQ(capture->Entries().size(), 580u);
 }
@@ -146,7 +147,7 @@ TEST(Log, AConsoleFilterKeepsLinesOffTheConsoleOnly) {
   const std::string console = ::testing::internal::GetCapturedStderr();
   engine::Log::RemoveSink(capture);
   engine::Log::SetConsole(consoleWas);
-  EXPECT_EQ(console, "E log test: kept\n(repeated 1 times)\nE Store: could not save\n");
+  EXPECT_EQ(console, "E log test: kept\nE log test: kept\nE Store: could not save\n");
   EXPECT_EQ(capture->Count("Store: could not save"), 2u);
   EXPECT_EQ(capture->Count("log test: kept"), 2u);
 }
