@@ -143,7 +143,9 @@ std::string TypeName() {
 /// The name of a T inside the name of a generic type ("Int32", "Single", "CurrencyType").
 template <typename T>
 std::string GenericArgumentName() {
-  if constexpr (BuiltinNames<T>()) {
+  if constexpr (requires { T::XmlGenericName(); }) {
+    return T::XmlGenericName();
+  } else if constexpr (BuiltinNames<T>()) {
     return std::string(BuiltinNames<T>()->generic);
   } else {
     return TypeName<T>();
