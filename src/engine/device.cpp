@@ -1,6 +1,7 @@
 #include "engine/device.h"
 
 #include "engine/application.h"
+#include "engine/bounded_read.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/storage.h"
@@ -12,8 +13,6 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sys/random.h>
 #include <system_error>
 #include <unistd.h>
@@ -65,10 +64,11 @@ std::string NewId(const std::uint8_t (&bytes)[16]) {
 }
 
 std::optional<std::string> ReadId(const fs::path& file, bool& present) {
-  std::ifstream in(file, std::ios::binary);
-  present = static_cast<bool>(in);
-  if (!in) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // An id is 36 characters; anything near the limit is no id, and is kept aside as unreadable.
+  FileRead read = ReadWholeFile(file, kSmallFileLimit);
+  present = read.fault != ReadFault::Missing;
+  if (!read) return std::nullopt;
+  std::string text = std::move(read.bytes);
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
   if (!IsWellFormed(text)) return std::nullopt;
   return text;

@@ -1,10 +1,13 @@
 #include "engine/json_data.h"
 
+#include "engine/bounded_read.h"
 #include "engine/resources.h"
 
-#include <fstream>
-#include <iterator>
+#include <cstdint>
+#include <limits>
 #include <optional>
+#include <sstream>
+#include <type_traits>
 
 namespace engine {
 namespace {
@@ -52,12 +55,11 @@ JsonDocument ReadJsonResource(std::string_view path, JsonTop top) {
   return ParseJson(*text, top);
 }
 
-JsonDocument ReadJsonFile(const std::filesystem::path& file, JsonTop top) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return Fault(JsonFault::Missing, "cannot be read");
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return Fault(JsonFault::Missing, "cannot be read");
-  return ParseJson(text, top);
+JsonDocument ReadJsonFile(const std::filesystem::path& file, JsonTop top, std::uint64_t limit) {
+  const FileRead read = ReadWholeFile(file, limit);
+  if (read.fault == ReadFault::Missing) return Fault(JsonFault::Missing, "cannot be read");
+  if (!read) return Fault(JsonFault::Missing, "cannot be read: " + read.error);
+  return ParseJson(read.bytes, top);
 }
 
 const char* JsonTypeName(JsonType type) {
@@ -102,5 +104,81 @@ const Json* JsonField(const Json& object, std::string_view key, JsonType type, c
   }
   return &*it;
 }
+
+namespace {
+
+std::string NumberText(double value) {
+  std::ostringstream text;
+  text.precision(std::numeric_limits<double>::max_digits10);
+  text << value;
+  return text.str();
+}
+
+template <typename T>
+std::string BoundText(T value) {
+  if constexpr (std::is_integral_v<T>) {
+    return std::to_string(value);
+  } else {
+    return NumberText(static_cast<double>(value));
+  }
+}
+
+}  // namespace
+
+template <typename T>
+JsonRead JsonNumber(const Json& object, std::string_view key, JsonRange<T> range, const std::string& path, T& out,
+                    std::string& error) {
+  const auto it = object.find(key);
+  if (it == object.end()) return JsonRead::Missing;
+  const std::string rule = path +
+                           (std::is_integral_v<T> ? " must be a whole number from " : " must be a number from ") +
+                           BoundText(range.min) + " to " + BoundText(range.max);
+  if constexpr (std::is_integral_v<T>) {
+    // Compared in the widest type of its sign, so no value wraps on the way.
+    bool below = false;
+    bool above = false;
+    if (it->is_number_unsigned()) {
+      const auto v = it->get<std::uint64_t>();
+      above = range.max < 0 || v > static_cast<std::uint64_t>(range.max);
+      below = !above && range.min > 0 && v < static_cast<std::uint64_t>(range.min);
+    } else if (it->is_number_integer()) {
+      const auto v = it->get<std::int64_t>();
+      below = v < static_cast<std::int64_t>(range.min);
+      above = v > static_cast<std::int64_t>(range.max);
+    } else {
+      error = rule + (it->is_number() ? ", not " + it->dump() : ", not " + std::string(it->type_name()));
+      return JsonRead::Wrong;
+    }
+    if (below || above) {
+      error = rule + ", not " + it->dump();
+      out = below ? range.min : range.max;
+      return JsonRead::OutOfRange;
+    }
+    out = static_cast<T>(it->get<std::int64_t>());
+    return JsonRead::Ok;
+  } else {
+    if (!it->is_number()) {
+      error = rule + ", not " + std::string(it->type_name());
+      return JsonRead::Wrong;
+    }
+    const auto v = it->get<double>();
+    if (!(v >= static_cast<double>(range.min) && v <= static_cast<double>(range.max))) {
+      error = rule + ", not " + it->dump();
+      out = v < static_cast<double>(range.min) ? range.min : range.max;
+      return JsonRead::OutOfRange;
+    }
+    out = static_cast<T>(v);
+    return JsonRead::Ok;
+  }
+}
+
+template JsonRead JsonNumber<int>(const Json&, std::string_view, JsonRange<int>, const std::string&, int&,
+                                  std::string&);
+template JsonRead JsonNumber<std::int64_t>(const Json&, std::string_view, JsonRange<std::int64_t>, const std::string&,
+                                           std::int64_t&, std::string&);
+template JsonRead JsonNumber<float>(const Json&, std::string_view, JsonRange<float>, const std::string&, float&,
+                                    std::string&);
+template JsonRead JsonNumber<double>(const Json&, std::string_view, JsonRange<double>, const std::string&, double&,
+                                     std::string&);
 
 }  // namespace engine

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "engine/bounded_read.h"
+
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -37,8 +40,10 @@ enum class JsonTop { Any, Object };
 JsonDocument ParseJson(std::string_view text, JsonTop top = JsonTop::Any);
 /// The resource at `path` (see Resources::LoadText) parsed; Missing with "the resource is missing".
 JsonDocument ReadJsonResource(std::string_view path, JsonTop top = JsonTop::Any);
-/// The file parsed; Missing with "cannot be read".
-JsonDocument ReadJsonFile(const std::filesystem::path& file, JsonTop top = JsonTop::Any);
+/// The file parsed; Missing with "cannot be read" when there is no such file, and with "cannot be
+/// read: <why>" when it is not a regular file or is larger than `limit` bytes.
+JsonDocument ReadJsonFile(const std::filesystem::path& file, JsonTop top = JsonTop::Any,
+                          std::uint64_t limit = kDataFileLimit);
 
 /// The kinds of value a field may be asked to hold.
 enum class JsonType { Object, Array, Text, Number, Bool };
@@ -51,5 +56,37 @@ bool JsonIs(const Json& value, JsonType type);
 /// `error` set to "<path> must be <JsonTypeName>" when it is of another type.
 const Json* JsonField(const Json& object, std::string_view key, JsonType type, const std::string& path,
                       std::string& error);
+
+/// The values a number read from outside may take, stated beside its reading.
+template <typename T>
+struct JsonRange {
+  T min;
+  T max;
+};
+
+/// How a ranged read went.
+enum class JsonRead {
+  Missing,     // no such key: `out` is untouched
+  Ok,          // `out` holds the value
+  Wrong,       // not a number (or not a whole one for an integer): `error` says so
+  OutOfRange,  // a number of the right kind outside the range: `error` says so, and `out` holds
+               // the nearest bound for a caller that falls back to it
+};
+
+/// Reads `object[key]` into `out` when it is a number within `range` (a whole number for an
+/// integer T). The error names the path and the range: "<path> must be a whole number from 0 to
+/// 9999, not 20000000", "<path> must be a number from 0 to 1, not 1.5".
+template <typename T>
+JsonRead JsonNumber(const Json& object, std::string_view key, JsonRange<T> range, const std::string& path, T& out,
+                    std::string& error);
+
+extern template JsonRead JsonNumber<int>(const Json&, std::string_view, JsonRange<int>, const std::string&, int&,
+                                         std::string&);
+extern template JsonRead JsonNumber<std::int64_t>(const Json&, std::string_view, JsonRange<std::int64_t>,
+                                                  const std::string&, std::int64_t&, std::string&);
+extern template JsonRead JsonNumber<float>(const Json&, std::string_view, JsonRange<float>, const std::string&, float&,
+                                           std::string&);
+extern template JsonRead JsonNumber<double>(const Json&, std::string_view, JsonRange<double>, const std::string&,
+                                            double&, std::string&);
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/prefs.h"
 
+#include "engine/bounded_read.h"
 #include "engine/log.h"
 #include "engine/storage.h"
 
@@ -13,7 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <fstream>
+#include <filesystem>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -73,14 +74,17 @@ constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 // plainly not a database is recognised by its header before SQLite opens it, and everything is kept as it was.
 bool HasForeignHeader(const std::string& path) {
   static constexpr char kMagic[] = "SQLite format 3";  // and its NUL: 16 bytes
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;  // missing or unreadable: SQLite creates it or reports why
-  char header[sizeof kMagic] = {};
-  in.read(header, sizeof header);
-  const std::streamsize got = in.gcount();
+  const FileRead head = ReadFileHead(path, sizeof kMagic);
+  // A FIFO or device is no store either, and SQLite could wait on it for ever; a folder is left
+  // for SQLite to refuse.
+  if (head.fault == ReadFault::NotRegular) {
+    std::error_code ec;
+    return !std::filesystem::is_directory(path, ec);
+  }
+  if (!head) return false;  // missing or unreadable: SQLite creates it or reports why
   // An empty main file is a new store, or one whose pages all still sit in its WAL.
-  if (got == 0) return false;
-  return got < static_cast<std::streamsize>(sizeof header) || std::memcmp(header, kMagic, sizeof header) != 0;
+  if (head.bytes.empty()) return false;
+  return head.bytes.size() < sizeof kMagic || std::memcmp(head.bytes.data(), kMagic, sizeof kMagic) != 0;
 }
 
 }  // namespace

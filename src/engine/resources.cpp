@@ -1,13 +1,12 @@
 #include "engine/resources.h"
 
+#include "engine/bounded_read.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace engine {
@@ -56,14 +55,12 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
     const int rb = ExtensionRank(b.extension());
     return ra != rb ? ra < rb : a < b;
   });
-  std::ifstream in(matches.front(), std::ios::binary);
-  if (!in) {
-    Log::Warning("Resources: cannot read \"" + matches.front().string() + "\"");
+  FileRead read = ReadWholeFile(matches.front(), kResourceFileLimit);
+  if (!read) {
+    Log::Warning("Resources: cannot read \"" + matches.front().string() + "\": " + read.error);
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return std::move(read.bytes);
 }
 
 void Resources::RegisterTemplate(std::string name, TemplateBuilder builder) {

@@ -1,6 +1,7 @@
 #include "foundation/file_utilities.h"
 
 #include "engine/application.h"
+#include "engine/bounded_read.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/settings.h"
@@ -8,7 +9,6 @@
 #include "foundation/encryption.h"
 
 #include <algorithm>
-#include <fstream>
 #include <system_error>
 
 namespace Quorvel::Utils {
@@ -75,17 +75,13 @@ bool FileUtilities::CreateDirectory(std::string_view folder) {
 std::optional<FileUtilities::Bytes> FileUtilities::LoadFile(std::string_view filePath, bool isAbsolutePath) {
   std::optional<fs::path> path = Resolve(filePath, isAbsolutePath);
   if (!path) return std::nullopt;
-  std::error_code ec;
-  if (!fs::is_regular_file(*path, ec)) return std::nullopt;
-  const auto size = fs::file_size(*path, ec);
-  std::ifstream in(*path, std::ios::binary);
-  Bytes bytes(ec ? 0 : static_cast<std::size_t>(size));
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (ec || !in || static_cast<std::size_t>(in.gcount()) != bytes.size()) {
-    engine::Log::Error("FileUtilities: could not read '" + path->string() + "'");
+  const engine::FileRead read = engine::ReadWholeFile(*path, kMaxLoadBytes);
+  if (read.fault == engine::ReadFault::Missing) return std::nullopt;
+  if (!read) {
+    engine::Log::Error("FileUtilities: could not read '" + path->string() + "': " + read.error);
     return std::nullopt;
   }
-  return bytes;
+  return Bytes(read.bytes.begin(), read.bytes.end());
 }
 
 std::optional<std::vector<std::string>> FileUtilities::GetFiles(std::string_view directoryPath, bool isAbsolutePath) {

@@ -31,7 +31,10 @@ class FileUtilities {
   /// Creates writable folder + "/" + `folder` (and its parents) when missing; false on failure.
   static bool CreateDirectory(std::string_view folder);
 
-  /// The file's bytes; none when it does not exist or cannot be read.
+  /// LoadFile's limit: the game's own files are far smaller.
+  static constexpr std::uint64_t kMaxLoadBytes = 16u << 20;
+  /// The file's bytes; none when it does not exist, cannot be read, is no regular file or is
+  /// larger than kMaxLoadBytes (the last three logged).
   static std::optional<Bytes> LoadFile(std::string_view filePath, bool isAbsolutePath);
   /// The full paths of the files directly inside the directory, sorted; none when it does not exist.
   static std::optional<std::vector<std::string>> GetFiles(std::string_view directoryPath, bool isAbsolutePath);

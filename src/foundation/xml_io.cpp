@@ -1,6 +1,7 @@
 #include "foundation/xml_io.h"
 
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "engine/number_text.h"
 
 #include <cctype>
@@ -155,6 +156,13 @@ pugi::xml_node AppendElement(pugi::xml_node parent, std::string_view name) {
 
 pugi::xml_node ChildElement(pugi::xml_node parent, std::string_view name) {
   return parent.child(std::string(name).c_str());
+}
+
+void WarnOutOfRange(std::string_view record, std::string_view field, std::string_view text, const std::string& min,
+                    const std::string& max, const std::string& used, Fallback fallback) {
+  engine::Log::Warning("Save: " + std::string(record) + "." + std::string(field) + " " + Shown(text) + " is outside " +
+                       min + " to " + max + "; using " + used +
+                       (fallback == Fallback::NearestBound ? " (the nearest bound)" : " (the value of a new record)"));
 }
 
 std::string Shown(std::string_view text) {

@@ -45,6 +45,36 @@ constexpr FieldInfo<Record, Member> Field(std::string_view name, Member Record::
   return {name, member};
 }
 
+/// What a ranged field read outside its range becomes.
+enum class Fallback {
+  NearestBound,  // the bound it passed
+  Default,       // the value the record is created with
+};
+
+/// A field whose stored number must lie within [min, max]: a value outside, even one too large
+/// for the member's type, is replaced as `fallback` says, with a warning in the log, and the rest
+/// of the record is kept.
+template <typename Record, typename Member>
+struct RangedFieldInfo {
+  std::string_view name;
+  Member Record::*member;
+  Member min;
+  Member max;
+  Fallback fallback;
+};
+
+template <typename Record, typename Member>
+requires std::is_arithmetic_v<Member>
+constexpr RangedFieldInfo<Record, Member> Field(std::string_view name, Member Record::*member, Member min, Member max,
+                                                Fallback fallback) {
+  return {name, member, min, max, fallback};
+}
+
+template <typename T>
+struct IsRangedField : std::false_type {};
+template <typename Record, typename Member>
+struct IsRangedField<RangedFieldInfo<Record, Member>> : std::true_type {};
+
 /// A record: a type with a static field list (see the top of this file).
 template <typename T>
 concept Record = requires {
@@ -113,7 +143,9 @@ std::string TypeName() {
 /// The name of a T inside the name of a generic type ("Int32", "Single", "CurrencyType").
 template <typename T>
 std::string GenericArgumentName() {
-  if constexpr (BuiltinNames<T>()) {
+  if constexpr (requires { T::XmlGenericName(); }) {
+    return T::XmlGenericName();
+  } else if constexpr (BuiltinNames<T>()) {
     return std::string(BuiltinNames<T>()->generic);
   } else {
     return TypeName<T>();
@@ -221,6 +253,74 @@ bool ReadScalar(pugi::xml_node element, T& value, std::string& error) {
   }
 }
 
+/// Logs "Save: <Record>.<field> <text> is outside <min> to <max>; using <used> (<why>)".
+void WarnOutOfRange(std::string_view record, std::string_view field, std::string_view text, const std::string& min,
+                    const std::string& max, const std::string& used, Fallback fallback);
+
+template <typename T>
+std::string NumberShown(T value) {
+  if constexpr (std::is_floating_point_v<T>) {
+    return FloatText(value, std::is_same_v<T, float>);
+  } else {
+    return std::to_string(value);
+  }
+}
+
+/// Reads a ranged field's element into `out` (see RangedFieldInfo); false, with the reason, only
+/// when the text is no number at all.
+template <typename Record, typename Member>
+bool ReadRanged(pugi::xml_node element, const RangedFieldInfo<Record, Member>& field, Member& out, std::string& error) {
+  std::string raw;
+  if (!ElementText(element, raw, error)) return false;
+  const std::string_view text = Trim(raw);
+  bool out_of_range = false;
+  bool below = false;
+  bool unordered = false;
+  Member parsed{};
+  if constexpr (std::is_same_v<Member, bool>) {
+    static_assert(!std::is_same_v<Member, bool>, "a flag has no range");
+  } else if constexpr (std::is_integral_v<Member>) {
+    std::string_view digits = text;
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    // Read wider than the member, so a value past its type is out of range, not unreadable.
+    long long wide = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), wide);
+    if (digits.empty() || end != digits.data() + digits.size() ||
+        (ec != std::errc() && ec != std::errc::result_out_of_range)) {
+      error = Shown(text) + " is not a " + TypeName<Member>();
+      return false;
+    }
+    if (ec == std::errc::result_out_of_range) {
+      out_of_range = true;
+      below = digits.front() == '-';
+    } else if (wide < static_cast<long long>(field.min) || wide > static_cast<long long>(field.max)) {
+      out_of_range = true;
+      below = wide < static_cast<long long>(field.min);
+    } else {
+      parsed = static_cast<Member>(wide);
+    }
+  } else {
+    double wide = 0.0;
+    if (!ParseFloat(text, wide)) {
+      error = Shown(text) + " is not a " + TypeName<Member>();
+      return false;
+    }
+    // NaN lies on neither side of the range: it passes neither test and has no nearest bound.
+    out_of_range = !(wide >= static_cast<double>(field.min) && wide <= static_cast<double>(field.max));
+    below = wide < static_cast<double>(field.min);
+    unordered = wide != wide;
+    if (!out_of_range) parsed = static_cast<Member>(wide);
+  }
+  if (out_of_range) {
+    const Fallback fallback = unordered ? Fallback::Default : field.fallback;
+    parsed = fallback == Fallback::NearestBound ? (below ? field.min : field.max) : Record{}.*(field.member);
+    WarnOutOfRange(TypeName<Record>(), field.name, text, NumberShown(field.min), NumberShown(field.max),
+                   NumberShown(parsed), fallback);
+  }
+  out = parsed;
+  return true;
+}
+
 template <typename T>
 bool WriteContent(pugi::xml_node element, const T& value, std::string& error) {
   if constexpr (SelfSerializing<T>) {
@@ -257,7 +357,12 @@ bool ReadContent(pugi::xml_node element, T& value, std::string& error) {
         [&](const auto&... field) {
           return (... && [&](const auto& f) {
             const pugi::xml_node child = ChildElement(element, f.name);
-            if (!child || ReadContent(child, value.*(f.member), error)) return true;
+            if (!child) return true;
+            if constexpr (IsRangedField<std::decay_t<decltype(f)>>::value) {
+              if (ReadRanged(child, f, value.*(f.member), error)) return true;
+            } else {
+              if (ReadContent(child, value.*(f.member), error)) return true;
+            }
             error = std::string(f.name) + ": " + error;
             return false;
           }(field));

@@ -325,7 +325,8 @@ bool GameController::isBossWave() const {
 bool GameController::isDebuggingStage() const { return engine::Application::IsDevMode() && debug_stage != -1; }
 
 void GameController::setStage(int to, bool updateUI) {
-  _stage = to;
+  // The save holds no stage past kMaxStage; nor does the run, so the two agree.
+  _stage = std::clamp(to, 0, GameData::kMaxStage);
   if (!isDebuggingStage()) {
     GameData& data = GameSave::CurrentGameData();
     data.stage = to;
@@ -540,7 +541,8 @@ void GameController::setCoins(int c) {
 void GameController::addCoins(int c) {
   GameView* view = gameViewController.Get();
   if (state == GameState::EvaluationPhase && c >= 1 && _ball && view) view->startCoinGainEffect(c, ballPosition());
-  setCoins(static_cast<int>(std::max(0.0f, static_cast<float>(coins) + static_cast<float>(c))));
+  // Summed wide, so neither a large gain nor a large loss wraps; the save holds 0 ... kMaxCoins.
+  setCoins(static_cast<int>(std::clamp<long long>(static_cast<long long>(coins) + c, 0, GameData::kMaxCoins)));
   if (view) view->refreshBatRandomUnlockBtn();
 }
 

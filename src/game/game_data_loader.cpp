@@ -10,12 +10,35 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <utility>
 
 namespace {
 
 using Json = nlohmann::json;
+using engine::JsonRange;
 using engine::JsonType;
+using Settings = StagesGeneratorSettings;
+
+// The ranges of the numbers in the data, beside their readings below.
+// Any move type is read: the ball factory reports and skips one outside the seven.
+constexpr JsonRange<int> kMoveTypes{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+// Speeds, magnitudes, peaks and ratios are small numbers; the generator's blending of two of them
+// stays finite well inside this.
+constexpr JsonRange<float> kAttributeValues{-1.0e6f, 1.0e6f};
+// Zones rank from 1 (outermost) to 5 (innermost); the hit effects are keyed by the rank.
+constexpr JsonRange<int> kZoneOrders{1, 5};
+// In pitch units, where the release point is 1 from the sweet spot.
+constexpr JsonRange<float> kZoneRadii{0.0f, 10.0f};
+constexpr JsonRange<float> kScoreMultipliers{0.0f, 1000.0f};
+constexpr JsonRange<int> kZoneCoins{0, 1000};
+constexpr JsonRange<float> kZoneDamage{0.0f, static_cast<float>(Settings::kMaxBossHP)};
+constexpr JsonRange<int> kStages{0, Settings::kMaxStage};
+constexpr JsonRange<int> kBossPowerOffsets{0, Settings::kMaxBossPowerOffset};
+constexpr JsonRange<int> kBossHP{1, Settings::kMaxBossHP};
+constexpr JsonRange<int> kSubStages{1, Settings::kMaxSubStagesPerStage};
+// Scene units; the court is a few hundred across.
+constexpr JsonRange<float> kCourtCoordinates{-1.0e6f, 1.0e6f};
 
 // "where" + "key[i]": the path of an element, as errors name it.
 std::string indexed(const std::string& where, const char* key, std::size_t i) {
@@ -56,24 +79,24 @@ class Reading {
     return value;
   }
 
-  void number(const Json& object, const char* key, const std::string& where, float& out) {
-    const Json* value = member(object, key, where, JsonType::Number);
-    if (value == nullptr) return;
-    if (std::optional<float> f = toFloat(*value)) {
-      out = *f;
-    } else {
-      fail(where + key + " is too large for a float");
+  /// `object[key]` into `out` when it is a number within `range`; a fault otherwise.
+  template <typename T>
+  void number(const Json& object, const char* key, const std::string& where, engine::JsonRange<T> range, T& out) {
+    std::string error;
+    T value = out;
+    switch (engine::JsonNumber(object, key, range, where + key, value, error)) {
+      case engine::JsonRead::Missing:
+        return;
+      case engine::JsonRead::Ok:
+        out = value;
+        return;
+      case engine::JsonRead::Wrong:
+        fail(where + key + (std::is_integral_v<T> ? " must be a whole number that fits 32 bits" : " must be a number"));
+        return;
+      case engine::JsonRead::OutOfRange:
+        fail(std::move(error));
+        return;
     }
-  }
-
-  void integer(const Json& object, const char* key, const std::string& where, int& out) {
-    const auto it = object.find(key);
-    if (it == object.end()) return;
-    if (!isInt(*it)) {
-      fail(where + key + " must be a whole number that fits 32 bits");
-      return;
-    }
-    out = it->get<int>();
   }
 
   void text(const Json& object, const char* key, const std::string& where, std::string& out) {
@@ -97,13 +120,6 @@ class Reading {
     }
   }
 
-  /// A JSON number as a float; none when it lies outside the float range.
-  static std::optional<float> toFloat(const Json& value) {
-    const auto d = value.get<double>();
-    if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) return std::nullopt;
-    return static_cast<float>(d);
-  }
-
   static bool isInt(const Json& value) {
     if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= std::numeric_limits<int>::max();
     if (!value.is_number_integer()) return false;
@@ -123,13 +139,13 @@ void readWaveObject(Reading& reading, const Json& object, const std::string& whe
   reading.objects(*ball, "dynamicsBlueprints", where + "ballBlueprint.", [&](const Json& entry, const std::string& at) {
     DynamicsBlueprint& blueprint = out.ballBlueprint.dynamicsBlueprints.emplace_back();
     int moveType = static_cast<int>(blueprint.moveType);
-    reading.integer(entry, "moveType", at, moveType);
+    reading.number(entry, "moveType", at, kMoveTypes, moveType);
     // A value outside the seven move types is kept: the ball factory reports and skips it.
     blueprint.moveType = static_cast<BallMoveType>(moveType);
     reading.objects(entry, "attributes", at, [&](const Json& attributeJson, const std::string& attributeAt) {
       DynamicsAttribute& attribute = blueprint.attributes.emplace_back();
       reading.text(attributeJson, "key", attributeAt, attribute.key);
-      reading.number(attributeJson, "value", attributeAt, attribute.value);
+      reading.number(attributeJson, "value", attributeAt, kAttributeValues, attribute.value);
     });
   });
 }
@@ -155,8 +171,8 @@ void readKinds(Reading& reading, const Json& list, const std::string& where, std
 void readSettings(Reading& reading, const Json& document, StagesGeneratorSettings& out) {
   reading.objects(document, "stagesBlueprint", "", [&](const Json& entry, const std::string& at) {
     StagesBlueprint& blueprint = out.stagesBlueprint.emplace_back();
-    reading.integer(entry, "startStage", at, blueprint.startStage);
-    reading.integer(entry, "endStage", at, blueprint.endStage);
+    reading.number(entry, "startStage", at, kStages, blueprint.startStage);
+    reading.number(entry, "endStage", at, kStages, blueprint.endStage);
     if (const Json* kinds = reading.member(entry, "combinedBallDynamics", at, JsonType::Array)) {
       readKinds(reading, *kinds, at, blueprint.combinedBallDynamics);
     }
@@ -164,10 +180,10 @@ void readSettings(Reading& reading, const Json& document, StagesGeneratorSetting
   reading.objects(document, "bossProfiles", "", [&](const Json& entry, const std::string& at) {
     reading.text(entry, "name", at, out.bossProfiles.emplace_back().name);
   });
-  reading.integer(document, "bossPowerOffset", "", out.bossPowerOffset);
-  reading.integer(document, "minBossHP", "", out.minBossHP);
-  reading.integer(document, "maxBossHP", "", out.maxBossHP);
-  reading.integer(document, "numSubStagesPerStage", "", out.numSubStagesPerStage);
+  reading.number(document, "bossPowerOffset", "", kBossPowerOffsets, out.bossPowerOffset);
+  reading.number(document, "minBossHP", "", kBossHP, out.minBossHP);
+  reading.number(document, "maxBossHP", "", kBossHP, out.maxBossHP);
+  reading.number(document, "numSubStagesPerStage", "", kSubStages, out.numSubStagesPerStage);
   for (const PitchTemplateSlot& slot : StagesGeneratorSettings::pitchTemplates()) {
     if (reading.failed()) return;
     const Json* wave = reading.member(document, slot.name, "", JsonType::Object);
@@ -187,13 +203,22 @@ void readPoint(Reading& reading, const Json& document, const char* name, glm::ve
     return;
   }
   const bool shaped = it->is_array() && (it->size() == 2 || it->size() == 3) &&
-                      std::all_of(it->begin(), it->end(),
-                                  [](const Json& v) { return v.is_number() && Reading::toFloat(v).has_value(); });
+                      std::all_of(it->begin(), it->end(), [](const Json& v) { return v.is_number(); });
   if (!shaped) {
     reading.fail(std::string(name) + " must be [x, y] or [x, y, z]");
     return;
   }
-  for (std::size_t i = 0; i < it->size(); i++) out[static_cast<int>(i)] = *Reading::toFloat((*it)[i]);
+  for (std::size_t i = 0; i < it->size(); i++) {
+    const Json coordinate = {{"c", (*it)[i]}};
+    std::string error;
+    float value = 0.0f;
+    if (engine::JsonNumber(coordinate, "c", kCourtCoordinates, std::string(name) + "[" + std::to_string(i) + "]", value,
+                           error) != engine::JsonRead::Ok) {
+      reading.fail(std::move(error));
+      return;
+    }
+    out[static_cast<int>(i)] = value;
+  }
 }
 
 // Parses `text` as a JSON object and lets `fill` read it into a new T; none after any fault.
@@ -230,12 +255,12 @@ std::optional<BatProfile> readBatProfile(std::string_view text, std::string_view
   return readDocument<BatProfile>(text, origin, [](Reading& reading, const Json& document, BatProfile& profile) {
     reading.objects(document, "batHitAreas", "", [&](const Json& entry, const std::string& at) {
       BatHitArea& area = profile.batHitAreas.emplace_back();
-      reading.integer(entry, "order", at, area.order);
-      reading.number(entry, "radius", at, area.radius);
-      reading.number(entry, "scoreMultiplier", at, area.scoreMultiplier);
-      reading.integer(entry, "coins", at, area.coins);
+      reading.number(entry, "order", at, kZoneOrders, area.order);
+      reading.number(entry, "radius", at, kZoneRadii, area.radius);
+      reading.number(entry, "scoreMultiplier", at, kScoreMultipliers, area.scoreMultiplier);
+      reading.number(entry, "coins", at, kZoneCoins, area.coins);
       reading.text(entry, "tag", at, area.tag);
-      reading.number(entry, "damage", at, area.damage);
+      reading.number(entry, "damage", at, kZoneDamage, area.damage);
     });
     const auto& areas = profile.batHitAreas;
     if (reading.failed()) return;

@@ -18,8 +18,11 @@
 // "attributes": [{"key": "speed_y_min", "value": 0.5}, ...]}, ...]}}. A blueprint's kinds of
 // pitch are given by name ("normal_curved") or by value.
 //
-// A missing key keeps the record's value when created. Data that cannot be read, or breaks a rule
-// the game relies on, is logged as one error, "Game data \"<path>\": <rule>", and answers none.
+// A missing key keeps the record's value when created. Every number has a range (beside its
+// reading in the .cpp: zone order 1..5, stages 0..9999, boss HP 1..1000000, ...); one outside is
+// refused as "<key> must be a whole number from <min> to <max>, not <value>". Data that cannot be
+// read, or breaks a rule the game relies on, is logged as one error, "Game data \"<path>\": <rule>",
+// and answers none.
 
 inline constexpr const char* kCourtLayoutPath = "game/court";
 inline constexpr const char* kStagesGeneratorPath = "game/stagesGenerator";

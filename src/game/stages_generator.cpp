@@ -62,6 +62,29 @@ std::optional<std::string> StagesGeneratorSettings::brokenRule() const {
       }
     }
   }
+  if (bossPowerOffset > kMaxBossPowerOffset) {
+    return "bossPowerOffset must be at most " + std::to_string(kMaxBossPowerOffset);
+  }
+  if (minBossHP < 1 || maxBossHP > kMaxBossHP) {
+    return "minBossHP and maxBossHP must be from 1 to " + std::to_string(kMaxBossHP);
+  }
+  if (numSubStagesPerStage < 1 || numSubStagesPerStage > kMaxSubStagesPerStage) {
+    return "numSubStagesPerStage must be from 1 to " + std::to_string(kMaxSubStagesPerStage);
+  }
+  // Each stage is generated and kept, so the stages of all blueprints together are bounded too.
+  long long stages = 0;
+  for (std::size_t i = 0; i < stagesBlueprint.size(); i++) {
+    const StagesBlueprint& bp = stagesBlueprint[i];
+    const std::string where = "stagesBlueprint[" + std::to_string(i) + "]";
+    if (bp.startStage < 0 || bp.startStage > kMaxStage || bp.endStage < 0 || bp.endStage > kMaxStage) {
+      return where + " must have startStage and endStage from 0 to " + std::to_string(kMaxStage);
+    }
+    stages += std::max(0, bp.endStage - bp.startStage + 1);
+  }
+  if (stages > kMaxStage + 1) {
+    return "the stage blueprints cover " + std::to_string(stages) + " stages in all, more than " +
+           std::to_string(kMaxStage + 1);
+  }
   for (const PitchTemplateSlot& slot : kPitchTemplates) {
     const auto& blueprints = (this->*slot.wave).ballBlueprint.dynamicsBlueprints;
     for (std::size_t i = 0; i < blueprints.size(); i++) {

@@ -21,6 +21,14 @@ struct PitchTemplateSlot {
 
 /// The stage generator's authored settings (values when created as noted).
 struct StagesGeneratorSettings {
+  // The ranges the reader and brokenRule() hold the numbers to. Ten thousand stages is far beyond
+  // the content (80) and keeps every stage sum (minBossHP + 60 * stage, counts of stages and
+  // pitches) well inside an int.
+  static constexpr int kMaxStage = 9999;
+  static constexpr int kMaxBossPowerOffset = 100;
+  static constexpr int kMaxBossHP = 1000000;
+  static constexpr int kMaxSubStagesPerStage = 1000;
+
   /// In increasing stage order; blueprint i covers its startStage ... endStage.
   std::vector<StagesBlueprint> stagesBlueprint;
   /// The bosses in rotation order.

@@ -1,6 +1,8 @@
 #include "platform/local_notifications.h"
 
 #include "engine/application.h"
+#include "engine/bounded_read.h"
+#include "engine/json_data.h"
 #include "engine/log.h"
 #include "engine/ref.h"
 #include "engine/scene_object.h"
@@ -11,8 +13,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace platform {
@@ -23,6 +23,33 @@ namespace fs = std::filesystem;
 
 constexpr const char* kFileName = "notifications.json";
 constexpr int kFormat = 1;
+
+// The numbers of the file, checked as it is read. The file is the device's own store, so a value
+// out of range is brought to the nearest bound with a warning and the rest is kept: a reminder
+// set far ahead stays far ahead instead of firing at once.
+// Seconds since 1970 up to 2200-01-01, well inside what the clock's nanoseconds hold (2262).
+constexpr engine::JsonRange<std::int64_t> kFireTimes{0, 7258118400};
+// Ids are counted up from 1, one per notification; the bound leaves room to count on.
+constexpr engine::JsonRange<int> kIds{1, 1000000000};
+// Past this the file is no list of ours (the real one holds a handful) and is kept aside.
+constexpr std::uint64_t kFileLimit = engine::kDataFileLimit;
+
+// Reads a ranged number of the file; false when it is no number of the kind at all.
+template <typename T>
+bool ReadNumber(const Json& j, const char* key, engine::JsonRange<T> range, T& out) {
+  std::string error;
+  switch (engine::JsonNumber(j, key, range, key, out, error)) {
+    case engine::JsonRead::Ok:
+      return true;
+    case engine::JsonRead::OutOfRange:
+      engine::Log::Warning("LocalNotifications: " + error + "; using " + std::to_string(out));
+      return true;
+    case engine::JsonRead::Missing:
+    case engine::JsonRead::Wrong:
+      return false;
+  }
+  return false;
+}
 
 engine::Ref<LocalNotifications>& Current() {
   static engine::Ref<LocalNotifications> current;
@@ -51,12 +78,10 @@ Json ToJson(const LocalNotification& n) {
 
 std::optional<LocalNotification> FromJson(const Json& j) {
   if (!j.is_object()) return std::nullopt;
-  const auto id = j.find("id");
-  const auto fire = j.find("fireTime");
-  if (id == j.end() || !id->is_number_integer() || fire == j.end() || !fire->is_number_integer()) return std::nullopt;
   LocalNotification n;
-  n.id = id->get<int>();
-  n.fireTime = FromSeconds(fire->get<std::int64_t>());
+  std::int64_t fireTime = 0;
+  if (!ReadNumber(j, "id", kIds, n.id) || !ReadNumber(j, "fireTime", kFireTimes, fireTime)) return std::nullopt;
+  n.fireTime = FromSeconds(fireTime);
   auto text = [&j](const char* key, std::string& out) {
     const auto it = j.find(key);
     if (it == j.end()) return true;
@@ -118,28 +143,23 @@ void LocalNotifications::Load() {
   if (!fs::exists(file, ec)) return;
   // A file an older game left wider is made private before it is read.
   if (std::string why; !engine::NarrowFileToOwner(file, why)) engine::Log::Warning("LocalNotifications: " + why);
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  const Json doc = Json::parse(text.str(), nullptr, false);
-  bool ok = in && doc.is_object();
+  const engine::FileRead read = engine::ReadWholeFile(file, kFileLimit);
+  if (read.fault == engine::ReadFault::Missing) return;
+  const Json doc = read ? Json::parse(read.bytes, nullptr, false) : Json();
+  bool ok = read && doc.is_object();
   std::vector<LocalNotification> scheduled;
   std::vector<LocalNotification> displayed;
   std::optional<LocalNotification> opening;
   int nextId = 1;
   if (ok) {
     ok = ReadList(doc, "scheduled", scheduled) && ReadList(doc, "displayed", displayed);
-    if (const auto it = doc.find("nextId"); ok && it != doc.end()) {
-      ok = it->is_number_integer();
-      if (ok) nextId = std::max(1, it->get<int>());
-    }
+    if (ok && doc.contains("nextId")) ok = ReadNumber(doc, "nextId", kIds, nextId);
     if (const auto it = doc.find("opening"); ok && it != doc.end() && !it->is_null()) {
       opening = FromJson(*it);
       ok = opening.has_value();
     }
   }
   if (!ok) {
-    in.close();
     // Keep the unreadable file for a person to look at; never overwrite it.
     std::string reason;
     const std::optional<fs::path> aside = engine::KeepFileAside(file, reason);

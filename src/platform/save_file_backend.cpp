@@ -1,3 +1,4 @@
+#include "engine/bounded_read.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/storage.h"
@@ -117,40 +118,23 @@ class FileBackend : public Backend {
 
  private:
   static Raw ReadFile(const fs::path& file) {
-    const int fd = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-      if (errno == ENOENT) return {SaveStatus::Missing, {}, "there is no such entry"};
-      return {SaveStatus::Unavailable, {}, "could not open '" + file.string() + "': " + ErrnoText()};
-    }
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-      close(fd);
-      return {SaveStatus::Unavailable, {}, "'" + file.string() + "' is not a regular file"};
-    }
-    // An entry or salt left wider by an older game is made private as soon as it is read.
-    if ((info.st_mode & 077) != 0 && fchmod(fd, info.st_mode & 0700) != 0) {
-      engine::Log::Warning("SaveStore: could not make '" + file.string() + "' private: " + ErrnoText());
-    }
-    if (static_cast<std::uint64_t>(info.st_size) > kMaxEntryBytes) {
-      close(fd);
-      return {SaveStatus::Unreadable, {}, "the entry is larger than any the store writes"};
-    }
-    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-      const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        Raw failed{SaveStatus::Unavailable, {}, "could not read '" + file.string() + "': " + ErrnoText()};
-        close(fd);
-        return failed;
+    // Never through a link, never a wait on a FIFO, never more than the store itself writes.
+    engine::FileRead read = engine::ReadWholeFile(file, kMaxEntryBytes, {.noFollow = true});
+    switch (read.fault) {
+      case engine::ReadFault::None: {
+        // An entry or salt left wider by an older game is made private as soon as it is read.
+        if (std::string why; !engine::NarrowFileToOwner(file, why)) engine::Log::Warning("SaveStore: " + why);
+        return {SaveStatus::Ok, std::move(read.bytes), {}};
       }
-      if (n == 0) break;
-      got += static_cast<std::size_t>(n);
+      case engine::ReadFault::Missing:
+        return {SaveStatus::Missing, {}, "there is no such entry"};
+      case engine::ReadFault::TooLarge:
+        return {SaveStatus::Unreadable, {}, "the entry is larger than any the store writes"};
+      case engine::ReadFault::NotRegular:
+      case engine::ReadFault::Failed:
+        break;
     }
-    close(fd);
-    bytes.resize(got);
-    return {SaveStatus::Ok, std::move(bytes), {}};
+    return {SaveStatus::Unavailable, {}, read.error};
   }
 
   bool EnsureFolder(std::string& reason) {

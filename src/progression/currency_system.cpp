@@ -10,17 +10,32 @@
 #include "foundation/xml_io.h"
 #include "foundation/xml_serializer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-using Amounts = SerializableDictionary<CurrencyType, float>;
-
-constexpr float kDebugCoins = 500.0f;
+constexpr double kDebugCoins = 500.0;
 
 std::string KindName(CurrencyType type) { return std::string(xml::EnumName(type).value_or("?")); }
 
 }  // namespace
+
+bool CurrencyAmount::WriteXml(pugi::xml_node element, std::string& error) const {
+  return xml::WriteScalar(element, value, error);
+}
+
+bool CurrencyAmount::ReadXml(pugi::xml_node element, std::string& error) {
+  double read = 0.0;
+  std::string raw;
+  if (!xml::ElementText(element, raw, error)) return false;
+  if (!xml::ParseFloat(raw, read)) {
+    error = xml::Shown(xml::Trim(raw)) + " is not a float";
+    return false;
+  }
+  value = read;
+  return true;
+}
 
 void CurrencySystem::OnCreate() {
   if (engine::Engine::Get().FindAll<CurrencySystem>(true).size() > 1) {
@@ -34,7 +49,7 @@ void CurrencySystem::OnCreate() {
   _entry.Reset();
 
   _CurrencyOwned.Clear();
-  for (const auto& [type, name] : EnumNames(CurrencyType{})) _CurrencyOwned[type] = 0.0f;
+  for (const auto& [type, name] : EnumNames(CurrencyType{})) _CurrencyOwned[type] = CurrencyAmount{};
   if (!Load()) LoadDefaultSettings();
 }
 
@@ -49,37 +64,42 @@ void CurrencySystem::Update() {
   }
 }
 
-void CurrencySystem::AddCurrency(CurrencyType type, float amount) {
+void CurrencySystem::AddCurrency(CurrencyType type, double amount) {
   if (!std::isfinite(amount)) {
     engine::Log::Error("CurrencySystem: refused to add a non-finite amount of " + KindName(type));
     return;
   }
-  float& owned = _CurrencyOwned[type];
-  owned += amount;
-  OnCurrencyOwnedChanged.Raise(type, owned);
-  Save();
+  Change(type, CurrencyOwned(type) + amount);
 }
 
-bool CurrencySystem::ReduceCurrency(CurrencyType type, float amount) {
+bool CurrencySystem::ReduceCurrency(CurrencyType type, double amount) {
   if (!std::isfinite(amount)) {
     engine::Log::Error("CurrencySystem: refused to reduce by a non-finite amount of " + KindName(type));
     return false;
   }
   if (!IsEnoughCurrency(type, amount)) return false;
-  float& owned = _CurrencyOwned[type];
-  owned -= amount;
-  OnCurrencyOwnedChanged.Raise(type, owned);
-  Save();
+  Change(type, CurrencyOwned(type) - amount);
   return true;
 }
 
-bool CurrencySystem::IsEnoughCurrency(CurrencyType type, float targetAmount) {
+void CurrencySystem::Change(CurrencyType type, double owned) {
+  if (std::abs(owned) > kMaxCurrencyAmount) {
+    owned = std::clamp(owned, -kMaxCurrencyAmount, kMaxCurrencyAmount);
+    engine::Log::Warning("CurrencySystem: the amount of " + KindName(type) + " stops at " +
+                         xml::FloatText(owned, false));
+  }
+  _CurrencyOwned[type].value = owned;
+  OnCurrencyOwnedChanged.Raise(type, owned);
+  Save();
+}
+
+bool CurrencySystem::IsEnoughCurrency(CurrencyType type, double targetAmount) {
   return targetAmount <= CurrencyOwned(type);
 }
 
-float CurrencySystem::CurrencyOwned(CurrencyType type) {
-  const float* owned = _CurrencyOwned.Find(type);
-  return owned != nullptr ? *owned : 0.0f;
+double CurrencySystem::CurrencyOwned(CurrencyType type) {
+  const CurrencyAmount* owned = _CurrencyOwned.Find(type);
+  return owned != nullptr ? owned->value : 0.0;
 }
 
 void CurrencySystem::Save() {
@@ -98,7 +118,7 @@ bool CurrencySystem::Load() {
   platform::SaveRead<Amounts> read = XMLSerializer::TryDeserialize<Amounts>(store->savePath);
   switch (read.status) {
     case platform::SaveStatus::Ok:
-      ReplaceAmounts(std::move(read.value), store->savePath);
+      ReplaceAmounts(std::move(read.value), store->savePath, false);
       return true;
     case platform::SaveStatus::Missing:
       return false;
@@ -121,30 +141,41 @@ bool CurrencySystem::Load() {
 void CurrencySystem::LoadDefaultSettings() {
   std::optional<std::string> text = engine::Resources::LoadText(_DefaultSettingPath);
   std::optional<Amounts> amounts = text ? XMLSerializer::Deserialize2<Amounts>(*text) : std::nullopt;
-  if (!amounts) {
+  if (!amounts || !ReplaceAmounts(std::move(*amounts), _DefaultSettingPath, true)) {
     // Saving zeros now would hide the defaults from every later start.
     engine::Log::Error("CurrencySystem: the default amounts '" + _DefaultSettingPath +
                        "' could not be read; every amount stays 0 and nothing is saved");
     return;
   }
-  ReplaceAmounts(std::move(*amounts), _DefaultSettingPath);
   Save();
 }
 
-void CurrencySystem::ReplaceAmounts(Amounts amounts, std::string_view source) {
+bool CurrencySystem::ReplaceAmounts(Amounts amounts, std::string_view source, bool refuseOutOfRange) {
   // A kind missing from a document would have no amount at all, and a non-finite one would stay
   // so forever: both count 0.
   for (const auto& [type, name] : EnumNames(CurrencyType{})) {
-    float* amount = amounts.Find(type);
+    CurrencyAmount* amount = amounts.Find(type);
     if (amount == nullptr) {
       engine::Log::Warning("CurrencySystem: " + std::string(source) + " has no amount of " + std::string(name) +
                            "; counting 0");
-      amounts[type] = 0.0f;
-    } else if (!std::isfinite(*amount)) {
+      amounts[type] = CurrencyAmount{};
+    } else if (!std::isfinite(amount->value)) {
       engine::Log::Warning("CurrencySystem: " + std::string(source) + " has a non-finite amount of " +
                            std::string(name) + "; counting 0");
-      *amount = 0.0f;
+      amount->value = 0.0;
+    } else if (std::abs(amount->value) > kMaxCurrencyAmount) {
+      const std::string range = " is outside -1e15 to 1e15";
+      if (refuseOutOfRange) {
+        engine::Log::Error("CurrencySystem: " + std::string(source) + ": the amount of " + std::string(name) + " " +
+                           xml::FloatText(amount->value, false) + range);
+        return false;
+      }
+      // The player's amount, as near as the store can hold it.
+      amount->value = std::clamp(amount->value, -kMaxCurrencyAmount, kMaxCurrencyAmount);
+      engine::Log::Warning("CurrencySystem: " + std::string(source) + ": the amount of " + std::string(name) + range +
+                           "; using " + xml::FloatText(amount->value, false) + " (the nearest bound)");
     }
   }
   _CurrencyOwned = std::move(amounts);
+  return true;
 }

@@ -1,6 +1,7 @@
 #include "scenes/scene_art.h"
 
 #include "engine/application.h"
+#include "engine/bounded_read.h"
 #include "engine/log.h"
 #include "engine/transform.h"
 
@@ -8,17 +9,16 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace scenes::art {
 
 std::shared_ptr<ui::Atlas> GameAtlas() {
   auto atlas = ui::Atlas::Create("game");
   const std::filesystem::path folder = engine::Application::StreamingAssetsPath() / "atlas";
-  std::ifstream table(folder / "game_atlas.json");
-  const std::string json((std::istreambuf_iterator<char>(table)), std::istreambuf_iterator<char>());
-  if (json.empty() || !atlas->LoadSpriteTable(json, "game_atlas.json")) {
+  const engine::FileRead table = engine::ReadWholeFile(folder / "game_atlas.json", engine::kDataFileLimit);
+  if (!table) {
+    engine::Log::Error("UI demo: no sprite table at " + (folder / "game_atlas.json").string() + ": " + table.error);
+  } else if (table.bytes.empty() || !atlas->LoadSpriteTable(table.bytes, "game_atlas.json")) {
     engine::Log::Error("UI demo: no sprite table at " + (folder / "game_atlas.json").string());
   }
   atlas->b_loadTextureDynamic = true;

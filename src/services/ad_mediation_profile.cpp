@@ -8,6 +8,11 @@
 
 namespace {
 
+// A network's share of the draw; the mediation controller draws among weights of 0 to 999.
+constexpr engine::JsonRange<int> kWeights{0, 999};
+// Seconds; 0 or less leaves the built-in interval, and past a day an ad would never come round.
+constexpr engine::JsonRange<int> kIntervals{-1, 86400};
+
 void ReadNetworkList(const nlohmann::json& object, const char* key, ConfigReader& reader, const std::string& path,
                      std::vector<AdNetworkProfile>& out) {
   const nlohmann::json* list = reader.Member(object, key, path + "." + key, nlohmann::json::value_t::array);
@@ -22,7 +27,7 @@ void ReadNetworkList(const nlohmann::json& object, const char* key, ConfigReader
     AdNetworkProfile profile;
     reader.Enum(entry, "platform", at + ".platform", profile.platform);
     reader.Enum(entry, "network", at + ".network", profile.network);
-    reader.Int(entry, "weight", at + ".weight", profile.weight);
+    reader.Int(entry, "weight", at + ".weight", kWeights, profile.weight);
     out.push_back(profile);
   }
 }
@@ -38,13 +43,14 @@ void ReadAdMediationProfile(const nlohmann::json& json, ConfigReader& reader, co
                             AdMediationProfile& out) {
   ReadNetworkList(json, "adNetworkProfiles", reader, path, out.adNetworkProfiles);
   ReadNetworkList(json, "bannerNetworkProfiles", reader, path, out.bannerNetworkProfiles);
-  reader.Int(json, "autoShowInterstitialInterval", path + ".autoShowInterstitialInterval",
+  reader.Int(json, "autoShowInterstitialInterval", path + ".autoShowInterstitialInterval", kIntervals,
              out.autoShowInterstitialInterval);
-  reader.Int(json, "autoShowVideoInterval", path + ".autoShowVideoInterval", out.autoShowVideoInterval);
-  reader.Int(json, "autoShowIncentivizedAdInterval", path + ".autoShowIncentivizedAdInterval",
+  reader.Int(json, "autoShowVideoInterval", path + ".autoShowVideoInterval", kIntervals, out.autoShowVideoInterval);
+  reader.Int(json, "autoShowIncentivizedAdInterval", path + ".autoShowIncentivizedAdInterval", kIntervals,
              out.autoShowIncentivizedAdInterval);
-  reader.Int(json, "autoRetryBannerInterval", path + ".autoRetryBannerInterval", out.autoRetryBannerInterval);
-  reader.Int(json, "refreshBannerInterval", path + ".refreshBannerInterval", out.refreshBannerInterval);
+  reader.Int(json, "autoRetryBannerInterval", path + ".autoRetryBannerInterval", kIntervals,
+             out.autoRetryBannerInterval);
+  reader.Int(json, "refreshBannerInterval", path + ".refreshBannerInterval", kIntervals, out.refreshBannerInterval);
 }
 
 std::optional<AdMediationProfile> AdMediationProfile::FromJson(std::string_view text, std::string_view origin) {

@@ -15,7 +15,9 @@ std::optional<AppConfig> AppConfig::FromJson(std::string_view text, std::string_
   const nlohmann::json& json = document.json;
   ConfigReader reader{std::string(origin)};
   AppConfig config;
-  reader.Int(json, "versionCode", "versionCode", config.versionCode);
+  // Android's own bound on a version code.
+  constexpr engine::JsonRange<int> kVersionCodes{0, 2100000000};
+  reader.Int(json, "versionCode", "versionCode", kVersionCodes, config.versionCode);
   reader.Enum(json, "autoAdType", "autoAdType", config.autoAdType);
   if (const auto* profile =
           reader.Member(json, "adMediationProfile", "adMediationProfile", nlohmann::json::value_t::object)) {

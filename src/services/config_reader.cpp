@@ -2,8 +2,6 @@
 
 #include "engine/log.h"
 
-#include <climits>
-
 std::string NotAnObject(std::string_view origin, const engine::JsonDocument& document) {
   std::string line = std::string(origin) + ": not a JSON object";
   if (document.fault == engine::JsonFault::Syntax) line += ": " + document.error;
@@ -14,14 +12,23 @@ void ConfigReader::Error(const std::string& what) {
   engine::Log::Error(origin_ + ": " + what + "; the default is kept");
 }
 
-void ConfigReader::Int(const Json& object, std::string_view key, const std::string& path, int& out) {
-  const auto it = object.find(key);
-  if (it == object.end()) return;
-  if (!it->is_number_integer() || it->get<long long>() < INT_MIN || it->get<long long>() > INT_MAX) {
-    Error(path + " must be a whole number");
-    return;
+void ConfigReader::Int(const Json& object, std::string_view key, const std::string& path, engine::JsonRange<int> range,
+                       int& out) {
+  std::string error;
+  int value = out;
+  switch (engine::JsonNumber(object, key, range, path, value, error)) {
+    case engine::JsonRead::Missing:
+      return;
+    case engine::JsonRead::Ok:
+      out = value;
+      return;
+    case engine::JsonRead::Wrong:
+      Error(path + " must be a whole number");
+      return;
+    case engine::JsonRead::OutOfRange:
+      Error(error);
+      return;
   }
-  out = it->get<int>();
 }
 
 void ConfigReader::Text(const Json& object, std::string_view key, const std::string& path, std::string& out) {

@@ -19,8 +19,8 @@ class ConfigReader {
 
   explicit ConfigReader(std::string origin) : origin_(std::move(origin)) {}
 
-  /// `object[key]` as an int.
-  void Int(const Json& object, std::string_view key, const std::string& path, int& out);
+  /// `object[key]` as an int within `range`.
+  void Int(const Json& object, std::string_view key, const std::string& path, engine::JsonRange<int> range, int& out);
   /// `object[key]` as text.
   void Text(const Json& object, std::string_view key, const std::string& path, std::string& out);
   /// `object[key]` as a value of E's name table, given by its number or its name.

@@ -1,6 +1,7 @@
 #include "ui/atlas.h"
 
 #include "engine/application.h"
+#include "engine/json_data.h"
 #include "engine/log.h"
 #include "ui/atlas_stream_loader.h"
 #include "ui/material.h"
@@ -10,12 +11,13 @@
 namespace ui {
 namespace {
 
+// Places and sizes in a texture, in pixels: no texture is wider than this, so sums of two of them
+// (x + w) stay far inside an int.
+constexpr engine::JsonRange<int> kPixels{0, 16384};
+
 bool ReadInt(const nlohmann::json& object, const char* key, int& out) {
-  auto it = object.find(key);
-  if (it == object.end()) return false;
-  if (!it->is_number_integer()) return false;
-  out = it->get<int>();
-  return true;
+  std::string error;
+  return engine::JsonNumber(object, key, kPixels, key, out, error) == engine::JsonRead::Ok;
 }
 
 }  // namespace
@@ -57,8 +59,9 @@ bool Atlas::LoadSpriteTable(std::string_view json, std::string_view source) {
     s.name = it.key();
     if (!entry.is_object() || !ReadInt(entry, "x", s.x) || !ReadInt(entry, "y", s.y) || !ReadInt(entry, "w", s.width) ||
         !ReadInt(entry, "h", s.height) || s.width <= 0 || s.height <= 0 || s.x < 0 || s.y < 0) {
-      engine::Log::Error(where + ": sprite \"" + s.name +
-                         "\" needs whole numbers x, y >= 0 and w, h > 0; the sprites are kept as they were");
+      engine::Log::Error(
+          where + ": sprite \"" + s.name +
+          "\" needs whole numbers x, y >= 0 and w, h > 0, each up to 16384; the sprites are kept as they were");
       return false;
     }
     auto border = entry.find("border");
@@ -68,7 +71,8 @@ bool Atlas::LoadSpriteTable(std::string_view json, std::string_view source) {
           !ReadInt(*border, "top", s.borderTop)) {
         engine::Log::Error(
             where + ": sprite \"" + s.name +
-            "\" has a border without whole left, bottom, right and top; the sprites are kept as they were");
+            "\" has a border without whole left, bottom, right and top from 0 to 16384; the sprites are kept as "
+            "they were");
         return false;
       }
     }

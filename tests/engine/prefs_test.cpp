@@ -13,6 +13,7 @@
 #include <bit>
 #include <cerrno>
 #include <cfloat>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -25,6 +26,8 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -336,6 +339,20 @@ TEST_F(PrefsStoreTest, CorruptFileIsMovedAsideAndAnEmptyStoreStarts) {
     EXPECT_EQ(log_->CountContaining("'" + Db().string() + "' is not a usable database"), 1u);
     EXPECT_EQ(log_->CountContaining("moved it to '" + moved[0].string() + "' and starting an empty store"), 1u);
   }
+}
+
+TEST_F(PrefsStoreTest, AStoreThatIsAFifoIsKeptAsideAndANewOneStarts) {
+  ASSERT_EQ(mkfifo(Db().c_str(), 0600), 0);
+  const auto start = std::chrono::steady_clock::now();
+  // Opening the FIFO to look at its header used to wait for a writer for ever.
+  PrefsStore store(Db());
+  store.SetInt("score", 3);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(store.GetInt("score"), 3);
+  const std::vector<fs::path> moved = CorruptFiles(dir_);
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_TRUE(fs::is_fifo(moved[0]));
+  EXPECT_EQ(log_->CountContaining("'" + Db().string() + "' is not a usable database"), 1u);
 }
 
 TEST_F(PrefsStoreTest, SecondCorruptionGetsItsOwnName) {

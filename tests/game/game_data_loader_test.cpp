@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -64,10 +65,18 @@ TEST(GameDataLoaderTest, ABadBatProfileIsOneErrorNamingItsRule) {
       {R"({"batHitAreas": [{"radius": 0.3}, {"radius": 0.2, "coins": 1.5}]})",
        "batHitAreas[1].coins must be a whole number that fits 32 bits"},
       {R"({"batHitAreas": [{"radius": 0.3, "order": 4294967296}, {"radius": 0.2}]})",
-       "batHitAreas[0].order must be a whole number that fits 32 bits"},
+       "batHitAreas[0].order must be a whole number from 1 to 5, not 4294967296"},
       {R"({"batHitAreas": [{"radius": 0.3, "tag": 5}, {"radius": 0.2}]})", "batHitAreas[0].tag must be a text"},
       {R"({"batHitAreas": [{"radius": 0.3, "damage": 1e300}, {"radius": 0.2}]})",
-       "batHitAreas[0].damage is too large for a float"},
+       "batHitAreas[0].damage must be a number from 0 to 1000000, not 1e+300"},
+      {R"({"batHitAreas": [{"radius": 0.3, "order": 6}, {"radius": 0.2}]})",
+       "batHitAreas[0].order must be a whole number from 1 to 5, not 6"},
+      {R"({"batHitAreas": [{"radius": 0.3}, {"radius": 0.2, "coins": -1}]})",
+       "batHitAreas[1].coins must be a whole number from 0 to 1000, not -1"},
+      {R"({"batHitAreas": [{"radius": 11}, {"radius": 0.2}]})",
+       "batHitAreas[0].radius must be a number from 0 to 10, not 11"},
+      {R"({"batHitAreas": [{"radius": 0.3, "scoreMultiplier": -0.5}, {"radius": 0.2}]})",
+       "batHitAreas[0].scoreMultiplier must be a number from 0 to 1000, not -0.5"},
       {R"({"batHitAreas": [{"radius": 0.2}, {"radius": 0.2}]})",
        "the radius must shrink from the outermost hit area inwards, but batHitAreas[1] is not smaller than "
        "batHitAreas[0]"},
@@ -156,6 +165,8 @@ TEST(GameDataLoaderTest, ABadCourtIsOneErrorNamingItsRule) {
        "the point \"pt_strike\" is missing"},
       {R"({"pt_strike": [0], )" + rest + "}", "pt_strike must be [x, y] or [x, y, z]"},
       {R"({"pt_strike": [0, "low"], )" + rest + "}", "pt_strike must be [x, y] or [x, y, z]"},
+      {R"({"pt_strike": [0, 1e300], )" + rest + "}",
+       "pt_strike[1] must be a number from -1000000 to 1000000, not 1e+300"},
       {R"({"pt_strike": [0, -576, 0], )" + rest + R"(, "pt_left": [500, 0], "pt_right": [-500, 0],
           "pt_visualLeft": [-540, 0], "pt_visualRight": [540, 0]})",
        "pt_right must lie right of pt_left"},
@@ -206,7 +217,7 @@ TEST(GameDataLoaderTest, BrokenGeneratorSettingsAreOneErrorNamingTheRule) {
        "there must be more stage blueprints than the boss offset (1 blueprints, bossPowerOffset 1)"},
       {[](Json& d) { d["bossPowerOffset"] = 8; },
        "there must be more stage blueprints than the boss offset (8 blueprints, bossPowerOffset 8)"},
-      {[](Json& d) { d["bossPowerOffset"] = -1; }, "the boss offset (bossPowerOffset) must not be negative"},
+      {[](Json& d) { d["bossPowerOffset"] = -1; }, "bossPowerOffset must be a whole number from 0 to 100, not -1"},
       {[](Json& d) { d["bossPowerOffset"] = "1"; }, "bossPowerOffset must be a whole number that fits 32 bits"},
       {[](Json& d) { d["bossProfiles"] = Json::array(); }, "there must be at least one boss profile"},
       {[](Json& d) { d.erase("bossProfiles"); }, "there must be at least one boss profile"},
@@ -229,6 +240,25 @@ TEST(GameDataLoaderTest, BrokenGeneratorSettingsAreOneErrorNamingTheRule) {
        "normal_start.ballBlueprint.dynamicsBlueprints[0] repeats the key \"speed_start_y_min\""},
       {[](Json& d) { d["normal_end"]["ballBlueprint"]["dynamicsBlueprints"] = "fast"; },
        "normal_end.ballBlueprint.dynamicsBlueprints must be an array"},
+      // Numbers out of their ranges: each would have cost gigabytes or overflowed an int.
+      {[](Json& d) { d["stagesBlueprint"].back()["endStage"] = 20000000; },
+       "stagesBlueprint[7].endStage must be a whole number from 0 to 9999, not 20000000"},
+      {[](Json& d) {
+         d["stagesBlueprint"][0]["startStage"] = std::numeric_limits<int>::min();
+         d["stagesBlueprint"][0]["endStage"] = std::numeric_limits<int>::max();
+       },
+       "stagesBlueprint[0].startStage must be a whole number from 0 to 9999, not -2147483648"},
+      {[](Json& d) { d["stagesBlueprint"][0]["endStage"] = 9999; },
+       "the stage blueprints cover 10070 stages in all, more than 10000"},
+      {[](Json& d) { d["maxBossHP"] = std::numeric_limits<int>::max(); },
+       "maxBossHP must be a whole number from 1 to 1000000, not 2147483647"},
+      {[](Json& d) { d["minBossHP"] = 0; }, "minBossHP must be a whole number from 1 to 1000000, not 0"},
+      {[](Json& d) { d["numSubStagesPerStage"] = 0; },
+       "numSubStagesPerStage must be a whole number from 1 to 1000, not 0"},
+      {[](Json& d) { d["bossPowerOffset"] = 101; }, "bossPowerOffset must be a whole number from 0 to 100, not 101"},
+      {[](Json& d) { d["normal_start"]["ballBlueprint"]["dynamicsBlueprints"][0]["attributes"][0]["value"] = -2e6; },
+       "normal_start.ballBlueprint.dynamicsBlueprints[0].attributes[0].value must be a number from -1000000 to "
+       "1000000, not -2000000.0"},
   };
   for (std::size_t i = 0; i < cases.size(); i++) {
     SCOPED_TRACE(cases[i].rule);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,30 @@ TEST_F(StagesGeneratorTest, UnsoundSettingsGenerateNoStages) {
        },
        "normal_xportal_start.ballBlueprint.dynamicsBlueprints[0] lacks the key \"speed_y_min\" that ConstantSpeed "
        "reads"},
+      // Numbers past their ranges: each overflowed an int or asked for gigabytes of stages.
+      {[](auto& s) {
+         s.stagesBlueprint[0] = {std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), {K::normal}};
+       },
+       "stagesBlueprint[0] must have startStage and endStage from 0 to 9999"},
+      {[](auto& s) { s.stagesBlueprint[1].endStage = 20000000; },
+       "stagesBlueprint[1] must have startStage and endStage from 0 to 9999"},
+      {[](auto& s) {
+         s.stagesBlueprint = {{0, 9998, {K::normal}}, {0, 1, {K::normal}}};
+       },
+       "the stage blueprints cover 10001 stages in all, more than 10000"},
+      {[](auto& s) {
+         s.stagesBlueprint.assign(102, {1, 1, {K::normal}});
+         s.bossPowerOffset = 101;
+       },
+       "bossPowerOffset must be at most 100"},
+      {[](auto& s) { s.minBossHP = 0; }, "minBossHP and maxBossHP must be from 1 to 1000000"},
+      {[](auto& s) { s.maxBossHP = 1000001; }, "minBossHP and maxBossHP must be from 1 to 1000000"},
+      {[](auto& s) { s.numSubStagesPerStage = 0; }, "numSubStagesPerStage must be from 1 to 1000"},
+      {[](auto& s) { s.numSubStagesPerStage = 1000; }, ""},
+      {[](auto& s) {
+         s.stagesBlueprint = {{0, 9998, {K::normal}}, {9999, 9999, {K::normal}}};
+       },
+       ""},
       {[](auto& s) { s.bossPowerOffset = 0; }, ""},
       {[](auto& s) {
          s.stagesBlueprint = {{0, 0, {K::normal}}, {1, 1, {K::normal}}};

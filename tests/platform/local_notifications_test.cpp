@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -198,6 +199,50 @@ TEST(LocalNotificationsTest, TheFileAndTheFoldersMadeForItArePrivateWhateverTheU
     EXPECT_EQ(LocalNotifications::Scheduled().size(), 1u);
     EXPECT_EQ(ModeOf(options.dataPath / "notifications.json"), 0600);
   }
+}
+
+TEST(LocalNotificationsTest, NumbersOutOfRangeAreBroughtToTheirBoundsAndTheRestIsKept) {
+  const struct {
+    std::string file;
+    std::string warning;
+  } cases[] = {
+      // Past what the clock holds: it used to wrap into the past and fire at once.
+      {R"({"scheduled": [{"id": 3, "fireTime": 9300000000, "text": "far"}], "nextId": 4})",
+       "LocalNotifications: fireTime must be a whole number from 0 to 7258118400, not 9300000000; using 7258118400"},
+      // The next id would have overflowed.
+      {R"({"scheduled": [{"id": 2147483647, "fireTime": 7258118400, "text": "far"}], "nextId": 4})",
+       "LocalNotifications: id must be a whole number from 1 to 1000000000, not 2147483647; using 1000000000"},
+      {R"({"scheduled": [{"id": 3, "fireTime": 7258118400, "text": "far"}], "nextId": 2147483647})",
+       "LocalNotifications: nextId must be a whole number from 1 to 1000000000, not 2147483647; using 1000000000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    TempFolder folder;
+    std::ofstream(folder / "notifications.json") << c.file;
+    World world(At(folder));
+    const auto scheduled = LocalNotifications::Scheduled();
+    ASSERT_EQ(scheduled.size(), 1u) << "kept, and not fired";
+    EXPECT_EQ(scheduled[0].text, "far");
+    EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(scheduled[0].fireTime.time_since_epoch()).count(),
+              7258118400);
+    EXPECT_TRUE(LocalNotifications::Displayed().empty());
+    EXPECT_EQ(world.Logs().CountContaining(c.warning), 1u);
+    const int id = LocalNotifications::NewId();
+    EXPECT_GT(id, scheduled[0].id - 1);
+    EXPECT_GT(LocalNotifications::NewId(), id);
+  }
+}
+
+TEST(LocalNotificationsTest, AFileThatIsAFifoIsMovedAsideWithoutWaiting) {
+  TempFolder folder;
+  ASSERT_EQ(mkfifo((folder / "notifications.json").c_str(), 0600), 0);
+  const auto start = std::chrono::steady_clock::now();
+  World world(At(folder));
+  EXPECT_TRUE(LocalNotifications::Scheduled().empty());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(world.Logs().CountContaining("is unreadable; moved to"), 1u);
+  LocalNotifications::Schedule(Reminder("fresh"), 5s);
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder / "notifications.json"));
 }
 
 TEST(LocalNotificationsTest, AMissingIconIsReported) {

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace platform {
@@ -407,6 +408,27 @@ TEST(SaveStoreFiles, EntriesSaltAndKeptCopiesArePrivate) {
     EXPECT_EQ(ModeOf(folder), 0700) << "the store's own folder is narrowed when written";
     EXPECT_EQ(ModeOf(SaveStore::FilePath("other")), 0600);
   }
+}
+
+TEST(SaveStoreFiles, AnEntryThatIsNoRegularFileIsUnavailableAtOnceAndKept) {
+  World world(DevMode(true));
+  const SaveConfig config = Config(SaveLocation::Files);
+  ASSERT_TRUE(SaveStore::SaveText("first", "value", config));
+  const fs::path fifo = SaveStore::FilePath("fifo");
+  const fs::path folder = SaveStore::FilePath("folder");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_directory(folder);
+  for (const fs::path& file : {fifo, folder}) {
+    SCOPED_TRACE(file.string());
+    const auto start = std::chrono::steady_clock::now();
+    // Reading a FIFO used to wait for a writer for ever.
+    const SaveRead<std::string> read = SaveStore::LoadText(file == fifo ? "fifo" : "folder", config);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(read.status, SaveStatus::Unavailable);
+    EXPECT_NE(read.reason.find("is not a regular file"), std::string::npos) << read.reason;
+    EXPECT_TRUE(fs::exists(file));
+  }
+  EXPECT_EQ(SaveStore::LoadText("first", config).value, "value");
 }
 
 TEST(SaveStoreWithoutEngine, AnswersUnavailable) {

@@ -119,6 +119,9 @@ TEST(AdProfileTest, FilesLoadOrFailCleanlyAndTheShippedProfileIsValid) {
   World world;
   EXPECT_FALSE(AdProfile::LoadFile(world.DataPath() / "missing.json").has_value());
   EXPECT_TRUE(world.Logged("Ads profile " + (world.DataPath() / "missing.json").string() + ": cannot be read"));
+  // A profile that is no file used to be read for ever (/dev/zero) or to block start-up (a FIFO).
+  EXPECT_FALSE(AdProfile::LoadFile("/dev/zero").has_value());
+  EXPECT_TRUE(world.Logged("Ads profile /dev/zero: cannot be read: '/dev/zero' is not a regular file"));
   const auto file = world.DataPath() / "offline.json";
   std::ofstream(file) << R"({"offline": true})";
   SimAdNetworks& sim = SimAdNetworks::Get();

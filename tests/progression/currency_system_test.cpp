@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -182,6 +184,81 @@ TEST(CurrencySystem, AKindMissingFromTheStoredDocumentCountsZero) {
   EXPECT_EQ(CurrencySystem::CurrencyOwned(CurrencyType::Gold), 0.0f);
   EXPECT_TRUE(world.Logged("CurrencySystem: currencySetting.xml has no amount of Gold; counting 0"));
   EXPECT_EQ(world.Logs().CountContaining("has no amount of"), 3u);
+}
+
+TEST(CurrencySystem, WholeAmountsStayExactPastWhatAFloatHolds) {
+  engine::testing::TempFolder dir;
+  World::Options options;
+  options.dataPath = dir.Path();
+  constexpr double kBig = 16777216.0;  // 2^24: a float cannot hold 2^24 + 1
+  {
+    World world(options);
+    MakeStore();
+    CurrencySystem::AddCurrency(CurrencyType::Coin, kBig - 100.0);  // 100 coins of defaults
+    CurrencySystem::AddCurrency(CurrencyType::Coin, 1.0);
+    EXPECT_EQ(CurrencySystem::CurrencyOwned(CurrencyType::Coin), kBig + 1.0);
+    CurrencySystem::AddCurrency(CurrencyType::Gold, 9007199254740.0);
+    CurrencySystem::AddCurrency(CurrencyType::Gold, 3.0);
+    EXPECT_EQ(CurrencySystem::CurrencyOwned(CurrencyType::Gold), 9007199254743.0);
+    EXPECT_TRUE(CurrencySystem::ReduceCurrency(CurrencyType::Coin, kBig));
+    EXPECT_EQ(CurrencySystem::CurrencyOwned(CurrencyType::Coin), 1.0);
+    CurrencySystem::AddCurrency(CurrencyType::Coin, kBig);
+    // The stored document keeps its form: a reader of <float> amounts still reads it.
+    const std::optional<std::string> text = platform::SaveStore::LoadText(kSavePath, XMLSerializer::SaveConfig()).value;
+    ASSERT_TRUE(text.has_value());
+    EXPECT_NE(text->find("<SerializableDictionaryOfCurrencyTypeSingle>"), std::string::npos);
+    EXPECT_NE(text->find("<float>16777217</float>"), std::string::npos) << *text;
+    EXPECT_NE(text->find("<float>9007199254743</float>"), std::string::npos) << *text;
+    EXPECT_EQ(*Stored().Find(CurrencyType::Coin), 16777216.0f);
+  }
+  World world(options);
+  MakeStore();
+  EXPECT_EQ(CurrencySystem::CurrencyOwned(CurrencyType::Coin), kBig + 1.0) << "a restart loads them exactly";
+  EXPECT_EQ(CurrencySystem::CurrencyOwned(CurrencyType::Gold), 9007199254743.0);
+  // Sums stop at the bound that keeps them exact.
+  CurrencySystem::AddCurrency(CurrencyType::Gold, 2e15);
+  EXPECT_EQ(CurrencySystem::CurrencyOwned(CurrencyType::Gold), kMaxCurrencyAmount);
+  EXPECT_TRUE(world.Logged("CurrencySystem: the amount of Gold stops at 1e+15"));
+}
+
+TEST(CurrencySystem, AStoredAmountOutOfRangeKeepsTheNearestBoundAndDefaultsOutOfRangeAreRefused) {
+  {
+    World world;
+    ASSERT_TRUE(platform::SaveStore::SaveText(
+        kSavePath,
+        "<SerializableDictionaryOfCurrencyTypeSingle>"
+        "<item><key><CurrencyType>Coin</CurrencyType></key><value><float>1e20</float></value></item>"
+        "<item><key><CurrencyType>PCoin</CurrencyType></key><value><float>-3e15</float></value></item>"
+        "<item><key><CurrencyType>Item</CurrencyType></key><value><float>4</float></value></item>"
+        "<item><key><CurrencyType>Gold</CurrencyType></key><value><float>5</float></value></item>"
+        "</SerializableDictionaryOfCurrencyTypeSingle>",
+        XMLSerializer::SaveConfig()));
+    MakeStore();
+    EXPECT_EQ(CurrencySystem::CurrencyOwned(CurrencyType::Coin), kMaxCurrencyAmount);
+    EXPECT_EQ(CurrencySystem::CurrencyOwned(CurrencyType::PCoin), -kMaxCurrencyAmount);
+    EXPECT_EQ(CurrencySystem::CurrencyOwned(CurrencyType::Item), 4.0) << "the rest is kept";
+    EXPECT_EQ(CurrencySystem::CurrencyOwned(CurrencyType::Gold), 5.0);
+    EXPECT_TRUE(
+        world.Logged("CurrencySystem: currencySetting.xml: the amount of Coin is outside -1e15 to 1e15; "
+                     "using 1e+15 (the nearest bound)"));
+    EXPECT_EQ(world.Logs().CountContaining("is outside -1e15 to 1e15"), 2u);
+  }
+  engine::testing::TempFolder resources;
+  fs::create_directories(resources / "xml");
+  std::ofstream(resources / "xml" / "vast.xml")
+      << "<SerializableDictionaryOfCurrencyTypeSingle>"
+         "<item><key><CurrencyType>Coin</CurrencyType></key><value><float>2e15</float></value></item>"
+         "</SerializableDictionaryOfCurrencyTypeSingle>";
+  World::Options options;
+  options.resourcesPath = resources.Path();
+  World world(options);
+  {
+    engine::BuildScope scope;
+    engine::CreateObject("currency")->AddComponent<CurrencySystem>()->defaultSettingPath = "xml/vast";
+  }
+  EXPECT_EQ(CurrencySystem::CurrencyOwned(CurrencyType::Coin), 0.0);
+  EXPECT_TRUE(world.Logged("CurrencySystem: xml/vast: the amount of Coin 2e+15 is outside -1e15 to 1e15"));
+  EXPECT_FALSE(XMLSerializer::Exists(kSavePath)) << "nothing is saved from refused defaults";
 }
 
 TEST(CurrencySystem, WithoutAStoreNothingIsSaved) {

@@ -92,4 +92,33 @@ TEST(AppConfigTest, TheShippedConfigurationKeepsAppLovinAndIronSourceForAndroid)
   EXPECT_TRUE(world.Logged("appConfig/missing: the configuration is missing"));
 }
 
+TEST(AppConfigTest, NumbersOutOfTheirRangesKeepTheirDefaultAndSayTheRange) {
+  World world;
+  const struct {
+    const char* json;
+    const char* error;
+  } cases[] = {
+      {R"({"versionCode": -1})", "cfg: versionCode must be a whole number from 0 to 2100000000, not -1"},
+      {R"({"adMediationProfile": {"adNetworkProfiles": [{"weight": 1000}]}})",
+       "cfg: adMediationProfile.adNetworkProfiles[0].weight must be a whole number from 0 to 999, not 1000"},
+      {R"({"adMediationProfile": {"autoShowInterstitialInterval": 9999999999}})",
+       "cfg: adMediationProfile.autoShowInterstitialInterval must be a whole number from -1 to 86400, not 9999999999"},
+      {R"({"adMediationProfile": {"refreshBannerInterval": -2}})",
+       "cfg: adMediationProfile.refreshBannerInterval must be a whole number from -1 to 86400, not -2"},
+  };
+  const AppConfig defaults;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    world.ClearLogs();
+    const std::optional<AppConfig> config = AppConfig::FromJson(c.json, "cfg");
+    ASSERT_TRUE(config.has_value());
+    EXPECT_EQ(config->versionCode, defaults.versionCode);
+    EXPECT_EQ(config->adMediationProfile.autoShowInterstitialInterval,
+              defaults.adMediationProfile.autoShowInterstitialInterval);
+    EXPECT_EQ(config->adMediationProfile.refreshBannerInterval, defaults.adMediationProfile.refreshBannerInterval);
+    for (const AdNetworkProfile& network : config->adMediationProfile.adNetworkProfiles) EXPECT_EQ(network.weight, 1);
+    EXPECT_TRUE(world.Logged(std::string(c.error) + "; the default is kept"));
+  }
+}
+
 }  // namespace

@@ -40,10 +40,18 @@ TEST(Atlas, ReadsItsSpriteTableAndRefusesABadOneWhole) {
   ASSERT_NE(atlas->GetSprite("panel"), nullptr);
   EXPECT_TRUE(atlas->GetSprite("panel")->HasBorder());
   const char* bad[] = {"not json", R"({"frames": {}})", R"({"sprites": {"x": {"x": 0, "y": 0, "w": 0, "h": 4}}})",
-                       R"({"sprites": {"x": {"x": 0, "y": 0, "w": 4, "h": 4, "border": {"left": 1}}}})"};
+                       R"({"sprites": {"x": {"x": 0, "y": 0, "w": 4, "h": 4, "border": {"left": 1}}}})",
+                       // Past any texture: x + w would have overflowed.
+                       R"({"sprites": {"x": {"x": 2147483647, "y": 0, "w": 4, "h": 4}}})",
+                       R"({"sprites": {"x": {"x": 0, "y": 0, "w": 16385, "h": 4}}})",
+                       R"({"sprites": {"x": {"x": 0, "y": 0, "w": 4, "h": 4,
+                           "border": {"left": -1, "bottom": 0, "right": 0, "top": 0}}}})"};
   for (const char* table : bad) EXPECT_FALSE(atlas->LoadSpriteTable(table, "test")) << table;
-  EXPECT_EQ(world.Logs().CountContaining("the sprites are kept as they were"), 4u);
+  EXPECT_EQ(world.Logs().CountContaining("the sprites are kept as they were"), 7u);
+  EXPECT_EQ(world.Logs().CountContaining("each up to 16384"), 3u);
   EXPECT_EQ(atlas->SpriteCount(), 2u);
+  EXPECT_TRUE(atlas->LoadSpriteTable(R"({"sprites": {"x": {"x": 16000, "y": 0, "w": 16384, "h": 4}}})", "edge"));
+  EXPECT_EQ(atlas->SpriteCount(), 1u) << "a good table at the bounds replaces the sprites";
 }
 
 TEST(Sprite, HasItsSpritesNaturalSizeAndAMissingNameWarnsOncePerName) {
