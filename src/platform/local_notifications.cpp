@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <ctime>
 #include <fstream>
+#include <limits>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
@@ -38,6 +40,30 @@ engine::Clock::TimePoint FromSeconds(std::int64_t s) {
       std::chrono::duration_cast<engine::Clock::TimePoint::duration>(std::chrono::seconds(s)));
 }
 
+// The file's numbers are any 64-bit integers, signed or not; only those the lists can hold are
+// read: fire times within the device clock's range, ids that leave an id after them.
+constexpr std::int64_t kMaxFireSeconds =
+    std::chrono::duration_cast<std::chrono::seconds>(engine::Clock::TimePoint::duration::max()).count();
+constexpr std::int64_t kMaxId = std::numeric_limits<int>::max() - 1;
+
+std::optional<std::int64_t> IntegerIn(const Json& j, std::int64_t least, std::int64_t most) {
+  if (j.is_number_unsigned()) {
+    const std::uint64_t value = j.get<std::uint64_t>();
+    if (value > static_cast<std::uint64_t>(most)) return std::nullopt;
+    return static_cast<std::int64_t>(value);
+  }
+  if (!j.is_number_integer()) return std::nullopt;
+  const std::int64_t value = j.get<std::int64_t>();
+  if (value < least || value > most) return std::nullopt;
+  return value;
+}
+
+std::optional<int> IdIn(const Json& j) {
+  const std::optional<std::int64_t> id = IntegerIn(j, std::numeric_limits<int>::min(), kMaxId);
+  if (!id) return std::nullopt;
+  return static_cast<int>(*id);
+}
+
 Json ToJson(const LocalNotification& n) {
   return Json{{"id", n.id},
               {"title", n.title},
@@ -51,12 +77,15 @@ Json ToJson(const LocalNotification& n) {
 
 std::optional<LocalNotification> FromJson(const Json& j) {
   if (!j.is_object()) return std::nullopt;
-  const auto id = j.find("id");
-  const auto fire = j.find("fireTime");
-  if (id == j.end() || !id->is_number_integer() || fire == j.end() || !fire->is_number_integer()) return std::nullopt;
+  const auto idAt = j.find("id");
+  const auto fireAt = j.find("fireTime");
+  if (idAt == j.end() || fireAt == j.end()) return std::nullopt;
+  const std::optional<int> id = IdIn(*idAt);
+  const std::optional<std::int64_t> fire = IntegerIn(*fireAt, -kMaxFireSeconds, kMaxFireSeconds);
+  if (!id || !fire) return std::nullopt;
   LocalNotification n;
-  n.id = id->get<int>();
-  n.fireTime = FromSeconds(fire->get<std::int64_t>());
+  n.id = *id;
+  n.fireTime = FromSeconds(*fire);
   auto text = [&j](const char* key, std::string& out) {
     const auto it = j.find(key);
     if (it == j.end()) return true;
@@ -128,8 +157,9 @@ void LocalNotifications::Load() {
   if (ok) {
     ok = ReadList(doc, "scheduled", scheduled) && ReadList(doc, "displayed", displayed);
     if (const auto it = doc.find("nextId"); ok && it != doc.end()) {
-      ok = it->is_number_integer();
-      if (ok) nextId = std::max(1, it->get<int>());
+      const std::optional<int> read = IdIn(*it);
+      ok = read.has_value();
+      if (ok) nextId = std::max(1, *read);
     }
     if (const auto it = doc.find("opening"); ok && it != doc.end() && !it->is_null()) {
       opening = FromJson(*it);

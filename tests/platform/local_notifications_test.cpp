@@ -107,8 +107,15 @@ TEST(LocalNotificationsTest, CancelRemoveAndOpenFromANotification) {
 
 TEST(LocalNotificationsTest, AnUnreadableFileIsMovedAsideNotLost) {
   TempFolder folder;
-  const std::string cases[] = {"{ not json", R"({"scheduled": [{"id": "one", "fireTime": 5}]})",
-                               R"({"displayed": {"id": 1}})"};
+  const std::string cases[] = {
+      "{ not json", R"({"scheduled": [{"id": "one", "fireTime": 5}]})", R"({"displayed": {"id": 1}})",
+      // Numbers beyond what the lists can hold: a time past the clock's range, an id that leaves
+      // no id after it, an id or a counter beyond an int.
+      R"({"scheduled": [{"id": 1, "fireTime": 9223372036854775807}]})",
+      R"({"displayed": [{"id": 1, "fireTime": -9300000000000}]})",
+      R"({"scheduled": [{"id": 2147483647, "fireTime": 5}]})", R"({"scheduled": [{"id": 4294967297, "fireTime": 5}]})",
+      R"({"opening": {"id": 18446744073709551615, "fireTime": 5}})", R"({"nextId": 2147483647})",
+      R"({"nextId": 4294967296})"};
   for (const std::string& bad : cases) {
     std::filesystem::remove_all(folder.Path());
     std::filesystem::create_directories(folder.Path());
