@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -118,6 +120,31 @@ TEST_F(StagesGeneratorTest, BossHitPointsGrowBySixtyAStageWithinTheirRange) {
     ASSERT_EQ(stages.size(), 15u);
     EXPECT_EQ(stages[static_cast<std::size_t>(c.stage)].bossWaveSet.pointsToComplete, c.points)
         << c.minHP << ".." << c.maxHP << " stage " << c.stage;
+  }
+}
+
+TEST_F(StagesGeneratorTest, StageNumbersNearTheEndsOfAnIntKeepBossHitPointsInRangeAndPitchesFinite) {
+  struct Case {
+    int start;
+    float points;
+  };
+  // Sixty a stage passes an int's range long before the stage number does.
+  const Case cases[] = {{2'000'000'000, 900.0f},
+                        {std::numeric_limits<int>::max() - 1, 900.0f},
+                        {std::numeric_limits<int>::min(), 300.0f},
+                        {-40'000'000, 300.0f}};
+  for (const Case& c : cases) {
+    // The bosses take their pitches from a blueprint at the very end of the range, the second one
+    // from one stage past it.
+    generator.stagesBlueprint = {{c.start, c.start + 1, {K::normal}},
+                                 {std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), {K::normal}}};
+    const std::vector<Stage> stages = generator.generateStages();
+    ASSERT_EQ(stages.size(), 2u) << c.start;
+    for (const Stage& stage : stages) {
+      EXPECT_EQ(stage.bossWaveSet.pointsToComplete, c.points) << c.start;
+      ASSERT_FALSE(stage.bossWaveSet.waves.empty());
+      EXPECT_TRUE(std::isfinite(valueOf(stage.bossWaveSet.waves[0], "speed_y_min"))) << c.start;
+    }
   }
 }
 
