@@ -1,18 +1,48 @@
-// The stage generator's settings (game/stagesGenerator): settings it accepts break no rule.
+// The stage generator's settings (game/stagesGenerator): settings it accepts break no rule, and
+// the generator turns them into stages without a fault (checked for up to kMaxStages stages, so
+// that one input stays quick; how many stages settings may ask for is the settings' own rule).
 
+#include "engine/scene_object.h"
+#include "engine/testing/world.h"
 #include "fuzz_support.h"
 #include "game/game_data_loader.h"
 #include "game/stages_generator.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr long long kMaxStages = 2000;
+
+StagesGenerator& Generator() {
+  static engine::testing::World world;
+  static StagesGenerator* generator = engine::CreateObject("StagesGenerator")->AddComponent<StagesGenerator>();
+  return *generator;
+}
+
+}  // namespace
 
 SLUGGER_FUZZ_QUIET_INIT
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::optional<StagesGeneratorSettings> settings = readStagesGeneratorSettings(fuzz::Text(data, size), "fuzz");
+  std::optional<StagesGeneratorSettings> settings = readStagesGeneratorSettings(fuzz::Text(data, size), "fuzz");
   if (!settings) return 0;
   fuzz::Check(!settings->brokenRule().has_value(), "accepted settings break no rule");
+
+  long long stages = 0;
+  const auto& blueprints = settings->stagesBlueprint;
+  for (std::size_t i = 0; i + static_cast<std::size_t>(settings->bossPowerOffset) < blueprints.size(); i++) {
+    stages += std::max(0LL, static_cast<long long>(blueprints[i].endStage) - blueprints[i].startStage + 1);
+  }
+  if (stages > kMaxStages) return 0;
+  StagesGenerator& generator = Generator();
+  static_cast<StagesGeneratorSettings&>(generator) = std::move(*settings);
+  const std::vector<Stage> made = generator.generateStages();
+  fuzz::Check(static_cast<long long>(made.size()) == stages, "every configured stage is generated");
   return 0;
 }
