@@ -44,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.dataPath = folder.Path();
     return options;
   }());
+  world.ClearLogs();
   for (const fs::directory_entry& entry : fs::directory_iterator(folder.Path())) fs::remove_all(entry.path());
   const fs::path file = folder / "device_id";
   {

@@ -41,7 +41,8 @@ SLUGGER_FUZZ_QUIET_INIT
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  TheWorld();
+  // The world keeps every log line; one run would otherwise fill the memory with them.
+  TheWorld().ClearLogs();
   platform::SaveConfig config;
   config.encrypt = (data[0] & 1) != 0;
   config.password = "fuzz password";

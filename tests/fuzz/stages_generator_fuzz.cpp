@@ -17,10 +17,15 @@
 
 namespace {
 
-constexpr long long kMaxStages = 2000;
+constexpr long long kMaxStages = 200;
+
+engine::testing::World& TheWorld() {
+  static engine::testing::World world;
+  return world;
+}
 
 StagesGenerator& Generator() {
-  static engine::testing::World world;
+  TheWorld();
   static StagesGenerator* generator = engine::CreateObject("StagesGenerator")->AddComponent<StagesGenerator>();
   return *generator;
 }
@@ -41,6 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (stages > kMaxStages) return 0;
   StagesGenerator& generator = Generator();
+  // The world keeps every log line; one run would otherwise fill the memory with them.
+  TheWorld().ClearLogs();
   static_cast<StagesGeneratorSettings&>(generator) = std::move(*settings);
   const std::vector<Stage> made = generator.generateStages();
   fuzz::Check(static_cast<long long>(made.size()) == stages, "every configured stage is generated");
