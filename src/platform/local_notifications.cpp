@@ -41,7 +41,8 @@ engine::Clock::TimePoint FromSeconds(std::int64_t s) {
 }
 
 // The file's numbers are any 64-bit integers, signed or not; only those the lists can hold are
-// read: fire times within the device clock's range, ids that leave an id after them.
+// read: fire times within the device clock's range, ids that leave an id after them, and a
+// counter up to one past the largest id (as written after such an id).
 constexpr std::int64_t kMaxFireSeconds =
     std::chrono::duration_cast<std::chrono::seconds>(engine::Clock::TimePoint::duration::max()).count();
 constexpr std::int64_t kMaxId = std::numeric_limits<int>::max() - 1;
@@ -58,10 +59,10 @@ std::optional<std::int64_t> IntegerIn(const Json& j, std::int64_t least, std::in
   return value;
 }
 
-std::optional<int> IdIn(const Json& j) {
-  const std::optional<std::int64_t> id = IntegerIn(j, std::numeric_limits<int>::min(), kMaxId);
-  if (!id) return std::nullopt;
-  return static_cast<int>(*id);
+std::optional<int> IntIn(const Json& j, std::int64_t most) {
+  const std::optional<std::int64_t> value = IntegerIn(j, std::numeric_limits<int>::min(), most);
+  if (!value) return std::nullopt;
+  return static_cast<int>(*value);
 }
 
 Json ToJson(const LocalNotification& n) {
@@ -80,7 +81,7 @@ std::optional<LocalNotification> FromJson(const Json& j) {
   const auto idAt = j.find("id");
   const auto fireAt = j.find("fireTime");
   if (idAt == j.end() || fireAt == j.end()) return std::nullopt;
-  const std::optional<int> id = IdIn(*idAt);
+  const std::optional<int> id = IntIn(*idAt, kMaxId);
   const std::optional<std::int64_t> fire = IntegerIn(*fireAt, -kMaxFireSeconds, kMaxFireSeconds);
   if (!id || !fire) return std::nullopt;
   LocalNotification n;
@@ -157,7 +158,7 @@ void LocalNotifications::Load() {
   if (ok) {
     ok = ReadList(doc, "scheduled", scheduled) && ReadList(doc, "displayed", displayed);
     if (const auto it = doc.find("nextId"); ok && it != doc.end()) {
-      const std::optional<int> read = IdIn(*it);
+      const std::optional<int> read = IntIn(*it, kMaxId + 1);
       ok = read.has_value();
       if (ok) nextId = std::max(1, *read);
     }

@@ -114,7 +114,7 @@ TEST(LocalNotificationsTest, AnUnreadableFileIsMovedAsideNotLost) {
       R"({"scheduled": [{"id": 1, "fireTime": 9223372036854775807}]})",
       R"({"displayed": [{"id": 1, "fireTime": -9300000000000}]})",
       R"({"scheduled": [{"id": 2147483647, "fireTime": 5}]})", R"({"scheduled": [{"id": 4294967297, "fireTime": 5}]})",
-      R"({"opening": {"id": 18446744073709551615, "fireTime": 5}})", R"({"nextId": 2147483647})",
+      R"({"opening": {"id": 18446744073709551615, "fireTime": 5}})", R"({"nextId": 2147483648})",
       R"({"nextId": 4294967296})"};
   for (const std::string& bad : cases) {
     std::filesystem::remove_all(folder.Path());
@@ -136,6 +136,18 @@ TEST(LocalNotificationsTest, AnUnreadableFileIsMovedAsideNotLost) {
     EXPECT_EQ(asideCount, 1) << bad;
     LocalNotifications::Schedule(Reminder("fresh"), 5s);
     EXPECT_TRUE(std::filesystem::exists(folder / "notifications.json"));
+  }
+}
+
+TEST(LocalNotificationsTest, AFileWhoseLastIdIsTheLargestReadsBackAfterItIsWritten) {
+  TempFolder folder;
+  // Due at start: the first run fires it and writes the file, with the counter one past the id.
+  std::ofstream(folder / "notifications.json") << R"({"scheduled": [{"id": 2147483646, "fireTime": 5}]})";
+  for (int run = 0; run < 2; run++) {
+    World world(At(folder));
+    ASSERT_EQ(LocalNotifications::Displayed().size(), 1u) << "run " << run;
+    EXPECT_EQ(LocalNotifications::Displayed()[0].id, 2147483646) << "run " << run;
+    EXPECT_FALSE(world.Logs().CountContaining("is unreadable")) << "run " << run;
   }
 }
 
