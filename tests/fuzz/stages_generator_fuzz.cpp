@@ -1,6 +1,7 @@
 // The stage generator's settings (game/stagesGenerator): settings it accepts break no rule, and
-// the generator turns them into stages without a fault (checked for up to kMaxStages stages, so
-// that one input stays quick; how many stages settings may ask for is the settings' own rule).
+// the generator turns them into stages without a fault (checked for up to kMaxStages stages and
+// kMaxWaves pitches, so that one input stays quick; how many the settings may ask for is their
+// own rule).
 
 #include "engine/scene_object.h"
 #include "engine/testing/world.h"
@@ -18,6 +19,7 @@
 namespace {
 
 constexpr long long kMaxStages = 200;
+constexpr long long kMaxWaves = 4000;
 
 engine::testing::World& TheWorld() {
   static engine::testing::World world;
@@ -40,11 +42,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Check(!settings->brokenRule().has_value(), "accepted settings break no rule");
 
   long long stages = 0;
+  long long waves = 0;
   const auto& blueprints = settings->stagesBlueprint;
-  for (std::size_t i = 0; i + static_cast<std::size_t>(settings->bossPowerOffset) < blueprints.size(); i++) {
-    stages += std::max(0LL, static_cast<long long>(blueprints[i].endStage) - blueprints[i].startStage + 1);
+  const auto offset = static_cast<std::size_t>(settings->bossPowerOffset);
+  for (std::size_t i = 0; i + offset < blueprints.size(); i++) {
+    const long long span = std::max(0LL, static_cast<long long>(blueprints[i].endStage) - blueprints[i].startStage + 1);
+    stages += span;
+    waves += span * static_cast<long long>(blueprints[i].combinedBallDynamics.size() +
+                                           blueprints[i + offset].combinedBallDynamics.size());
   }
-  if (stages > kMaxStages) return 0;
+  if (stages > kMaxStages || waves > kMaxWaves) return 0;
   StagesGenerator& generator = Generator();
   // The world keeps every log line; one run would otherwise fill the memory with them.
   TheWorld().ClearLogs();
