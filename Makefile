@@ -5,12 +5,15 @@ CXX_FLAG     := $(if $(filter default,$(origin CXX)),,-DCMAKE_CXX_COMPILER=$(CXX
 BUILD_DIR    ?= build$(COMPILER_TAG)
 SAN_DIR      ?= build-sanitize$(COMPILER_TAG)
 TSAN_DIR     ?= build-tsan$(COMPILER_TAG)
+FUZZ_DIR     ?= build-fuzz
+FUZZ_CXX     ?= clang++
+SECONDS      ?= 60
 BUILD_TYPE   ?= RelWithDebInfo
 WERROR       ?= OFF
 JOBS         ?= $(shell nproc)
 PLAY_ARGS    ?=
 
-.PHONY: all setup configure build test play bench sanitize tsan tidy format format-check check-all clean
+.PHONY: all setup configure build test play bench sanitize tsan fuzz tidy format format-check check-all clean
 
 all: build
 
@@ -47,6 +50,14 @@ tsan: setup
 	@TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 	  ctest --test-dir $(TSAN_DIR) --output-on-failure -j $(JOBS) -L '^($(subst $() ,|,$(TSAN_FOLDERS)))$$'
 
+# The libFuzzer targets of tests/fuzz, one per parser of outside text, built with clang and the
+# address and undefined-behaviour sanitizers: each runs once over its checked-in corpus, then
+# fuzzes for SECONDS seconds on a copy of it; a crash or a broken round trip fails.
+fuzz: setup
+	@cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DSLUGGER_FUZZ=ON -DSLUGGER_WERROR=$(WERROR) >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS)
+	@scripts/fuzz $(FUZZ_DIR) $(SECONDS)
+
 # clang-tidy over src/ with the checks in .clang-tidy; lists each finding once.
 tidy: configure
 	@scripts/tidy $(BUILD_DIR) $(JOBS)
@@ -66,8 +77,9 @@ check-all:
 	@$(MAKE) --no-print-directory format-check
 	@$(MAKE) --no-print-directory test WERROR=ON
 	@$(MAKE) --no-print-directory sanitize WERROR=ON
+	@$(MAKE) --no-print-directory fuzz SECONDS=20 WERROR=ON
 	@$(MAKE) --no-print-directory tsan WERROR=ON
 	@$(MAKE) --no-print-directory test CXX=clang++ WERROR=ON
 
 clean:
-	@rm -rf $(BUILD_DIR) $(SAN_DIR) $(TSAN_DIR)
+	@rm -rf $(BUILD_DIR) $(SAN_DIR) $(TSAN_DIR) $(FUZZ_DIR)

@@ -121,7 +121,9 @@ std::vector<Stage> StagesGenerator::generateStages() const {
 
       stage.bossWaveSet.startWave = numSubStagesPerStage;
       stage.bossWaveSet.endWave = numSubStagesPerStage;
-      stage.bossWaveSet.pointsToComplete = static_cast<float>(std::clamp(minBossHP + 60 * s, minBossHP, maxBossHP));
+      // In 64 bits: sixty a stage leaves an int's range long before a stage number does.
+      stage.bossWaveSet.pointsToComplete = static_cast<float>(std::clamp<long long>(
+          minBossHP + 60LL * s, static_cast<long long>(minBossHP), static_cast<long long>(maxBossHP)));
       stage.bossWaveSet.waves = genWavesForStage(bossBp, k);
 
       stage.waveSet.startWave = 0;
@@ -147,7 +149,8 @@ Character StagesGenerator::getBossCharacter(int stageNum) const {
 
 std::vector<Wave> StagesGenerator::genWavesForStage(const StagesBlueprint& sBlueprint, int sBlueprintIndex) const {
   std::vector<Wave> waves;
-  const auto p = static_cast<float>(sBlueprint.startStage + sBlueprintIndex);
+  // A boss's position can lie one blueprint's length past the last int.
+  const auto p = static_cast<float>(static_cast<long long>(sBlueprint.startStage) + sBlueprintIndex);
   const auto last = static_cast<float>(lastStage());
   for (CombinedBallDynamics kind : sBlueprint.combinedBallDynamics) {
     const auto templates = templatesOf(kind);
