@@ -493,6 +493,17 @@ void SimActivity::OnDisable() {
   inputToken_ = {};
   drawToken_ = {};
   holdingPointer_ = false;
+  ClaimBack(false);
+}
+
+void SimActivity::ClaimBack(bool modal) {
+  if (modal && !escapeBefore_) {
+    escapeBefore_ = engine::Application::EscapeHandledByGame();
+    engine::Application::SetEscapeHandledByGame(true);
+  } else if (!modal && escapeBefore_) {
+    engine::Application::SetEscapeHandledByGame(*escapeBefore_);
+    escapeBefore_.reset();
+  }
 }
 
 void SimActivity::OnDestroy() {
@@ -525,6 +536,7 @@ void SimActivity::TakeInput() {
   // Keys too: the space bar swings, Escape asks to quit, and the game is under a dialog.
   if (modal) std::fill(std::begin(input.keyPressed), std::end(input.keyPressed), false);
   Publish(reports);
+  ClaimBack(Modal());
 }
 
 void SimActivity::Publish(const std::vector<Report>& reports) {
@@ -538,11 +550,14 @@ void SimActivity::Publish(const std::vector<Report>& reports) {
 
 void SimActivity::Update() {
   std::vector<std::string> clipboard;
+  bool modal = false;
   {
     std::lock_guard lock(core_->mutex);
     core_->overlay.Update(engine::Time::RealtimeSinceStartup());
     clipboard.swap(core_->pendingClipboard);
+    modal = core_->overlay.Modal();
   }
+  ClaimBack(modal);
   core_->connected = !SimAdNetworks::Get().Offline();
   for (const std::string& text : clipboard) engine::Clipboard::SetText(text);
 }

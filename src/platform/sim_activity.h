@@ -82,6 +82,8 @@ class SimActivity : public engine::Component {
 
  private:
   void TakeInput();
+  // While a dialog is up, Escape is its Back key: the window must not quit on it.
+  void ClaimBack(bool modal);
   void Publish(const std::vector<Report>& reports);
 
   std::shared_ptr<Core> core_;
@@ -91,6 +93,7 @@ class SimActivity : public engine::Component {
   engine::Event<const Report&> reports_;
   // A press taken by a dialog takes its release too, even when the dialog closed on the press.
   bool holdingPointer_ = false;
+  std::optional<bool> escapeBefore_;
 };
 
 }  // namespace platform

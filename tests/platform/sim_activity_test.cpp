@@ -216,6 +216,7 @@ TEST_F(SimActivityTest, DialogsWaitTheirTurnBackClosesOneAndAButtonlessOneCloses
   ASSERT_TRUE(dialog.ShowNativeDialog("second").Ok());
   world.Step();
   EXPECT_EQ(activity->Dialog()->message, "first");
+  EXPECT_TRUE(engine::Application::EscapeHandledByGame()) << "the window must not quit on the dialog's Back";
   world.PressKey(engine::Key::Escape);
   world.Step();
   EXPECT_EQ(game->escapes, 0) << "Back is the dialog's, not the game's quit question";
@@ -228,6 +229,8 @@ TEST_F(SimActivityTest, DialogsWaitTheirTurnBackClosesOneAndAButtonlessOneCloses
   TapCanvas({{0, half.y - 20}, {0, half.y - 20}});
   EXPECT_FALSE(activity->Dialog().has_value());
   EXPECT_TRUE(reports.empty());
+  world.Step();
+  EXPECT_FALSE(engine::Application::EscapeHandledByGame()) << "given back as it was";
 }
 
 TEST_F(SimActivityTest, ADialogButtonWithoutALabelIsAJavaErrorAndShowsNothing) {
