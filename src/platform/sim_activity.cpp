@@ -56,7 +56,11 @@ engine::Ref<SimActivity>& Current() {
   return current;
 }
 
-std::string Quoted(const std::vector<std::string>& array) { return Json(array).dump(); }
+// Texts come from the game and may hold bytes that are not UTF-8: they are written replaced,
+// never thrown over.
+std::string Dump(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+std::string Quoted(const std::vector<std::string>& array) { return Dump(Json(array)); }
 
 std::string Iso8601(engine::Clock::TimePoint at) {
   const std::time_t seconds =
@@ -134,7 +138,7 @@ struct SimActivity::Core {
   // One line appended to the shares file, whole, or an exception saying why not.
   void Record(const std::string& method, Json record) {
     record["time"] = Iso8601(engine::Clock::Now());
-    const std::string line = record.dump() + "\n";
+    const std::string line = Dump(record) + "\n";
     const fs::path file = dataDir / kSharesFileName;
     std::lock_guard lock(fileMutex);
     std::error_code ec;
@@ -381,7 +385,7 @@ JavaObjectPtr PackageService(const CorePtr& core) {
     for (const InstalledPackage& p : core->profile.packages) {
       if (getSysPackages || !p.system) list.push_back(PackageJson(p));
     }
-    return list.dump();
+    return Dump(list);
   });
   service->Method("removeAppIcon", [core] {
     engine::Log::Info(std::string(kLog) + "the app icon is removed from the launcher");
@@ -402,10 +406,10 @@ JavaObjectPtr PackageService(const CorePtr& core) {
   service->Method("getPackageInfo", [core](const std::string& package, int /*flags*/) {
     std::lock_guard lock(core->mutex);
     const InstalledPackage* p = core->profile.FindPackage(package);
-    if (p == nullptr) return Json{{"error", "package " + package + " is not installed"}}.dump();
+    if (p == nullptr) return Dump(Json{{"error", "package " + package + " is not installed"}});
     Json info = PackageJson(*p);
     info.erase("system");
-    return info.dump();
+    return Dump(info);
   });
   service->Method("addPermission", [core](const std::vector<int>& codes, bool /*async*/) {
     std::vector<std::string> names;

@@ -233,6 +233,23 @@ TEST_F(SimActivityTest, DialogsWaitTheirTurnBackClosesOneAndAButtonlessOneCloses
   EXPECT_FALSE(engine::Application::EscapeHandledByGame()) << "given back as it was";
 }
 
+TEST_F(SimActivityTest, TextsThatAreNotUtf8AreRecordedAndReportedReplacedNotThrownOver) {
+  const std::string bad = "caf\xe9";
+  ASSERT_TRUE(ShareHelper().ShareText(bad, "s", "t").Ok());
+  const std::vector<json> lines = SharesRecorded(activity->SharesFile());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["body"], "caf\xef\xbf\xbd");
+  const json info = json::parse(PackageManagerHelper::GetInstance()->GetPackageInfo(bad).Value());
+  EXPECT_TRUE(info.contains("error"));
+
+  ASSERT_TRUE(DialogHelper().ShowNativeDialog("?", {bad, "x"}).Ok());
+  world.Step();
+  TapCanvas(ActivityOverlay::DialogButton(0, 1));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].array, (Strings{bad, "x"})) << "the game gets its own bytes back";
+  EXPECT_TRUE(world.Logged("Activity - dialog button [\"caf\xef\xbf\xbd\",\"x\"]"));
+}
+
 TEST_F(SimActivityTest, ADialogButtonWithoutALabelIsAJavaErrorAndShowsNothing) {
   const Result<void> shown = DialogHelper().ShowNativeDialog("hm", {"OK", "dismiss"}, {"", "x"});
   ASSERT_FALSE(shown.Ok());
