@@ -197,12 +197,13 @@ void ActivityOverlay::Draw(engine::DrawList& list, double now) const {
                         std::to_string(percent) + "%",
                     {0.0f, card.min.y + 75.0f}, 42.0f, kNavy));
     } else {
-      // Twelve dots round a ring, the brightest one going round once a second.
+      // Twelve dots round a ring, the brightest one going round clockwise once a second with a
+      // fading tail behind it.
       const glm::vec2 centre{0.0f, card.min.y + 120.0f};
-      const double turn = now - std::floor(now);
+      const int head = static_cast<int>(std::floor((now - std::floor(now)) * 12.0)) % 12;
       for (int i = 0; i < 12; i++) {
-        const double angle = std::numbers::pi * 2.0 * (i / 12.0 - turn);
-        const float behind = static_cast<float>(std::fmod(12.0 + i - turn * 12.0, 12.0)) / 12.0f;
+        const double angle = std::numbers::pi * (0.5 - i / 6.0);
+        const float behind = static_cast<float>((head - i + 12) % 12) / 12.0f;
         const glm::vec2 at = centre + glm::vec2(std::cos(angle), std::sin(angle)) * 60.0f;
         engine::Color dot = kSky;
         dot.a = 0.25f + 0.75f * (1.0f - behind);

@@ -524,6 +524,34 @@ TEST_F(SimActivityTest, WhenTheActivityGoesTheBridgeHasNone) {
   EXPECT_FALSE(shown.Ok());
 }
 
+TEST(ActivityOverlayTest, TheSpinnersBrightestDotGoesRoundClockwise) {
+  World world;
+  ActivityOverlay overlay;
+  overlay.ShowProgress({"Loading", "", false, false, {}, 0, 0, false});
+  const auto brightest = [&overlay](double now) {
+    engine::DrawList list;
+    overlay.Draw(list, now);
+    glm::vec2 at{0.0f};
+    float best = -1.0f;
+    for (const auto& c : list.Order()) {
+      if (c.kind != engine::DrawList::Command::Kind::Quad) continue;
+      const engine::DrawQuad& q = list.Quad(c.index);
+      const float width = q.corners[1].x - q.corners[0].x;
+      if (width > 30.0f || q.color.a <= best) continue;  // the dots only
+      best = q.color.a;
+      at = (q.corners[0] + q.corners[2]) * 0.5f;
+    }
+    return at;
+  };
+  const glm::vec2 top = brightest(0.0);
+  const glm::vec2 right = brightest(0.25);
+  const glm::vec2 bottom = brightest(10.5);
+  EXPECT_NEAR(top.x, 0.0f, 1.0f);
+  EXPECT_GT(right.x, top.x + 50.0f);
+  EXPECT_NEAR(right.y, bottom.y + 60.0f, 1.0f);
+  EXPECT_LT(bottom.y, top.y - 100.0f);
+}
+
 // ---- The device profile ----
 
 TEST(DeviceProfileTest, TheShippedProfileParsesAndListsThisApp) {
