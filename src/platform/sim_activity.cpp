@@ -188,7 +188,7 @@ struct SimActivity::Core {
     const fs::path root = fs::canonical(dataDir, ec);
     if (ec) throw JavaException("shareImage: the data folder " + dataDir.string() + " cannot be read");
     // Links resolved, so neither ".." nor a link can lead out unseen.
-    const fs::path real = fs::canonical(path, ec);
+    fs::path real = fs::canonical(path, ec);
     if (ec) throw JavaException(what + " does not exist");
     const auto [r, f] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
     if (r != root.end()) throw JavaException(what + " is outside the data folder " + root.string());
@@ -473,7 +473,10 @@ void SimActivity::OnCreate() {
       {"getPManager", PackageService(core_)},
       {"getResources", ResourcesObject(core_)},
   };
-  for (const auto& [getter, service] : services) activity_->Method(getter, [service] { return service; });
+  for (const auto& entry : services) {
+    JavaObjectPtr service = entry.second;
+    activity_->Method(entry.first, [service] { return service; });
+  }
   engine::android::Bridge::SetCurrentActivity(activity_);
 }
 
