@@ -16,6 +16,7 @@
 #include "engine/sdl/window.h"
 #include "engine/storage.h"
 #include "game/game_controller.h"
+#include "platform/sim_activity.h"
 #include "platform/sim_ad_networks.h"
 #include "scenes/demo_scene.h"
 #include "scenes/game_scene.h"
@@ -42,7 +43,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: slugger [--seconds S | --frames N] [--seed N] [--fast] [--headless] [--size WxH]\n"
     "               [--data-dir DIR] [--resources DIR] [--dev] [--log FILE] [--clock-offset-hours H]\n"
-    "               [--ads-profile FILE] [--bot off|perfect|good|sloppy] [--shop] [--scene NAME]\n"
+    "               [--ads-profile FILE] [--device-profile FILE] [--bot off|perfect|good|sloppy]\n"
+    "               [--shop] [--scene NAME]\n"
     "               [--screenshot FILE [--at SECONDS] [--after TEXT]] [--help]\n"
     "  --seconds S        stop after S seconds, 0 to 604800 (default: until the window closes;\n"
     "                     60 headless)\n"
@@ -57,6 +59,8 @@ constexpr const char* kUsage =
     "  --log FILE         also write the log to FILE\n"
     "  --clock-offset-hours H  move the device clock by H hours, -878400 to 878400\n"
     "  --ads-profile FILE how the simulated ad networks behave (default resources/sim/ads.json)\n"
+    "  --device-profile FILE  the simulated phone: number, country, screen density, installed\n"
+    "                     apps, contacts (default resources/sim/device.json)\n"
     "  --bot SKILL        let the bot play: off, perfect, good or sloppy (default: off in the\n"
     "                     window, perfect headless); good and sloppy bots also draw bats in\n"
     "                     the shop when they can afford one\n"
@@ -83,6 +87,7 @@ struct Options {
   std::filesystem::path logFile;
   std::filesystem::path adsProfile;
   std::filesystem::path resources;
+  std::filesystem::path deviceProfile;
   std::optional<BotSkill> bot;
   bool shop = false;
   std::string scene = "boot";
@@ -186,14 +191,15 @@ int ParseArguments(int argc, char** argv, Options& options) {
       options.shop = true;
     } else if (arg == "--dev") {
       options.dev = true;
-    } else if (arg == "--data-dir" || arg == "--log" || arg == "--ads-profile" || arg == "--resources" ||
-               arg == "--screenshot") {
+    } else if (arg == "--data-dir" || arg == "--log" || arg == "--ads-profile" || arg == "--device-profile" ||
+               arg == "--resources" || arg == "--screenshot") {
       if (!hasValue || value.empty() || value.front() == '-') return badValue("a path");
-      std::filesystem::path& target = arg == "--log"          ? options.logFile
-                                      : arg == "--data-dir"   ? options.dataDir
-                                      : arg == "--resources"  ? options.resources
-                                      : arg == "--screenshot" ? options.screenshot
-                                                              : options.adsProfile;
+      std::filesystem::path& target = arg == "--log"              ? options.logFile
+                                      : arg == "--data-dir"       ? options.dataDir
+                                      : arg == "--resources"      ? options.resources
+                                      : arg == "--screenshot"     ? options.screenshot
+                                      : arg == "--device-profile" ? options.deviceProfile
+                                                                  : options.adsProfile;
       target = std::filesystem::path(std::string(value));
       i++;
     } else if (arg == "--clock-offset-hours") {
@@ -413,6 +419,11 @@ int main(int argc, char** argv) {
   platform::SimAdNetworks& ads = platform::SimAdNetworks::Get();
   if (!options.adsProfile.empty() && !ads.LoadProfileFile(options.adsProfile)) {
     std::fprintf(stderr, "slugger: cannot use the ads profile %s (see the log)\n", options.adsProfile.string().c_str());
+    return 2;
+  }
+  if (!options.deviceProfile.empty() && !platform::SimActivity::Get().LoadProfileFile(options.deviceProfile)) {
+    std::fprintf(stderr, "slugger: cannot use the device profile %s (see the log)\n",
+                 options.deviceProfile.string().c_str());
     return 2;
   }
   // In the window a shown ad is an overlay to close by hand; headless it closes itself.

@@ -140,6 +140,7 @@ void Engine::Frame(double unscaledDelta) {
   time_.realtime += unscaledDelta;
 
   input_.Latch();
+  inputSampled_.Raise();
   frameBegin_.Raise(unscaledDelta);
   RunStarts();
 

@@ -81,6 +81,10 @@ class Engine {
   /// Engine systems (tweens, UI input, audio) hook into the frame here, in the order they added.
   /// Raised after input is sampled and before any OnStart or Update, with the unscaled delta.
   Event<double>& OnFrameBegin() { return frameBegin_; }
+  /// Raised right after input is sampled, before OnFrameBegin: an overlay above the whole game
+  /// (a modal dialog of the device) takes the pointer here, and may clear the frame's presses in
+  /// InputEvents() so that nothing below sees them.
+  Event<>& OnInputSampled() { return inputSampled_; }
   /// Raised after AfterUpdate, before rendering: the UI fills the frame's draw list here.
   Event<>& OnBeforeRender() { return beforeRender_; }
 
@@ -190,6 +194,7 @@ class Engine {
 
   std::function<void()> renderer_;
   Event<double> frameBegin_;
+  Event<> inputSampled_;
   Event<> beforeRender_;
   bool inFrame_ = false;
   bool shuttingDown_ = false;

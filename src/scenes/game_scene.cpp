@@ -18,6 +18,7 @@
 #include "game/game_controller.h"
 #include "game/game_data_loader.h"
 #include "game/stages_generator.h"
+#include "platform/sim_activity.h"
 #include "progression/currency_system.h"
 #include "scenes/game_screens.h"
 #include "scenes/scene_art.h"
@@ -27,6 +28,7 @@
 #include "screens/quit_dialog_controller.h"
 #include "screens/scene_loader.h"
 #include "screens/status_bar_hidden.h"
+#include "services/app_config.h"
 #include "services/notification_controller.h"
 #include "services/platform_settings.h"
 #include "services/slugger_platform.h"
@@ -158,10 +160,23 @@ BatController* BuildBat(engine::SceneObject* root, const std::shared_ptr<ui::Atl
   return controller;
 }
 
+// The Android activity the device helpers reach, telling this build's package and version.
+void StartActivity(const PlatformSettings& settings) {
+  platform::AppFacts facts;
+  facts.packageName = kSluggerBundleID;
+  if (!settings.platformInfo.empty()) facts.versionName = settings.platformInfo.front().version;
+  if (const std::optional<AppConfig> config = AppConfig::Load("appConfig/defaultConfig")) {
+    facts.versionCode = config->versionCode;
+  }
+  platform::SimActivity::Get().SetAppFacts(facts);
+}
+
 void BuildGame(engine::Scene&) {
   Problem().clear();
   engine::CreateObject("atlas loader")->AddComponent<UIAtlasStreamingTextureLoader>();
-  ConfigureSluggerPlatformSettings(*engine::CreateObject("PlatformSettings")->AddComponent<PlatformSettings>());
+  auto* platformSettings = engine::CreateObject("PlatformSettings")->AddComponent<PlatformSettings>();
+  ConfigureSluggerPlatformSettings(*platformSettings);
+  StartActivity(*platformSettings);
   engine::CreateObject("AdMediationController")->AddComponent<AdMediationController>();
   engine::CreateObject("NotificationController")->AddComponent<NotificationController>();
   audio::RegisterAudioTemplates();

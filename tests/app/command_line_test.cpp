@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <string_view>
@@ -418,6 +419,27 @@ TEST(CommandLine, TheConsoleCollapsesARepeatedLogLineAndTheLogFileKeepsThemAll) 
   const std::size_t onConsole = LinesWith(run.err, flood).size();
   EXPECT_LT(onConsole * 20, inLog) << run.err;
   EXPECT_FALSE(LinesWith(run.err, "(repeated ").empty()) << run.err;
+}
+
+TEST(CommandLine, ABadDeviceProfileStopsTheGameNamingTheFileAndTheKey) {
+  engine::testing::TempFolder data;
+  const std::filesystem::path bad = data.Path() / "phone.json";
+  const std::filesystem::path good = data.Path() / "good.json";
+  const std::filesystem::path log = data.Path() / "run.log";
+  std::ofstream(bad) << R"({"densityDpi": "high"})";
+  std::ofstream(good) << R"({"densityDpi": 320})";
+  const Result refused = RunSlugger({"--headless", "--fast", "--seconds", "1", "--data-dir", data.Path().string(),
+                                     "--log", log.string(), "--device-profile", bad.string()});
+  EXPECT_EQ(refused.exitCode, 2);
+  std::ifstream in(log);
+  const std::string logged((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(logged.find("Device profile " + bad.string() + ": densityDpi must be a whole number"), std::string::npos)
+      << logged;
+  EXPECT_EQ(RunSlugger({"--headless", "--fast", "--seconds", "1", "--data-dir", data.Path().string(),
+                        "--device-profile", good.string()})
+                .exitCode,
+            0);
+  EXPECT_EQ(RunSlugger({"--device-profile"}).exitCode, 2);
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include "engine/sdl/backend.h"
 
+#include "engine/clipboard.h"
 #include "engine/image_decoder.h"
 #include "engine/sdl/png.h"
 #include "engine/sdl/text.h"
 #include "engine/text_measure.h"
 
+#include <SDL2/SDL.h>
+
 #include <memory>
+#include <string>
 
 namespace engine::sdl {
 namespace {
@@ -22,11 +26,21 @@ class PngDecoder final : public ImageDecoder {
   std::shared_ptr<Image> Decode(const std::vector<std::uint8_t>& bytes) const override { return DecodePng(bytes); }
 };
 
+class SdlClipboard final : public ClipboardWriter {
+ public:
+  bool SetText(const std::string& text) const override {
+    // Without a video subsystem (headless) there is no desktop clipboard to reach.
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+    return SDL_SetClipboardText(text.c_str()) == 0;
+  }
+};
+
 }  // namespace
 
 void RegisterBackend() {
   SetTextMeasurer(std::make_shared<SdlTextMeasurer>());
   SetImageDecoder(std::make_shared<PngDecoder>());
+  SetClipboardWriter(std::make_shared<SdlClipboard>());
 }
 
 }  // namespace engine::sdl
