@@ -6,6 +6,7 @@ namespace Quorvel::CrossPromotion {
 /// followed by details in a report.
 class InHouseEventCallback {
  public:
+  // NOLINTBEGIN(readability-identifier-naming): each is named as the text it holds
   static constexpr const char* Cpro_init_fail = "Cpro_init_fail";
   static constexpr const char* Cpro_loaded = "Cpro_loaded";
   static constexpr const char* Cpro_error = "Cpro_error";
@@ -25,6 +26,7 @@ class InHouseEventCallback {
   static constexpr const char* bannerads_show = "bannerads_show";
   static constexpr const char* bannerads_click = "bannerads_click";
   static constexpr const char* bannerads_close = "bannerads_close";
+  // NOLINTEND(readability-identifier-naming)
 
   /// A holder made on first use; only the texts above are of any use.
   static InHouseEventCallback& Instance() {
