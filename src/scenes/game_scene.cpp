@@ -5,6 +5,7 @@
 #include "audio/app_audio_controller.h"
 #include "audio/audio_templates.h"
 #include "engine/application.h"
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
@@ -179,6 +180,8 @@ void StartActivity(const PlatformSettings& settings) {
 void StartInHouseAds() {
   using Quorvel::CrossPromotion::InHouseCrossPromotionHelper;
   platform::SimInHouseAds::Get();
+  // The helper stays across scene loads: one loaded before is active already.
+  if (engine::Engine::Get().FindFirst<InHouseCrossPromotionHelper>(true) != nullptr) return;
   auto* helper =
       engine::CreateObject(InHouseCrossPromotionHelper::kObjectName)->AddComponent<InHouseCrossPromotionHelper>();
   for (auto [setting, key] : {std::pair{InHouseCrossPromotionHelper::kAndroidKeySetting, &helper->androidSecretKey},

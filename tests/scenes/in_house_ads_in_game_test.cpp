@@ -74,4 +74,16 @@ TEST(InHouseAdsInGame, TheGameActivatesThePluginAndARewardedPromotionCompletesOn
   EXPECT_EQ(scene.World().Logs().CountContaining("[CrossPromotion: ] active vessa  "), 1u);
 }
 
+TEST(InHouseAdsInGame, LoadingTheGameAgainKeepsTheOneHelperActivatedOnce) {
+  engine::android::Bridge::ClearCalls();
+  GameScene scene;
+  ASSERT_TRUE(scene.Loaded());
+  ASSERT_TRUE(scene.World().RunUntil([] { return platform::SimInHouseAds::Get().Started(); }, 5.0));
+  ASSERT_TRUE(scene.World().LoadScene("game"));
+  scene.Play(3.0);
+  EXPECT_EQ(scene.World().GetEngine().FindAll<InHouseCrossPromotionHelper>(true).size(), 1u);
+  EXPECT_EQ(PluginMethods(), (std::vector<std::string>{"ActiveVessa", "SetAdsId", "InitialAds"}));
+  EXPECT_EQ(scene.World().Logs().CountContaining("SendMessage"), 0u) << "every report found its helper";
+}
+
 }  // namespace
