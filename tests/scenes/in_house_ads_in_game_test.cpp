@@ -2,6 +2,8 @@
 // game starts, and a rewarded promotion closed by a tap on its close button completes once.
 
 #include "engine/android_bridge.h"
+#include "engine/draw_list.h"
+#include "engine/sdl/offscreen_renderer.h"
 #include "engine/settings.h"
 #include "game_scene_rig.h"
 #include "platform/in_house_profile.h"
@@ -10,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +56,24 @@ TEST(InHouseAdsInGame, TheGameActivatesThePluginAndARewardedPromotionCompletesOn
   ASSERT_TRUE(scene.World().RunUntil([] { return GameScene::ShownAd().has_value(); }, 2.0));
   ASSERT_TRUE(GameScene::ShownAd()->promotion.has_value()) << "a promotion of one of the maker's apps";
   EXPECT_NE(GameScene::ShownAd()->promotion->detail, "com.quorvel.slugger") << "never the game itself";
+  // Drawn over the game, as a player sees it, with its close button.
+  engine::DrawList::Frame().Clear();
+  scene.World().Step();
+  const engine::DrawList& frame = engine::DrawList::Frame();
+  std::vector<std::string> texts;
+  for (const auto& c : frame.Order()) {
+    if (c.kind == engine::DrawList::Command::Kind::Text) texts.push_back(frame.Text(c.index).text);
+  }
+  const std::string title = GameScene::ShownAd()->promotion->title;
+  const auto drawn = std::find(texts.begin(), texts.end(), title);
+  ASSERT_NE(drawn, texts.end()) << "the promoted app's name is drawn";
+  EXPECT_GT(drawn - texts.begin(), std::find(texts.begin(), texts.end(), "tap to start") - texts.begin())
+      << "over the title screen";
+  EXPECT_EQ(texts.back(), "X") << "the close button on top";
+  const std::filesystem::path png = std::filesystem::path(::testing::TempDir()) / "slugger-inhouse-promotion.png";
+  ASSERT_TRUE(engine::sdl::RenderToPng(frame, 540, 960, png));
+  EXPECT_GT(std::filesystem::file_size(png), 1000u);
+  engine::DrawList::Frame().Clear();
   ASSERT_TRUE(
       scene.World().RunUntil([] { return GameScene::ShownAd()->watchedToEnd; }, profile.rewarded.showLength + 1.0));
   scene.Play(0.5);

@@ -3,8 +3,10 @@
 // secret key kept out of the log.
 
 #include "engine/android_bridge.h"
+#include "engine/engine.h"
 #include "engine/scene_object.h"
 #include "engine/testing/world.h"
+#include "foundation/do_on_main_thread.h"
 #include "platform/in_house_profile.h"
 #include "platform/sim_activity.h"
 #include "platform/sim_ad_networks.h"
@@ -286,6 +288,20 @@ TEST_F(HelperTest, AVideoThatEndsThenClosesCompletesOnceWithTrue) {
   world->RunFor(3.0);
   EXPECT_EQ(video.got, std::vector<bool>{true});
   EXPECT_FALSE(platform::SimAdNetworks::Get().ShownAd());
+}
+
+// The plug-in completes on its own thread, as the real one does; the reports reach LogEvent on
+// the main thread through the dispatcher.
+TEST_F(HelperTest, ReportsCompletedOnThePluginsThreadReachTheHelperOnTheMainThread) {
+  Quorvel::Utils::DoOnMainThread::Instance()->Initial();
+  platform::SimAdNetworks::Get().SetMainThreadHandOver(
+      [](std::function<void()> task) { Quorvel::Utils::DoOnMainThread::QueueOnMainThread(std::move(task)); });
+  Activate();
+  ASSERT_TRUE(platform::SimInHouseAds::Get().Started());
+  std::vector<bool> onMainThread;
+  helper->ShowRewardVideoAds([&onMainThread](bool) { onMainThread.push_back(engine::Engine::IsMainThread()); });
+  world->RunFor(3.0);
+  EXPECT_EQ(onMainThread, std::vector<bool>{true});
 }
 
 TEST_F(HelperTest, ASecondInitializeActivatesAgainAndAttachesTwiceButCompletesOnce) {
