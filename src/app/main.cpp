@@ -18,6 +18,7 @@
 #include "game/game_controller.h"
 #include "platform/sim_activity.h"
 #include "platform/sim_ad_networks.h"
+#include "platform/sim_in_house_ads.h"
 #include "scenes/demo_scene.h"
 #include "scenes/game_scene.h"
 #include "scenes/ui_demo_scene.h"
@@ -43,7 +44,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: slugger [--seconds S | --frames N] [--seed N] [--fast] [--headless] [--size WxH]\n"
     "               [--data-dir DIR] [--resources DIR] [--dev] [--log FILE] [--clock-offset-hours H]\n"
-    "               [--ads-profile FILE] [--device-profile FILE] [--bot off|perfect|good|sloppy]\n"
+    "               [--ads-profile FILE] [--device-profile FILE] [--inhouse-profile FILE]\n"
+    "               [--bot off|perfect|good|sloppy]\n"
     "               [--shop] [--scene NAME]\n"
     "               [--screenshot FILE [--at SECONDS] [--after TEXT]] [--help]\n"
     "  --seconds S        stop after S seconds, 0 to 604800 (default: until the window closes;\n"
@@ -61,6 +63,8 @@ constexpr const char* kUsage =
     "  --ads-profile FILE how the simulated ad networks behave (default resources/sim/ads.json)\n"
     "  --device-profile FILE  the simulated phone: number, country, screen density, installed\n"
     "                     apps, contacts (default resources/sim/device.json)\n"
+    "  --inhouse-profile FILE  how the maker's own ads plug-in behaves and which apps it\n"
+    "                     promotes (default resources/sim/inhouse.json)\n"
     "  --bot SKILL        let the bot play: off, perfect, good or sloppy (default: off in the\n"
     "                     window, perfect headless); good and sloppy bots also draw bats in\n"
     "                     the shop when they can afford one\n"
@@ -88,6 +92,7 @@ struct Options {
   std::filesystem::path adsProfile;
   std::filesystem::path resources;
   std::filesystem::path deviceProfile;
+  std::filesystem::path inHouseProfile;
   std::optional<BotSkill> bot;
   bool shop = false;
   std::string scene = "boot";
@@ -192,14 +197,15 @@ int ParseArguments(int argc, char** argv, Options& options) {
     } else if (arg == "--dev") {
       options.dev = true;
     } else if (arg == "--data-dir" || arg == "--log" || arg == "--ads-profile" || arg == "--device-profile" ||
-               arg == "--resources" || arg == "--screenshot") {
+               arg == "--inhouse-profile" || arg == "--resources" || arg == "--screenshot") {
       if (!hasValue || value.empty() || value.front() == '-') return badValue("a path");
-      std::filesystem::path& target = arg == "--log"              ? options.logFile
-                                      : arg == "--data-dir"       ? options.dataDir
-                                      : arg == "--resources"      ? options.resources
-                                      : arg == "--screenshot"     ? options.screenshot
-                                      : arg == "--device-profile" ? options.deviceProfile
-                                                                  : options.adsProfile;
+      std::filesystem::path& target = arg == "--log"               ? options.logFile
+                                      : arg == "--data-dir"        ? options.dataDir
+                                      : arg == "--resources"       ? options.resources
+                                      : arg == "--screenshot"      ? options.screenshot
+                                      : arg == "--device-profile"  ? options.deviceProfile
+                                      : arg == "--inhouse-profile" ? options.inHouseProfile
+                                                                   : options.adsProfile;
       target = std::filesystem::path(std::string(value));
       i++;
     } else if (arg == "--clock-offset-hours") {
@@ -424,6 +430,11 @@ int main(int argc, char** argv) {
   if (!options.deviceProfile.empty() && !platform::SimActivity::Get().LoadProfileFile(options.deviceProfile)) {
     std::fprintf(stderr, "slugger: cannot use the device profile %s (see the log)\n",
                  options.deviceProfile.string().c_str());
+    return 2;
+  }
+  if (!options.inHouseProfile.empty() && !platform::SimInHouseAds::Get().LoadProfileFile(options.inHouseProfile)) {
+    std::fprintf(stderr, "slugger: cannot use the in-house ads profile %s (see the log)\n",
+                 options.inHouseProfile.string().c_str());
     return 2;
   }
   // In the window a shown ad is an overlay to close by hand; headless it closes itself.

@@ -51,11 +51,27 @@ void SimAdNetworks::OnEnable() {
     // Headless too, so a screenshot shows the ad a player would be watching.
     overlay_.Draw(engine::DrawList::Frame(), engine::Time::RealtimeSinceStartup());
   });
+  inputToken_ = engine::Engine::Get().OnInputSampled().Add([this] { TakeInput(); });
 }
 
 void SimAdNetworks::OnDisable() {
   engine::Engine::Get().OnBeforeRender().Remove(drawToken_);
   drawToken_ = {};
+  engine::Engine::Get().OnInputSampled().Remove(inputToken_);
+  inputToken_ = {};
+}
+
+void SimAdNetworks::TakeInput() {
+  if (!windowed_) return;
+  engine::InputState& input = engine::Engine::Get().InputEvents();
+  if (!overlay_.Busy() && !holdingPointer_) return;
+  if (input.primaryPressed) {
+    holdingPointer_ = true;
+    overlay_.Tap(ScreenToCanvas(input.primaryPosition), engine::Time::RealtimeSinceStartup());
+  }
+  if (input.primaryReleased) holdingPointer_ = false;
+  input.primaryPressed = false;
+  input.primaryReleased = false;
 }
 
 void SimAdNetworks::SetProfile(const AdProfile& profile) {
@@ -156,6 +172,7 @@ glm::vec2 SimAdNetworks::ScreenToCanvas(glm::vec2 screen) { return engine::Gui::
 
 void SimAdNetworks::Update() {
   const double now = engine::Time::RealtimeSinceStartup();
+  // A banner's tap; a full-screen ad took its taps as the input came in.
   if (windowed_ && engine::Input::PrimaryPressedThisFrame()) {
     overlay_.Tap(ScreenToCanvas(engine::Input::PrimaryPosition()), now);
   }

@@ -96,6 +96,8 @@ class SimAdNetworks : public engine::Component {
   void Update() override;
 
  private:
+  // A full-screen ad covers the game: in the window it takes every tap before the game sees it.
+  void TakeInput();
   struct Timer {
     double due;
     std::int64_t frame;
@@ -114,6 +116,9 @@ class SimAdNetworks : public engine::Component {
   SimAdOverlay overlay_;
   bool windowed_ = false;
   engine::EventToken drawToken_;
+  engine::EventToken inputToken_;
+  // A press taken by a full-screen ad takes its release too.
+  bool holdingPointer_ = false;
   HandOver handOver_;
 };
 

@@ -38,14 +38,22 @@ std::size_t Slot(SimNetwork network) { return static_cast<std::size_t>(network);
 bool SimAdOverlay::Present(SimNetwork network, SimAdKind kind, double length, double now,
                            FullScreenCallbacks callbacks) {
   if (current_) return false;
-  current_ = FullScreen{network, kind, now, length, false, std::move(callbacks)};
+  current_ = FullScreen{network, kind, now, length, false, std::move(callbacks), std::nullopt};
+  return true;
+}
+
+bool SimAdOverlay::PresentPromotion(const Promotion& promotion, SimAdKind kind, double length, double now,
+                                    FullScreenCallbacks callbacks) {
+  if (current_) return false;
+  current_ = FullScreen{std::nullopt, kind, now, length, false, std::move(callbacks), promotion};
   return true;
 }
 
 std::optional<SimAdOverlay::Shown> SimAdOverlay::Current(double now) const {
   if (!current_) return std::nullopt;
   const double remaining = std::max(0.0, current_->start + current_->length - now);
-  return Shown{current_->network, current_->kind, current_->length, remaining, current_->watchedToEnd};
+  return Shown{current_->network, current_->kind,         current_->length,
+               remaining,         current_->watchedToEnd, current_->promotion};
 }
 
 void SimAdOverlay::ReachEnd() {
@@ -78,6 +86,17 @@ std::optional<BannerEdge> SimAdOverlay::Banner(SimNetwork network) const {
   return slot->edge;
 }
 
+void SimAdOverlay::ShowPromotionBanner(const Promotion& promotion, BannerEdge edge, std::function<void()> onClick) {
+  promotionBanner_ = PromotionSlot{BannerSlot{edge, std::move(onClick)}, promotion};
+}
+
+void SimAdOverlay::HidePromotionBanner() { promotionBanner_.reset(); }
+
+std::optional<Promotion> SimAdOverlay::PromotionBanner() const {
+  if (!promotionBanner_) return std::nullopt;
+  return promotionBanner_->promotion;
+}
+
 void SimAdOverlay::Update(double now, bool autoClose) {
   if (!current_) return;
   if (!current_->watchedToEnd && now >= current_->start + current_->length) {
@@ -99,6 +118,11 @@ bool SimAdOverlay::Tap(glm::vec2 canvasPoint, double now) {
       return true;
     }
   }
+  if (promotionBanner_ && BannerStrip(promotionBanner_->slot.edge).Contains(canvasPoint)) {
+    std::function<void()> onClick = promotionBanner_->slot.onClick;
+    if (onClick) onClick();
+    return true;
+  }
   return false;
 }
 
@@ -111,12 +135,28 @@ void SimAdOverlay::Draw(engine::DrawList& list, double now) const {
     const std::string name = SimNetworkName(static_cast<SimNetwork>(i));
     list.Add(Text(name + " banner", (strip.min + strip.max) * 0.5f, 56.0f, white));
   }
+  if (promotionBanner_) {
+    const engine::Rect strip = BannerStrip(promotionBanner_->slot.edge);
+    list.Add(Flat(strip, promotionBanner_->promotion.colour));
+    list.Add(Text(promotionBanner_->promotion.title + " - play it free", (strip.min + strip.max) * 0.5f, 56.0f, white));
+  }
   if (!current_) return;
   const glm::vec2 canvas = engine::CanvasSize();
   const engine::Rect screen{{-canvas.x * 0.5f, -canvas.y * 0.5f}, {canvas.x * 0.5f, canvas.y * 0.5f}};
-  list.Add(Flat(screen, {0.05f, 0.05f, 0.08f, 0.96f}));
-  list.Add(Text(SimNetworkName(current_->network), {0.0f, 260.0f}, 110.0f, white));
-  list.Add(Text(SimAdKindTitle(current_->kind), {0.0f, 120.0f}, 80.0f, {0.8f, 0.85f, 1.0f, 1.0f}));
+  if (current_->promotion) {
+    // The promoted app in its own colour, as the maker's own ads look.
+    engine::Color back = current_->promotion->colour;
+    back.a = 0.96f;
+    list.Add(Flat(screen, back));
+    list.Add(Text(current_->promotion->title, {0.0f, 380.0f}, 120.0f, white));
+    list.Add(Text(current_->promotion->detail, {0.0f, 260.0f}, 50.0f, white));
+    list.Add(Text(current_->kind == SimAdKind::Rewarded ? "Watch to earn your reward" : "Play it free", {0.0f, 120.0f},
+                  80.0f, white));
+  } else {
+    list.Add(Flat(screen, {0.05f, 0.05f, 0.08f, 0.96f}));
+    list.Add(Text(SimNetworkName(*current_->network), {0.0f, 260.0f}, 110.0f, white));
+    list.Add(Text(SimAdKindTitle(current_->kind), {0.0f, 120.0f}, 80.0f, {0.8f, 0.85f, 1.0f, 1.0f}));
+  }
   const auto shown = Current(now);
   const int seconds = static_cast<int>(std::ceil(shown->remaining));
   std::string countdown;

@@ -8,15 +8,25 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace platform {
 
 /// The screen edge a banner sits at.
 enum class BannerEdge { Top, Bottom };
 
-/// What the simulated networks put on screen: at most one full-screen ad at a time, and at most
-/// one banner per network. Pure state: the owner feeds it the real time and taps and asks it to
-/// draw, so it works the same with or without a window.
+/// A self-promotion of one of the maker's apps, as the in-house ads plug-in shows it instead of
+/// a network's ad.
+struct Promotion {
+  std::string title;   // the app's name
+  std::string detail;  // a line under it (the app's package)
+  engine::Color colour;
+  friend bool operator==(const Promotion&, const Promotion&) = default;
+};
+
+/// What the simulated networks put on screen: at most one full-screen ad at a time (a network's
+/// or a promotion), at most one banner per network and one promotion banner. Pure state: the owner feeds it the real
+/// time and taps and asks it to draw, so it works the same with or without a window.
 class SimAdOverlay {
  public:
   struct FullScreenCallbacks {
@@ -26,11 +36,14 @@ class SimAdOverlay {
     std::function<void(bool watchedToEnd)> onClosed;
   };
   struct Shown {
-    SimNetwork network;
+    /// None for a promotion.
+    std::optional<SimNetwork> network;
     SimAdKind kind;
     double length;
     double remaining;
     bool watchedToEnd;
+    /// The promotion on screen; none for a network's ad.
+    std::optional<Promotion> promotion;
   };
 
   /// A full-screen ad is on screen.
@@ -38,6 +51,9 @@ class SimAdOverlay {
   /// Puts a full-screen ad of `length` seconds on screen from `now`; false (nothing changes)
   /// when one is already there.
   bool Present(SimNetwork network, SimAdKind kind, double length, double now, FullScreenCallbacks callbacks);
+  /// As Present, for a promotion of the in-house plug-in.
+  bool PresentPromotion(const Promotion& promotion, SimAdKind kind, double length, double now,
+                        FullScreenCallbacks callbacks);
   /// The full-screen ad on screen, or none.
   std::optional<Shown> Current(double now) const;
   /// The close button: the ad leaves now (early unless it played to its end). False when none.
@@ -48,6 +64,11 @@ class SimAdOverlay {
   void HideBanner(SimNetwork network);
   /// The edge of `network`'s banner on screen, or none.
   std::optional<BannerEdge> Banner(SimNetwork network) const;
+  /// The in-house plug-in's banner, drawn in the promoted app's colour.
+  void ShowPromotionBanner(const Promotion& promotion, BannerEdge edge, std::function<void()> onClick = {});
+  void HidePromotionBanner();
+  /// The promotion banner on screen, or none.
+  std::optional<Promotion> PromotionBanner() const;
 
   /// Runs the countdown: at the end the ad reports it played through; `autoClose` (no window)
   /// then closes it at once, else it waits for the close button.
@@ -64,22 +85,28 @@ class SimAdOverlay {
 
  private:
   struct FullScreen {
-    SimNetwork network;
+    std::optional<SimNetwork> network;
     SimAdKind kind;
     double start;
     double length;
     bool watchedToEnd = false;
     FullScreenCallbacks callbacks;
+    std::optional<Promotion> promotion;
   };
   struct BannerSlot {
     BannerEdge edge;
     std::function<void()> onClick;
+  };
+  struct PromotionSlot {
+    BannerSlot slot;
+    Promotion promotion;
   };
 
   void ReachEnd();
 
   std::optional<FullScreen> current_;
   std::array<std::optional<BannerSlot>, kSimNetworkCount> banners_;
+  std::optional<PromotionSlot> promotionBanner_;
 };
 
 }  // namespace platform

@@ -5,10 +5,12 @@
 #include "audio/app_audio_controller.h"
 #include "audio/audio_templates.h"
 #include "engine/application.h"
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
+#include "engine/settings.h"
 #include "engine/transform.h"
 #include "game/ball_controller.h"
 #include "game/ball_factory.h"
@@ -19,6 +21,7 @@
 #include "game/game_data_loader.h"
 #include "game/stages_generator.h"
 #include "platform/sim_activity.h"
+#include "platform/sim_in_house_ads.h"
 #include "progression/currency_system.h"
 #include "scenes/game_screens.h"
 #include "scenes/scene_art.h"
@@ -29,6 +32,7 @@
 #include "screens/scene_loader.h"
 #include "screens/status_bar_hidden.h"
 #include "services/app_config.h"
+#include "services/in_house_cross_promotion_helper.h"
 #include "services/notification_controller.h"
 #include "services/platform_settings.h"
 #include "services/slugger_platform.h"
@@ -171,6 +175,24 @@ void StartActivity(const PlatformSettings& settings) {
   platform::SimActivity::Get().SetAppFacts(facts);
 }
 
+// The maker's own ads: the plug-in on the bridge, and the helper that activates it with this
+// build's keys (settings, never in code) as the scene starts.
+void StartInHouseAds() {
+  using Quorvel::CrossPromotion::InHouseCrossPromotionHelper;
+  platform::SimInHouseAds::Get();
+  // The helper stays across scene loads: one loaded before is active already.
+  if (engine::Engine::Get().FindFirst<InHouseCrossPromotionHelper>(true) != nullptr) return;
+  auto* helper =
+      engine::CreateObject(InHouseCrossPromotionHelper::kObjectName)->AddComponent<InHouseCrossPromotionHelper>();
+  for (auto [setting, key] : {std::pair{InHouseCrossPromotionHelper::kAndroidKeySetting, &helper->androidSecretKey},
+                              std::pair{InHouseCrossPromotionHelper::kIosKeySetting, &helper->iosSecretKey}}) {
+    const std::optional<std::string> value = engine::Settings::Get(setting);
+    if (!value || value->empty()) engine::Log::Error(std::string("Game scene: the setting ") + setting + " is not set");
+    *key = value.value_or("");
+  }
+  helper->Initialize();
+}
+
 void BuildGame(engine::Scene&) {
   Problem().clear();
   engine::CreateObject("atlas loader")->AddComponent<UIAtlasStreamingTextureLoader>();
@@ -179,6 +201,7 @@ void BuildGame(engine::Scene&) {
   StartActivity(*platformSettings);
   engine::CreateObject("AdMediationController")->AddComponent<AdMediationController>();
   engine::CreateObject("NotificationController")->AddComponent<NotificationController>();
+  StartInHouseAds();
   audio::RegisterAudioTemplates();
   // The sound table mutes the game while a rewarded video plays its own sound.
   if (engine::SceneObject* sounds = engine::Resources::Instantiate(AppAudioController::kTemplatePath)) {

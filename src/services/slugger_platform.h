@@ -6,6 +6,8 @@ class PlatformSettings;
 
 /// The bundle id of this game's Google Play build.
 inline constexpr const char* kSluggerBundleID = "com.quorvel.slugger";
+/// The product name the stores show.
+inline constexpr const char* kSluggerProductName = "Slugger";
 
 /// This game's Google Play record. Its keys and ids come from the settings (resources/config/
 /// settings.json or SLUGGER_<KEY>): IRONSOURCE_APP_KEY, INNERACTIVE_APP_ID, INNERACTIVE_SPOT_ID,

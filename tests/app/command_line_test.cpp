@@ -442,4 +442,25 @@ TEST(CommandLine, ABadDeviceProfileStopsTheGameNamingTheFileAndTheKey) {
   EXPECT_EQ(RunSlugger({"--device-profile"}).exitCode, 2);
 }
 
+TEST(CommandLine, ABadInHouseProfileStopsTheGameNamingTheFileAndTheKey) {
+  engine::testing::TempFolder data;
+  const std::filesystem::path bad = data.Path() / "inhouse.json";
+  const std::filesystem::path good = data.Path() / "good.json";
+  const std::filesystem::path log = data.Path() / "run.log";
+  std::ofstream(bad) << R"({"apps": [{"name": "X", "package": "nodots", "colour": "#000000"}]})";
+  std::ofstream(good) << R"({"showLatency": 0.1})";
+  const Result refused = RunSlugger({"--headless", "--fast", "--seconds", "1", "--data-dir", data.Path().string(),
+                                     "--log", log.string(), "--inhouse-profile", bad.string()});
+  EXPECT_EQ(refused.exitCode, 2);
+  std::ifstream in(log);
+  const std::string logged((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(logged.find("In-house ads profile " + bad.string() + ": apps[0].package must be"), std::string::npos)
+      << logged;
+  EXPECT_EQ(RunSlugger({"--headless", "--fast", "--seconds", "1", "--data-dir", data.Path().string(),
+                        "--inhouse-profile", good.string()})
+                .exitCode,
+            0);
+  EXPECT_EQ(RunSlugger({"--inhouse-profile"}).exitCode, 2);
+}
+
 }  // namespace
