@@ -179,6 +179,12 @@ void AutoplayBot::Update() {
     seenState_ = to;
     lookingAt_.clear();
   }
+  if (openMoreGames) {
+    if (!moreGamesOpened_ && game->state == GameState::TitleScreen) {
+      moreGamesOpened_ = TapWhenSeen("more games button", "menu", moreGamesTaps_, now);
+    }
+    return;
+  }
   if (openShop) {
     if (!shopOpened_ && game->state == GameState::TitleScreen) {
       shopOpened_ = TapWhenSeen("shop button", "menu", taps_.shop, now);

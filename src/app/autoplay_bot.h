@@ -76,6 +76,8 @@ struct BotTaps {
 class AutoplayBot : public engine::Component {
  public:
   BotSkill skill = BotSkill::Perfect;
+  /// Opens the "more games" strip from the title screen and stays there instead of playing.
+  bool openMoreGames = false;
   /// Opens the bat shop from the title screen and stays there instead of playing.
   bool openShop = false;
   /// Goes to the bat shop from the title whenever a draw is affordable or free (at most once
@@ -126,6 +128,8 @@ class AutoplayBot : public engine::Component {
   bool continuePressed_ = false;
   double noVideoAfter_ = 0.0;
   bool shopOpened_ = false;
+  bool moreGamesOpened_ = false;
+  long long moreGamesTaps_ = 0;
   bool shopVisited_ = false;
   bool drawTapped_ = false;
   double drawTappedAt_ = 0.0;

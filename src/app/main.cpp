@@ -45,8 +45,7 @@ constexpr const char* kUsage =
     "usage: slugger [--seconds S | --frames N] [--seed N] [--fast] [--headless] [--size WxH]\n"
     "               [--data-dir DIR] [--resources DIR] [--dev] [--log FILE] [--clock-offset-hours H]\n"
     "               [--ads-profile FILE] [--device-profile FILE] [--inhouse-profile FILE]\n"
-    "               [--bot off|perfect|good|sloppy]\n"
-    "               [--shop] [--scene NAME]\n"
+    "               [--bot off|perfect|good|sloppy] [--shop] [--more-games] [--scene NAME]\n"
     "               [--screenshot FILE [--at SECONDS] [--after TEXT]] [--help]\n"
     "  --seconds S        stop after S seconds, 0 to 604800 (default: until the window closes;\n"
     "                     60 headless)\n"
@@ -69,6 +68,7 @@ constexpr const char* kUsage =
     "                     window, perfect headless); good and sloppy bots also draw bats in\n"
     "                     the shop when they can afford one\n"
     "  --shop             open the bat shop from the title screen and stay there (no play)\n"
+    "  --more-games       open the \"more games\" strip from the title screen and stay there (no play)\n"
     "  --scene NAME       start in another scene: boot (the default), game, demo, or ui_demo\n"
     "                     (the UI toolkit's demo)\n"
     "  --fast             headless: do not wait for the wall clock\n"
@@ -95,6 +95,7 @@ struct Options {
   std::filesystem::path inHouseProfile;
   std::optional<BotSkill> bot;
   bool shop = false;
+  bool moreGames = false;
   std::string scene = "boot";
   double clockOffsetHours = 0.0;
   unsigned long long seed = 1;
@@ -194,6 +195,8 @@ int ParseArguments(int argc, char** argv, Options& options) {
       i++;
     } else if (arg == "--shop") {
       options.shop = true;
+    } else if (arg == "--more-games") {
+      options.moreGames = true;
     } else if (arg == "--dev") {
       options.dev = true;
     } else if (arg == "--data-dir" || arg == "--log" || arg == "--ads-profile" || arg == "--device-profile" ||
@@ -459,6 +462,7 @@ int main(int argc, char** argv) {
   AutoplayBot* bot = botObject->AddComponent<AutoplayBot>();
   bot->skill = options.bot.value_or(window == nullptr ? BotSkill::Perfect : BotSkill::Off);
   bot->openShop = options.shop;
+  bot->openMoreGames = options.moreGames;
   bot->visitShop = AutoplayBot::VisitsShopByDefault(bot->skill);
   if (!engine.LoadSceneNow(scene)) {
     std::fprintf(stderr, "slugger: the game cannot start: the scene \"%s\" did not load\n", scene.c_str());

@@ -18,6 +18,11 @@ std::shared_ptr<const ImageDecoder>& Registered() {
   return decoder;
 }
 
+std::shared_ptr<const ImageEncoder>& RegisteredEncoder() {
+  static std::shared_ptr<const ImageEncoder> encoder;
+  return encoder;
+}
+
 }  // namespace
 
 void SetImageDecoder(std::shared_ptr<const ImageDecoder> decoder) {
@@ -36,6 +41,24 @@ std::shared_ptr<Image> DecodeImage(const std::vector<std::uint8_t>& bytes) {
     return nullptr;
   }
   return decoder->Decode(bytes);
+}
+
+void SetImageEncoder(std::shared_ptr<const ImageEncoder> encoder) {
+  std::lock_guard lock(DecoderMutex());
+  RegisteredEncoder() = std::move(encoder);
+}
+
+std::vector<std::uint8_t> EncodeImage(const Image& image) {
+  std::shared_ptr<const ImageEncoder> encoder;
+  {
+    std::lock_guard lock(DecoderMutex());
+    encoder = RegisteredEncoder();
+  }
+  if (!encoder) {
+    Log::Error("Image: no image encoder is registered, so the image is not encoded");
+    return {};
+  }
+  return encoder->Encode(image);
 }
 
 }  // namespace engine

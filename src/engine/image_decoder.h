@@ -22,6 +22,20 @@ class ImageDecoder {
 /// start-up; any thread may decode once it is set, so set it before starting work that decodes.
 void SetImageDecoder(std::shared_ptr<const ImageDecoder> decoder);
 
+/// Turns pixels into encoded bytes (PNG), for storing a picture; the window backend's codec does it.
+class ImageEncoder {
+ public:
+  virtual ~ImageEncoder() = default;
+  /// The encoded bytes of `image`; empty (and a logged warning) when it cannot be encoded.
+  virtual std::vector<std::uint8_t> Encode(const Image& image) const = 0;
+};
+
+/// Makes `encoder` the one EncodeImage asks (none: no encoder), as SetImageDecoder.
+void SetImageEncoder(std::shared_ptr<const ImageEncoder> encoder);
+
+/// The registered encoder's PNG bytes of `image`; empty, and a logged error, when nothing is registered.
+std::vector<std::uint8_t> EncodeImage(const Image& image);
+
 /// The registered decoder's pixels of `bytes`; none, and a logged error, when nothing is registered.
 std::shared_ptr<Image> DecodeImage(const std::vector<std::uint8_t>& bytes);
 

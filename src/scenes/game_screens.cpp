@@ -14,6 +14,7 @@
 #include "screens/game_view_controller.h"
 #include "screens/get_coin_controller.h"
 #include "screens/greedy_video_button.h"
+#include "screens/more_games_strip.h"
 #include "screens/quit_dialog_controller.h"
 #include "screens/strike_area_controller.h"
 #include "screens/strike_hit_eff_controller.h"
@@ -25,6 +26,7 @@
 #include "ui/particle_system.h"
 #include "ui/progress_bar.h"
 #include "ui/root.h"
+#include "ui/texture.h"
 #include "ui/tween_alpha.h"
 #include "ui/tween_color.h"
 #include "ui/tween_position.h"
@@ -34,6 +36,7 @@
 #include "ui_animation/tween_value.h"
 #include "ui_animation/ui_tweener_animation.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -437,6 +440,64 @@ void BuildShopSlots(engine::SceneObject* shop, const std::shared_ptr<ui::Atlas>&
   }
 }
 
+// The maker's other apps: a button on the title, across from the shop's, opens a strip of them
+// above the title and the shop; the strip's veil takes every tap while it is open, so the title
+// never starts a run under it.
+void BuildMoreGames(engine::SceneObject* root, engine::SceneObject* title, const std::shared_ptr<ui::Atlas>& atlas,
+                    UITweenerAnimation& menuAnimation) {
+  auto* strip = Make("more games", root, {0, 0})->AddComponent<MoreGamesStrip>();
+  strip->units = MoreGamesStrip::LoadUnits(MoreGamesStrip::kUnitsResource)
+                     .value_or(std::vector<Quorvel::CrossPromotion::CPUnitData>{});
+  const auto call = [target = engine::Ref<MoreGamesStrip>(strip)](void (MoreGamesStrip::*handler)()) {
+    return [target, handler] {
+      if (MoreGamesStrip* s = target.Get()) (s->*handler)();
+    };
+  };
+
+  engine::SceneObject* button = Make("more games button", title, {-380, -800});
+  Clickable(AddSprite(button, atlas, "button_round", {150, 158}, 5))->OnClickList().Add(call(&MoreGamesStrip::open));
+  // Four app tiles.
+  for (const glm::vec2 at : {glm::vec2(-19, 25), glm::vec2(19, 25), glm::vec2(-19, -13), glm::vec2(19, -13)}) {
+    Sprite("tile", button, at, atlas, "white", {30, 30}, 6, kNavy);
+  }
+  auto* away = AddTween<ui::TweenPosition>(menuAnimation, "game_start", *button, 0.3f);
+  away->from = {-380, -800, 0};
+  away->to = {-380, -1600, 0};
+
+  engine::SceneObject* panel = Make("more games strip", root, {0, 0});
+  panel->AddComponent<ui::Panel>()->SetDepth(27);
+  Dim(panel, atlas, 0.6f);
+  const glm::vec2 card{1000, 640};
+  Sprite("shadow", panel, {0, -30}, atlas, "panel_dark", card + glm::vec2(24, 24), 1, {0, 0, 0, 0.35f});
+  Sprite("card", panel, {0, 0}, atlas, "panel", card, 2, kChalk);
+  Text("title", panel, {0, 230}, "MORE GAMES", 80, true, kNavy, 3);
+  const std::size_t count = strip->units.size();
+  const float spacing = count > 0 ? std::min(230.0f, 920.0f / static_cast<float>(count)) : 0.0f;
+  const float side = spacing - 30.0f;
+  for (std::size_t i = 0; i < count; ++i) {
+    const float x = (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * spacing;
+    engine::SceneObject* slot = Make("unit " + std::to_string(i), panel, {x, 10});
+    Sprite("frame", slot, {0, 0}, atlas, "panel_dark", {side + 12, side + 12}, 3);
+    auto* image = Make("image", slot, {0, 0})->AddComponent<ui::Texture>();
+    image->SetSize(side, side);
+    image->SetDepth(4);
+    Clickable(image)->OnClickList().Add([target = engine::Ref<MoreGamesStrip>(strip), i] {
+      if (MoreGamesStrip* s = target.Get()) s->onUnitTapped(static_cast<int>(i));
+    });
+    strip->s_images.emplace_back(image);
+    const Quorvel::CrossPromotion::CPBadgeType badge = strip->units[i].badgeType;
+    if (badge != Quorvel::CrossPromotion::CPBadgeType::None) {
+      const bool hot = badge == Quorvel::CrossPromotion::CPBadgeType::Hot;
+      engine::SceneObject* tag = Make("badge", slot, {side * 0.38f, side * 0.5f});
+      AddSprite(tag, atlas, hot ? "button_coral" : "button_sky", {120, 60}, 5);
+      Text("badge label", tag, {0, 3}, hot ? "HOT" : "NEW", 34, true, kNavy, 6);
+    }
+  }
+  TextButton("close", panel, {0, -230}, atlas, "button_coral", {300, 110}, "CLOSE", 3, call(&MoreGamesStrip::close));
+  strip->go_strip = panel;
+  panel->SetActive(false);
+}
+
 void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>& atlas,
                           GameViewController& view) {
   engine::SceneObject* menu = Make("menu", root, {0, 0});
@@ -499,6 +560,7 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   auto* away = AddTween<ui::TweenPosition>(*menuAnimation, "game_start", *shopButton, 0.3f);
   away->from = {380, -800, 0};  // in and up far enough that its pulsing glow stays on screen
   away->to = {380, -1600, 0};   // below the bottom of the tallest phones too
+  BuildMoreGames(root, title, atlas, *menuAnimation);
 
   engine::SceneObject* tutorial = Make("tutorial", root, {0, -170});
   tutorial->AddComponent<ui::Panel>()->SetDepth(19);

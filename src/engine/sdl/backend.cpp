@@ -26,6 +26,11 @@ class PngDecoder final : public ImageDecoder {
   std::shared_ptr<Image> Decode(const std::vector<std::uint8_t>& bytes) const override { return DecodePng(bytes); }
 };
 
+class PngEncoder final : public ImageEncoder {
+ public:
+  std::vector<std::uint8_t> Encode(const Image& image) const override { return EncodePng(image); }
+};
+
 class SdlClipboard final : public ClipboardWriter {
  public:
   bool SetText(const std::string& text) const override {
@@ -40,6 +45,7 @@ class SdlClipboard final : public ClipboardWriter {
 void RegisterBackend() {
   SetTextMeasurer(std::make_shared<SdlTextMeasurer>());
   SetImageDecoder(std::make_shared<PngDecoder>());
+  SetImageEncoder(std::make_shared<PngEncoder>());
   SetClipboardWriter(std::make_shared<SdlClipboard>());
 }
 
