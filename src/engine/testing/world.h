@@ -32,7 +32,7 @@ class World {
     /// Empty: the shipped resources.
     std::filesystem::path resourcesPath;
     /// The device clock's instant at start; it moves only with AdvanceClock.
-    Clock::TimePoint clockStart = Clock::TimePoint(std::chrono::seconds(1798675200));  // 2027-01-01Z
+    Clock::TimePoint clockStart = Clock::TimePoint(std::chrono::seconds(1798675200));  // 2026-12-31T00:00:00Z
   };
 
   World();
