@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +17,7 @@
 namespace Quorvel::CrossPromotion {
 
 /// A list of callbacks that any thread may add to and remove from: the list is an immutable
-/// snapshot swapped in by compare-and-swap, so a raise never holds a lock while it calls.
+/// snapshot replaced whole on each change, so a raise never holds a lock while it calls.
 template <typename... Args>
 class AtomicEvent {
  public:
@@ -26,18 +27,18 @@ class AtomicEvent {
   Token Add(Callback callback) {
     const Token token = next_.fetch_add(1, std::memory_order_relaxed);
     auto entry = std::make_shared<const Entry>(Entry{token, std::move(callback)});
-    Swap([&entry](List& list) { list.push_back(entry); });
+    Change([&entry](List& list) { list.push_back(entry); });
     return token;
   }
   void Remove(Token token) {
-    Swap([token](List& list) { std::erase_if(list, [token](const auto& e) { return e->token == token; }); });
+    Change([token](List& list) { std::erase_if(list, [token](const auto& e) { return e->token == token; }); });
   }
-  std::size_t Count() const { return list_.load()->size(); }
+  std::size_t Count() const { return Load()->size(); }
   /// Calls each callback of the list as it was when the raise began, skipping those removed since.
   void Raise(Args... args) const {
-    const std::shared_ptr<const List> snapshot = list_.load();
+    const std::shared_ptr<const List> snapshot = Load();
     for (const auto& entry : *snapshot) {
-      const std::shared_ptr<const List> now = list_.load();
+      const std::shared_ptr<const List> now = Load();
       const bool still = std::any_of(now->begin(), now->end(), [&entry](const auto& e) { return e == entry; });
       if (still) entry->callback(args...);
     }
@@ -50,17 +51,22 @@ class AtomicEvent {
   };
   using List = std::vector<std::shared_ptr<const Entry>>;
 
-  template <typename Change>
-  void Swap(Change change) {
-    std::shared_ptr<const List> old = list_.load();
-    for (;;) {
-      auto next = std::make_shared<List>(*old);
-      change(*next);
-      if (list_.compare_exchange_weak(old, std::shared_ptr<const List>(std::move(next)))) return;
-    }
+  // Copy on write: a raise walks a list no one changes, and the lock covers only the swap of the
+  // pointer. (GCC 12's std::atomic<std::shared_ptr> hides its lock from the thread sanitizer.)
+  std::shared_ptr<const List> Load() const {
+    std::lock_guard lock(mutex_);
+    return list_;
+  }
+  template <typename Edit>
+  void Change(Edit edit) {
+    std::lock_guard lock(mutex_);
+    auto next = std::make_shared<List>(*list_);
+    edit(*next);
+    list_ = std::move(next);
   }
 
-  std::atomic<std::shared_ptr<const List>> list_{std::make_shared<const List>()};
+  mutable std::mutex mutex_;
+  std::shared_ptr<const List> list_ = std::make_shared<const List>();
   std::atomic<Token> next_{1};
 };
 
