@@ -76,6 +76,7 @@ class AtomicEvent {
 class CPController {
  public:
   /// The prefix of cached image keys.
+  // NOLINTNEXTLINE(readability-identifier-naming): the given name
   static constexpr const char* cpUnitSavePathPrefix = "cpUnit_";
 
   /// Raised on the main thread when an image is ready: the unit, the display copy, whether it is
