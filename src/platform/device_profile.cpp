@@ -1,5 +1,6 @@
 #include "platform/device_profile.h"
 
+#include "engine/bounded_read.h"
 #include "engine/json_data.h"
 #include "engine/log.h"
 #include "engine/resources.h"
@@ -185,19 +186,14 @@ std::variant<DeviceProfile, std::string> DeviceProfile::Parse(std::string_view t
 }
 
 std::optional<DeviceProfile> DeviceProfile::LoadFile(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) {
-    engine::Log::Error("Device profile " + file.string() + ": not a readable file");
+  const engine::FileRead read = engine::ReadWholeFile(file, engine::kDataFileLimit);
+  if (!read) {
+    const bool noFile = read.fault == engine::ReadFault::Missing || read.fault == engine::ReadFault::NotRegular;
+    engine::Log::Error("Device profile " + file.string() +
+                       (noFile ? ": not a readable file" : ": cannot be read: " + read.error));
     return std::nullopt;
   }
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in && !in.eof()) {
-    engine::Log::Error("Device profile " + file.string() + ": cannot be read");
-    return std::nullopt;
-  }
-  auto parsed = Parse(text.str(), file.string());
+  auto parsed = Parse(read.bytes, file.string());
   if (auto* error = std::get_if<std::string>(&parsed)) {
     engine::Log::Error(*error);
     return std::nullopt;

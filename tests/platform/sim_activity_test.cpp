@@ -13,6 +13,7 @@
 #include "android/toast_helper.h"
 #include "engine/android_bridge.h"
 #include "engine/application.h"
+#include "engine/bounded_read.h"
 #include "engine/clipboard.h"
 #include "engine/component.h"
 #include "engine/device.h"
@@ -620,6 +621,11 @@ TEST(DeviceProfileTest, AProfileFileIsReadOrRefusedByNameAndTheActivityKeepsItsO
   EXPECT_FALSE(activity.LoadProfileFile(folder / "none.json"));
   EXPECT_TRUE(world.Logged("Device profile " + (folder / "none.json").string() + ": not a readable file"));
   EXPECT_FALSE(activity.LoadProfileFile(folder));
+  // A profile is a few lines; one past the data files' limit is refused before it is read whole.
+  { std::ofstream(folder / "huge.json") << std::string(engine::kDataFileLimit + 1, ' '); }
+  EXPECT_FALSE(activity.LoadProfileFile(folder / "huge.json"));
+  EXPECT_EQ(world.Logs().CountContaining("Device profile " + (folder / "huge.json").string() + ": cannot be read: "),
+            1u);
   EXPECT_EQ(activity.Profile().phoneNumber, "123") << "a refused profile changes nothing";
 }
 
