@@ -53,6 +53,17 @@ struct DrawQuad {
   Rect clip;
 };
 
+/// A plain quad of one colour filling `r`.
+inline DrawQuad FlatQuad(const Rect& r, Color color) {
+  DrawQuad quad;
+  quad.corners[0] = {r.min.x, r.min.y};
+  quad.corners[1] = {r.max.x, r.min.y};
+  quad.corners[2] = {r.max.x, r.max.y};
+  quad.corners[3] = {r.min.x, r.max.y};
+  quad.color = color;
+  return quad;
+}
+
 enum class TextAlign { Left, Center, Right };
 
 /// One line (or wrapped block) of text. `position` is where the pivot of its box sits.

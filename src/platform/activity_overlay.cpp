@@ -30,16 +30,6 @@ constexpr float kButtonGap = 30.0f;
 constexpr float kCardInset = 40.0f;
 constexpr glm::vec2 kProgressSize{900.0f, 480.0f};
 
-engine::DrawQuad Flat(const engine::Rect& r, engine::Color color) {
-  engine::DrawQuad quad;
-  quad.corners[0] = {r.min.x, r.min.y};
-  quad.corners[1] = {r.max.x, r.min.y};
-  quad.corners[2] = {r.max.x, r.max.y};
-  quad.corners[3] = {r.min.x, r.max.y};
-  quad.color = color;
-  return quad;
-}
-
 engine::DrawText Text(std::string text, glm::vec2 at, float size, engine::Color color, bool bold = false,
                       float maxWidth = 0.0f) {
   engine::DrawText t;
@@ -55,13 +45,13 @@ engine::DrawText Text(std::string text, glm::vec2 at, float size, engine::Color 
 // A card with a soft shadow: a darker copy of it a little down and to the right.
 void Card(engine::DrawList& list, const engine::Rect& r, engine::Color color) {
   const glm::vec2 offset{10.0f, -14.0f};
-  list.Add(Flat({r.min + offset, r.max + offset}, kShadow));
-  list.Add(Flat(r, color));
+  list.Add(engine::FlatQuad({r.min + offset, r.max + offset}, kShadow));
+  list.Add(engine::FlatQuad(r, color));
 }
 
 void DimScreen(engine::DrawList& list) {
   const glm::vec2 half = engine::CanvasSize() * 0.5f;
-  list.Add(Flat({-half, half}, kDim));
+  list.Add(engine::FlatQuad({-half, half}, kDim));
 }
 
 glm::vec2 ToastTextSize(const std::string& message) {
@@ -189,9 +179,9 @@ void ActivityOverlay::Draw(engine::DrawList& list, double now) const {
     list.Add(Text(progress_->message, {0.0f, card.max.y - 170.0f}, 46.0f, kNavy, false, 800.0f));
     if (progress_->bar) {
       const engine::Rect track{{card.min.x + 70.0f, card.min.y + 130.0f}, {card.max.x - 70.0f, card.min.y + 170.0f}};
-      list.Add(Flat(track, {0.80f, 0.78f, 0.72f, 1.0f}));
+      list.Add(engine::FlatQuad(track, {0.80f, 0.78f, 0.72f, 1.0f}));
       const float done = static_cast<float>(progress_->progress) / static_cast<float>(progress_->max);
-      list.Add(Flat({track.min, {track.min.x + (track.max.x - track.min.x) * done, track.max.y}}, kSky));
+      list.Add(engine::FlatQuad({track.min, {track.min.x + (track.max.x - track.min.x) * done, track.max.y}}, kSky));
       const int percent = static_cast<int>(std::lround(done * 100.0f));
       list.Add(Text(std::to_string(progress_->progress) + " / " + std::to_string(progress_->max) + "   " +
                         std::to_string(percent) + "%",
@@ -207,7 +197,7 @@ void ActivityOverlay::Draw(engine::DrawList& list, double now) const {
         const glm::vec2 at = centre + glm::vec2(std::cos(angle), std::sin(angle)) * 60.0f;
         engine::Color dot = kSky;
         dot.a = 0.25f + 0.75f * (1.0f - behind);
-        list.Add(Flat({at - glm::vec2(12.0f), at + glm::vec2(12.0f)}, dot));
+        list.Add(engine::FlatQuad({at - glm::vec2(12.0f), at + glm::vec2(12.0f)}, dot));
       }
     }
   }
@@ -222,7 +212,7 @@ void ActivityOverlay::Draw(engine::DrawList& list, double now) const {
     const int count = static_cast<int>(dialog.buttons.size());
     for (int i = 0; i < count; i++) {
       const engine::Rect button = DialogButton(i, count);
-      list.Add(Flat(button, kGold));
+      list.Add(engine::FlatQuad(button, kGold));
       list.Add(Text(dialog.buttons[static_cast<std::size_t>(i)][0], (button.min + button.max) * 0.5f, 50.0f, kNavy,
                     true, button.max.x - button.min.x - 20.0f));
     }
@@ -230,7 +220,7 @@ void ActivityOverlay::Draw(engine::DrawList& list, double now) const {
   if (!toasts_.empty()) {
     const std::string& message = toasts_.front().message;
     const engine::Rect strip = ToastStrip(message);
-    list.Add(Flat(strip, {0.20f, 0.20f, 0.22f, 0.92f}));
+    list.Add(engine::FlatQuad(strip, {0.20f, 0.20f, 0.22f, 0.92f}));
     list.Add(Text(message, (strip.min + strip.max) * 0.5f, kToastFont, {1.0f, 1.0f, 1.0f, 1.0f}, false, kToastMaxText));
   }
 }

@@ -12,16 +12,6 @@ constexpr float kBannerHeight = 170.0f;
 constexpr float kCloseSize = 150.0f;
 constexpr float kCloseMargin = 40.0f;
 
-engine::DrawQuad Flat(const engine::Rect& r, engine::Color color) {
-  engine::DrawQuad quad;
-  quad.corners[0] = {r.min.x, r.min.y};
-  quad.corners[1] = {r.max.x, r.min.y};
-  quad.corners[2] = {r.max.x, r.max.y};
-  quad.corners[3] = {r.min.x, r.max.y};
-  quad.color = color;
-  return quad;
-}
-
 engine::DrawText Text(std::string text, glm::vec2 at, float size, engine::Color color) {
   engine::DrawText t;
   t.text = std::move(text);
@@ -131,13 +121,13 @@ void SimAdOverlay::Draw(engine::DrawList& list, double now) const {
   for (std::size_t i = 0; i < banners_.size(); i++) {
     if (!banners_[i]) continue;
     const engine::Rect strip = BannerStrip(banners_[i]->edge);
-    list.Add(Flat(strip, {0.12f, 0.16f, 0.22f, 1.0f}));
+    list.Add(engine::FlatQuad(strip, {0.12f, 0.16f, 0.22f, 1.0f}));
     const std::string name = SimNetworkName(static_cast<SimNetwork>(i));
     list.Add(Text(name + " banner", (strip.min + strip.max) * 0.5f, 56.0f, white));
   }
   if (promotionBanner_) {
     const engine::Rect strip = BannerStrip(promotionBanner_->slot.edge);
-    list.Add(Flat(strip, promotionBanner_->promotion.colour));
+    list.Add(engine::FlatQuad(strip, promotionBanner_->promotion.colour));
     list.Add(Text(promotionBanner_->promotion.title + " - play it free", (strip.min + strip.max) * 0.5f, 56.0f, white));
   }
   if (!current_) return;
@@ -147,13 +137,13 @@ void SimAdOverlay::Draw(engine::DrawList& list, double now) const {
     // The promoted app in its own colour, as the maker's own ads look.
     engine::Color back = current_->promotion->colour;
     back.a = 0.96f;
-    list.Add(Flat(screen, back));
+    list.Add(engine::FlatQuad(screen, back));
     list.Add(Text(current_->promotion->title, {0.0f, 380.0f}, 120.0f, white));
     list.Add(Text(current_->promotion->detail, {0.0f, 260.0f}, 50.0f, white));
     list.Add(Text(current_->kind == SimAdKind::Rewarded ? "Watch to earn your reward" : "Play it free", {0.0f, 120.0f},
                   80.0f, white));
   } else {
-    list.Add(Flat(screen, {0.05f, 0.05f, 0.08f, 0.96f}));
+    list.Add(engine::FlatQuad(screen, {0.05f, 0.05f, 0.08f, 0.96f}));
     list.Add(Text(SimNetworkName(*current_->network), {0.0f, 260.0f}, 110.0f, white));
     list.Add(Text(SimAdKindTitle(current_->kind), {0.0f, 120.0f}, 80.0f, {0.8f, 0.85f, 1.0f, 1.0f}));
   }
@@ -167,7 +157,7 @@ void SimAdOverlay::Draw(engine::DrawList& list, double now) const {
   }
   list.Add(Text(countdown, {0.0f, -80.0f}, 70.0f, white));
   const engine::Rect close = CloseButton();
-  list.Add(Flat(close, {0.85f, 0.85f, 0.9f, 1.0f}));
+  list.Add(engine::FlatQuad(close, {0.85f, 0.85f, 0.9f, 1.0f}));
   list.Add(Text("X", (close.min + close.max) * 0.5f, 90.0f, {0.1f, 0.1f, 0.1f, 1.0f}));
 }
 
