@@ -71,7 +71,7 @@ std::string Text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin()
 struct Served : ::testing::Test {
   Served() {
     Write(temp / "served/remote_config.json", kConfig);
-    Write(temp / "served/bundles/table.assetbundle", std::string("PK\x03\x04\0\xff\x01 bundle", 16));
+    Write(temp / "served/bundles/table.assetbundle", kBundle);
     Write(temp / "secret.txt", "the player's secret");
     std::filesystem::create_symlink("../secret.txt", temp / "served/leak.txt");
     std::filesystem::create_symlink(temp.Path(), temp / "served/up");
@@ -98,6 +98,7 @@ struct Served : ::testing::Test {
     return logged;
   }
 
+  const std::string kBundle = std::string("PK\x03\x04\0\xff\x01", 7) + " bundle";
   static constexpr const char* kConfig = R"({"stage_speed": 1.25, "welcome": "hi"})";
   TempFolder temp{"content-server"};
   std::mutex logMutex;
@@ -113,7 +114,7 @@ TEST_F(Served, FilesComeWithTheirBytesAndNothingElseIsListed) {
   };
   const Case cases[] = {
       {"/remote_config.json", 200, kConfig},
-      {"/bundles/table.assetbundle", 200, std::string("PK\x03\x04\0\xff\x01 bundle", 16)},
+      {"/bundles/table.assetbundle", 200, kBundle},
       {"/alias.json", 200, kConfig},  // a link that stays inside
       {"/remote_config.json?v=3", 200, kConfig},
       {"/missing.json", 404, ""},

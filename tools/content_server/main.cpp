@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <pthread.h>
 #include <string>
 #include <vector>
@@ -15,6 +16,12 @@ namespace {
 void Say(const std::string& line) {
   std::fputs((line + "\n").c_str(), stdout);
   std::fflush(stdout);
+}
+
+std::string Share(double rate) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", rate);
+  return text;
 }
 
 int Refuse(const std::string& why) {
@@ -46,11 +53,19 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
 
+  // A request may be answered before the banner is out (a client already knocking on a fixed
+  // port); its log line waits for the banner, so the port stays on the first line.
+  std::mutex bannerMutex;
+  std::unique_lock banner(bannerMutex);
   tools::ContentServerOptions options = line.options;
-  options.log = Say;
+  options.log = [&bannerMutex](const std::string& text) {
+    std::lock_guard printed(bannerMutex);
+    Say(text);
+  };
   tools::ContentServer server(options);
   std::string error;
   if (!server.Start(error)) {
+    banner.unlock();
     // An unwritable collect file is the caller's argument; a busy port is the machine's state.
     if (error.rfind("cannot append", 0) == 0) return Refuse(error);
     std::fprintf(stderr, "content_server: %s\n", error.c_str());
@@ -62,8 +77,10 @@ int main(int argc, char** argv) {
                                    : " and appended to " + options.collectFile.string()));
   if (options.latency.count() > 0 || options.failRate > 0.0) {
     Say("content_server: " + std::to_string(options.latency.count()) + " ms before every answer, " +
-        std::to_string(options.failRate) + " of requests failed with 503 (seed " + std::to_string(options.seed) + ")");
+        Share(options.failRate) + " of requests failed with 503 (seed " + std::to_string(options.seed) + ")");
   }
+
+  banner.unlock();
 
   int caught = 0;
   sigwait(&stopSignals, &caught);
