@@ -98,6 +98,12 @@ struct Served : ::testing::Test {
     return logged;
   }
 
+  // The server logs a request just after its answer is written, so a client can hold the
+  // answer before the line exists; tests wait for it before the next request, to keep the order.
+  void AwaitLines(std::size_t count) {
+    EXPECT_TRUE(WaitFor([&] { return Logged().size() >= count; })) << count << " lines";
+  }
+
   const std::string kBundle = std::string("PK\x03\x04\0\xff\x01", 7) + " bundle";
   static constexpr const char* kConfig = R"({"stage_speed": 1.25, "welcome": "hi"})";
   TempFolder temp{"content-server"};
@@ -127,9 +133,10 @@ TEST_F(Served, FilesComeWithTheirBytesAndNothingElseIsListed) {
     const auto request = Fetch(server->Url(c.path));
     EXPECT_EQ(request->Status(), c.status) << c.path;
     EXPECT_EQ(Text(request->Bytes()), c.body) << c.path;
+    AwaitLines(static_cast<std::size_t>(&c - cases) + 1);
   }
-  EXPECT_EQ(server->Answered(), std::size(cases));
   const std::vector<std::string> lines = Logged();
+  EXPECT_EQ(server->Answered(), std::size(cases));
   ASSERT_EQ(lines.size(), std::size(cases));
   EXPECT_EQ(lines[0], "GET /remote_config.json 200 " + std::to_string(std::string(kConfig).size()));
   EXPECT_EQ(lines[4].rfind("GET /missing.json 404 ", 0), 0u) << lines[4];
@@ -143,11 +150,13 @@ TEST_F(Served, HeadAndRangeAreAnswered) {
   EXPECT_EQ(head->status, 200);
   EXPECT_EQ(head->body, "");
   EXPECT_EQ(head->get_header_value("Content-Length"), std::to_string(std::string(kConfig).size()));
+  AwaitLines(1);
 
   const auto range = client.Get("/remote_config.json", {{"Range", "bytes=2-12"}});
   ASSERT_TRUE(range);
   EXPECT_EQ(range->status, 206);
   EXPECT_EQ(range->body, std::string(kConfig).substr(2, 11));
+  AwaitLines(2);
   const std::vector<std::string> lines = Logged();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], "HEAD /remote_config.json 200 0");
@@ -170,18 +179,20 @@ TEST_F(Served, PathsLeadingOutOfTheFolderAreRefused) {
       "/remote_config.json%00.png",
       "/..%5Csecret.txt",
   };
-  for (const char* path : paths) {
+  for (const char* const& path : paths) {
     const auto result = client.Get(path);
     ASSERT_TRUE(result) << path;
     EXPECT_EQ(result->status, 403) << path;
     EXPECT_EQ(result->body.find("secret"), result->body.find("secret.txt")) << path;  // only as named
     EXPECT_EQ(result->body.find("the player's secret"), std::string::npos) << path;
     EXPECT_NE(result->body.find("forbidden"), std::string::npos) << path << ": " << result->body;
+    AwaitLines(static_cast<std::size_t>(&path - paths) + 1);
   }
   // The log cannot be forged by a path with a line break in it.
   const auto forged = client.Get("/a%0AGET%20/x%20200%201");
   ASSERT_TRUE(forged);
   EXPECT_EQ(forged->status, 404);
+  AwaitLines(std::size(paths) + 1);
   const std::vector<std::string> lines = Logged();
   ASSERT_EQ(lines.size(), std::size(paths) + 1);
   EXPECT_EQ(lines.back().rfind("GET /a%0AGET /x 200 1 404 ", 0), 0u) << lines.back();

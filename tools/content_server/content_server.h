@@ -59,7 +59,8 @@ class ContentServer {
   std::string Url(std::string_view path = "/") const;
   /// The served folder, resolved; empty before Start.
   const std::filesystem::path& Root() const;
-  /// Requests answered so far (each one logged).
+  /// Requests answered so far, counted as each is logged: just after its answer is written, so a
+  /// client may hold the answer a moment before the count includes it.
   std::size_t Answered() const;
   /// Requests now waiting out the latency.
   std::size_t Delaying() const;
