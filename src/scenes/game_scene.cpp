@@ -1,6 +1,7 @@
 #include "scenes/game_scene.h"
 
 #include "ads/ad_mediation_controller.h"
+#include "ads/ads_system_controller.h"
 #include "atlas/ui_atlas_streaming_texture_loader.h"
 #include "audio/app_audio_controller.h"
 #include "audio/audio_templates.h"
@@ -200,6 +201,8 @@ void BuildGame(engine::Scene&) {
   ConfigureSluggerPlatformSettings(*platformSettings);
   StartActivity(*platformSettings);
   engine::CreateObject("AdMediationController")->AddComponent<AdMediationController>();
+  // For scene wiring only; it starts after the mediation, whose instance it needs.
+  engine::CreateObject("AdsSystemController")->AddComponent<AdsSystemController>();
   engine::CreateObject("NotificationController")->AddComponent<NotificationController>();
   StartInHouseAds();
   audio::RegisterAudioTemplates();
