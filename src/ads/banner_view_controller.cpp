@@ -82,9 +82,10 @@ void BannerViewController::OnCreate() {
   fill(l_bannerPosition_hide, _bannerPosMap_hide);
   fill(l_bannerPosition_hide_ipx, _bannerPosMap_hide_ipx);
 
+  // A failure stops the creation here: the show points keep the scene's offsets.
   bannerHeight_ = BannerHeight_Native();
-  if (!bannerHeight_) return;
-  OffsetShowPoints(*bannerHeight_);
+  if (bannerHeight_) OffsetShowPoints(*bannerHeight_);
+  PlacePoints();
 }
 
 void BannerViewController::OffsetShowPoints(int height) {
@@ -146,14 +147,19 @@ void BannerViewController::BannerGone() {
 
 void BannerViewController::_OnScreenChanged() { b_pendingUpdate = true; }
 
-void BannerViewController::Announce() {
-  // Anchors place their points after the updates; followers read them now, so they must be
-  // where this frame's screen and offsets put them.
+void BannerViewController::PlacePoints() {
+  // Anchors place their points when they start and after each frame's updates; followers read
+  // them when they start and when told, so the points must be where this frame's screen and
+  // offsets put them.
   for (const auto* list : {&l_bannerPosition_show, &l_bannerPosition_hide, &l_bannerPosition_hide_ipx}) {
     for (const BannerPosition& entry : *list) {
       if (ui::Anchor* anchor = entry.anchor.Get()) anchor->Reposition();
     }
   }
+}
+
+void BannerViewController::Announce() {
+  PlacePoints();
   OnBannerUpdated.Raise();
 }
 

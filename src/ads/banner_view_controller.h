@@ -90,6 +90,7 @@ class BannerViewController : public engine::Component {
   void _OnBannerLoaded();
   void _OnScreenChanged();
   void Announce();
+  void PlacePoints();
   void OffsetShowPoints(int height);
 
   static inline engine::Ref<BannerViewController> instance_;
