@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -363,6 +364,82 @@ TEST(BannerEvents, EachHandlerLogsAndRaisesItsEventOnce) {
     (rig.amc->getBannerController()->*c.callback).Raise("");
     EXPECT_EQ(raised.n, 1) << c.log;
     EXPECT_EQ(rig.world.LogCount(c.log), 1u) << c.log;
+  }
+}
+
+TEST(BannerRetry, ABannerThatLoadsMeanwhileDropsTheRetry) {
+  Rig rig(BannerOptions({}, /*refresh=*/60));
+  rig.sim.ScriptLoad(SimNetwork::AppLovin, SimAdKind::Banner, SimLoadOutcome::NoFill);
+  Count failed(M::OnBannerFailed);
+  Count loaded(M::OnBannerLoaded);
+  rig.amc->showBannerAd(Position::Bottom, "");
+  ASSERT_TRUE(rig.world.RunUntil([&] { return failed.n == 1; }, 5.0));
+  ASSERT_TRUE(rig.amc->GetBannerState().retryPending);
+  // The game shows the banner again before the retry, and this one comes.
+  rig.world.RunFor(10.0);
+  rig.amc->showBannerAd(Position::Bottom, "");
+  ASSERT_TRUE(rig.world.RunUntil([&] { return loaded.n == 1; }, 5.0));
+  EXPECT_FALSE(rig.amc->GetBannerState().retryPending);
+  // No retry hides it and asks for another; the refresh comes an interval after the show.
+  rig.world.RunFor(40.0);
+  EXPECT_EQ(rig.world.LogCount(kShowLine), 2u);
+  EXPECT_EQ(rig.world.LogCount(kRefreshLine), 0u);
+  EXPECT_TRUE(StripOf(rig, SimNetwork::AppLovin).has_value());
+}
+
+// ---- What the screen shows around the events -----------------------------------------------
+
+// OnBannerLoaded comes with the strip already on screen (AppLovin, whose message arrives a frame
+// or more after the SDK put it up) or just before the adapter puts it there in the same call
+// (ironSource); a hide takes it away at once; a refresh takes it away
+// when it is asked for (the switch hides first) and brings the new one with OnBannerLoaded.
+TEST(BannerOnScreen, TheStripFollowsTheLoadedEventTheHideAndTheRefresh) {
+  const struct {
+    AdNetworkType network;
+    SimNetwork sim;
+    bool upAtTheEvent;
+  } cases[] = {
+      {AdNetworkType::AppLovin, SimNetwork::AppLovin, true},
+      {AdNetworkType::Ironsource, SimNetwork::IronSource, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(AdNetworkTypeName(c.network));
+    Rig rig(BannerOptions({Entry(c.network)}));
+    std::vector<bool> upAtEvent;
+    std::vector<std::int64_t> eventFrames;
+    ads_testing::Listen note(M::OnBannerLoaded, [&] {
+      upAtEvent.push_back(StripOf(rig, c.sim).has_value());
+      eventFrames.push_back(engine::Time::FrameCount());
+    });
+    rig.amc->showBannerAd(Position::Bottom, "");
+    EXPECT_FALSE(StripOf(rig, c.sim).has_value());
+    std::int64_t upFrame = -1;
+    ASSERT_TRUE(rig.world.RunUntil(
+        [&] {
+          if (upFrame < 0 && StripOf(rig, c.sim)) upFrame = engine::Time::FrameCount();
+          return !upAtEvent.empty();
+        },
+        5.0));
+    ASSERT_EQ(upAtEvent.size(), 1u);
+    EXPECT_EQ(upAtEvent[0], c.upAtTheEvent);
+    EXPECT_EQ(StripOf(rig, c.sim), platform::BannerEdge::Bottom);
+    if (c.upAtTheEvent) {
+      // AppLovin's messages come a frame or more after the SDK put the strip up.
+      EXPECT_LE(upFrame, eventFrames[0]);
+    } else {
+      EXPECT_EQ(upFrame, eventFrames[0]);
+    }
+
+    rig.amc->refreshBannerAd(Position::Bottom, "");
+    EXPECT_FALSE(StripOf(rig, c.sim).has_value());
+    ASSERT_TRUE(rig.world.RunUntil([&] { return upAtEvent.size() == 2; }, 5.0));
+    EXPECT_EQ(StripOf(rig, c.sim), platform::BannerEdge::Bottom);
+
+    rig.amc->hideBannerAd("");
+    EXPECT_FALSE(StripOf(rig, c.sim).has_value());
+    rig.world.RunFor(2.0);
+    EXPECT_FALSE(StripOf(rig, c.sim).has_value());
+    EXPECT_EQ(upAtEvent.size(), 2u);
   }
 }
 
