@@ -310,6 +310,21 @@ TEST(BannerRetry, HidingDropsTheRetrySoAHiddenBannerStaysHidden) {
   EXPECT_FALSE(StripOf(rig, SimNetwork::AppLovin).has_value());
 }
 
+// ironSource still answers a banner request made before a hide.
+TEST(BannerRetry, AFailureThatArrivesAfterAHideSchedulesNoRetry) {
+  Rig rig(BannerOptions({Entry(AdNetworkType::Ironsource)}, /*refresh=*/60));
+  rig.sim.ScriptLoad(SimNetwork::IronSource, SimAdKind::Banner, SimLoadOutcome::NoFill);
+  Count failed(M::OnBannerFailed);
+  rig.amc->showBannerAd(Position::Bottom, "");
+  rig.amc->hideBannerAd("");
+  ASSERT_TRUE(rig.world.RunUntil([&] { return failed.n == 1; }, 5.0));
+  EXPECT_FALSE(rig.amc->GetBannerState().retryPending);
+  rig.world.RunFor(200.0);
+  EXPECT_EQ(rig.world.LogCount(kShowLine), 1u);
+  EXPECT_EQ(rig.world.LogCount(kRefreshLine), 0u);
+  EXPECT_FALSE(StripOf(rig, SimNetwork::IronSource).has_value());
+}
+
 TEST(BannerRetry, WithTheRetryOffAFailedRefreshLeavesTheRefreshOnItsSchedule) {
   RigOptions options = BannerOptions({}, /*refresh=*/60);
   Rig rig(options);
