@@ -102,21 +102,37 @@ TEST(BannerNetworkChoice, IronsourceOnlyHidesTheAppLovinBannerOnceThenKeepsIrons
 
 // Mended: with the banner list naming the full-screen adapter's network, the switch stopped at
 // the same-network test and no banner handler was ever attached, so no banner event came.
-TEST(BannerNetworkChoice, AppLovinOnlyShowsThroughTheFullScreenAdapterAndHearsEveryBannerOnce) {
-  Rig rig(BannerOptions({Entry(AdNetworkType::AppLovin)}));
-  ASSERT_EQ(rig.Adapter().getAdNetworkType(), AdNetworkType::AppLovin);
-  Count loaded(M::OnBannerLoaded);
-  for (int show = 1; show <= 3; show++) {
-    rig.world.ClearLogs();
-    rig.amc->showBannerAd(Position::Bottom, "");
-    EXPECT_TRUE(LoggedInOrder(rig.world, {"- AMC - Switch banner network to: AppLovin", kSameLine, kShowLine}));
-    EXPECT_EQ(rig.amc->getBannerController(), rig.amc->CurrentAdNetworkController());
-    ASSERT_TRUE(rig.world.RunUntil([&] { return loaded.n == show; }, 5.0)) << show;
-    rig.world.RunFor(2.0);
-    EXPECT_EQ(loaded.n, show);
-    EXPECT_EQ(rig.world.LogCount("- AMC - onBannerLoaded"), 1u);
+TEST(BannerNetworkChoice, ABannerListOfTheFullScreenNetworkShowsThroughThatAdapterAndHearsEveryBannerOnce) {
+  const struct {
+    AdNetworkType network;
+    const char* switchLine;
+    // AppLovin loads a banner for every show; ironSource displays its first one again.
+    int loadedAfter[3];
+  } cases[] = {
+      {AdNetworkType::AppLovin, "- AMC - Switch banner network to: AppLovin", {1, 2, 3}},
+      // The start-up pick of ironSource keeps the start-up adapter, which no switch attached.
+      {AdNetworkType::Ironsource, "- AMC - Switch banner network to: Ironsource", {1, 1, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(AdNetworkTypeName(c.network));
+    RigOptions options = BannerOptions({Entry(c.network)});
+    options.config->adMediationProfile.adNetworkProfiles = {Entry(c.network)};
+    Rig rig(options);
+    ASSERT_EQ(rig.Adapter().getAdNetworkType(), c.network);
+    Count loaded(M::OnBannerLoaded);
+    for (int show = 1; show <= 3; show++) {
+      rig.world.ClearLogs();
+      rig.amc->showBannerAd(Position::Bottom, "");
+      EXPECT_TRUE(LoggedInOrder(rig.world, {c.switchLine, kSameLine, kShowLine}));
+      EXPECT_EQ(rig.amc->getBannerController(), rig.amc->CurrentAdNetworkController());
+      const int expected = c.loadedAfter[show - 1];
+      ASSERT_TRUE(rig.world.RunUntil([&] { return loaded.n == expected; }, 5.0)) << show;
+      rig.world.RunFor(2.0);
+      EXPECT_EQ(loaded.n, expected);
+    }
+    EXPECT_EQ(rig.world.LogCount("- AMC - onBannerLoaded"), c.network == AdNetworkType::AppLovin ? 1u : 0u);
+    EXPECT_EQ(rig.amc->GetBannerState().handlersAttachedTo, rig.amc->CurrentAdNetworkController());
   }
-  EXPECT_EQ(rig.amc->GetBannerState().handlersAttachedTo, rig.amc->CurrentAdNetworkController());
 }
 
 TEST(BannerNetworkChoice, RoundRobinAlternatesStartingWithIronsourceAndEachBannerIsHeardOnce) {
