@@ -869,6 +869,11 @@ void AdMediationController::onBannerFailed(const std::string& /*adTag*/) {
   Log::Info("- AMC - onBannerFailed");
   bannerRefreshGiveUpTime_ = kNever;
   OnBannerFailed.Raise();
+  if (_isHidingBanner) {
+    // An answer to a request from before the hide: a retry would bring the banner back; the
+    // next show asks anew.
+    return;
+  }
   if (autoRetryBannerInterval > 0.0f) {
     _nextRefreshBannerTime = kNever;
     // One retry waits at a time, however many failures came: the latest one decides when.

@@ -224,25 +224,44 @@ TEST(AdsFacade, StartTurnsTheMediationsAutoRetryOffForBothKinds) {
 }
 
 TEST(AdsFacade, ADuplicateWarnsAndRemovesItselfLeavingTheFirstAsTheOnlyListener) {
-  Rig rig;
-  engine::SceneObject* first = MakeFacade("first");
-  engine::SceneObject* second = MakeFacade("second");
-  EXPECT_EQ(rig.world.Logs().Count(engine::LogLevel::Warning, "Duplicated AdsSystemController"), 1u);
-  ASSERT_NE(A::GetInstance(), nullptr);
-  EXPECT_EQ(&A::GetInstance()->Object(), first);
-  // The component only: its object stays.
-  EXPECT_TRUE(second->IsAlive());
-  EXPECT_EQ(second->GetComponent<AdsSystemController>(), nullptr);
-  rig.world.Step(1);
-  Count start(A::OnAdsAudioStart);
-  rig.Adapter().onIncentivizedAdAudioStarted.Raise("");
-  EXPECT_EQ(start.n, 1);
+  // Made one after the other, or both in one scene build.
+  for (bool oneBuild : {false, true}) {
+    SCOPED_TRACE(oneBuild ? "one build" : "two builds");
+    Rig rig;
+    engine::SceneObject* first = nullptr;
+    engine::SceneObject* second = nullptr;
+    if (oneBuild) {
+      engine::BuildScope build;
+      first = engine::CreateObject("first");
+      first->AddComponent<AdsSystemController>();
+      second = engine::CreateObject("second");
+      second->AddComponent<AdsSystemController>();
+    } else {
+      first = MakeFacade("first");
+      second = MakeFacade("second");
+    }
+    EXPECT_EQ(rig.world.Logs().Count(engine::LogLevel::Warning, "Duplicated AdsSystemController"), 1u);
+    ASSERT_NE(A::GetInstance(), nullptr);
+    // One after the other the first stays; in one build the first to be created counts both and
+    // goes, and the second, alone by then, stays.
+    engine::SceneObject* kept = oneBuild ? second : first;
+    engine::SceneObject* gone = oneBuild ? first : second;
+    EXPECT_EQ(&A::GetInstance()->Object(), kept);
+    EXPECT_EQ(rig.world.GetEngine().FindAll<AdsSystemController>(true).size(), 1u);
+    // The component only: its object stays.
+    EXPECT_TRUE(gone->IsAlive());
+    EXPECT_EQ(gone->GetComponent<AdsSystemController>(), nullptr);
+    rig.world.Step(1);
+    Count start(A::OnAdsAudioStart);
+    rig.Adapter().onIncentivizedAdAudioStarted.Raise("");
+    EXPECT_EQ(start.n, 1);
 
-  // Once the instance is gone its handlers are too.
-  engine::DestroyNow(first);
-  EXPECT_EQ(A::GetInstance(), nullptr);
-  rig.Adapter().onIncentivizedAdAudioStarted.Raise("");
-  EXPECT_EQ(start.n, 1);
+    // Once the instance is gone its handlers are too.
+    engine::DestroyNow(kept);
+    EXPECT_EQ(A::GetInstance(), nullptr);
+    rig.Adapter().onIncentivizedAdAudioStarted.Raise("");
+    EXPECT_EQ(start.n, 1);
+  }
 }
 
 TEST(AdsFacade, WithoutAMediationItSaysSoAndPlaysNothing) {

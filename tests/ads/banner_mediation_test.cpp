@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -101,21 +102,37 @@ TEST(BannerNetworkChoice, IronsourceOnlyHidesTheAppLovinBannerOnceThenKeepsIrons
 
 // Mended: with the banner list naming the full-screen adapter's network, the switch stopped at
 // the same-network test and no banner handler was ever attached, so no banner event came.
-TEST(BannerNetworkChoice, AppLovinOnlyShowsThroughTheFullScreenAdapterAndHearsEveryBannerOnce) {
-  Rig rig(BannerOptions({Entry(AdNetworkType::AppLovin)}));
-  ASSERT_EQ(rig.Adapter().getAdNetworkType(), AdNetworkType::AppLovin);
-  Count loaded(M::OnBannerLoaded);
-  for (int show = 1; show <= 3; show++) {
-    rig.world.ClearLogs();
-    rig.amc->showBannerAd(Position::Bottom, "");
-    EXPECT_TRUE(LoggedInOrder(rig.world, {"- AMC - Switch banner network to: AppLovin", kSameLine, kShowLine}));
-    EXPECT_EQ(rig.amc->getBannerController(), rig.amc->CurrentAdNetworkController());
-    ASSERT_TRUE(rig.world.RunUntil([&] { return loaded.n == show; }, 5.0)) << show;
-    rig.world.RunFor(2.0);
-    EXPECT_EQ(loaded.n, show);
-    EXPECT_EQ(rig.world.LogCount("- AMC - onBannerLoaded"), 1u);
+TEST(BannerNetworkChoice, ABannerListOfTheFullScreenNetworkShowsThroughThatAdapterAndHearsEveryBannerOnce) {
+  const struct {
+    AdNetworkType network;
+    const char* switchLine;
+    // AppLovin loads a banner for every show; ironSource displays its first one again.
+    int loadedAfter[3];
+  } cases[] = {
+      {AdNetworkType::AppLovin, "- AMC - Switch banner network to: AppLovin", {1, 2, 3}},
+      // The start-up pick of ironSource keeps the start-up adapter, which no switch attached.
+      {AdNetworkType::Ironsource, "- AMC - Switch banner network to: Ironsource", {1, 1, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(AdNetworkTypeName(c.network));
+    RigOptions options = BannerOptions({Entry(c.network)});
+    options.config->adMediationProfile.adNetworkProfiles = {Entry(c.network)};
+    Rig rig(options);
+    ASSERT_EQ(rig.Adapter().getAdNetworkType(), c.network);
+    Count loaded(M::OnBannerLoaded);
+    for (int show = 1; show <= 3; show++) {
+      rig.world.ClearLogs();
+      rig.amc->showBannerAd(Position::Bottom, "");
+      EXPECT_TRUE(LoggedInOrder(rig.world, {c.switchLine, kSameLine, kShowLine}));
+      EXPECT_EQ(rig.amc->getBannerController(), rig.amc->CurrentAdNetworkController());
+      const int expected = c.loadedAfter[show - 1];
+      ASSERT_TRUE(rig.world.RunUntil([&] { return loaded.n == expected; }, 5.0)) << show;
+      rig.world.RunFor(2.0);
+      EXPECT_EQ(loaded.n, expected);
+    }
+    EXPECT_EQ(rig.world.LogCount("- AMC - onBannerLoaded"), c.network == AdNetworkType::AppLovin ? 1u : 0u);
+    EXPECT_EQ(rig.amc->GetBannerState().handlersAttachedTo, rig.amc->CurrentAdNetworkController());
   }
-  EXPECT_EQ(rig.amc->GetBannerState().handlersAttachedTo, rig.amc->CurrentAdNetworkController());
 }
 
 TEST(BannerNetworkChoice, RoundRobinAlternatesStartingWithIronsourceAndEachBannerIsHeardOnce) {
@@ -309,6 +326,21 @@ TEST(BannerRetry, HidingDropsTheRetrySoAHiddenBannerStaysHidden) {
   EXPECT_FALSE(StripOf(rig, SimNetwork::AppLovin).has_value());
 }
 
+// ironSource still answers a banner request made before a hide.
+TEST(BannerRetry, AFailureThatArrivesAfterAHideSchedulesNoRetry) {
+  Rig rig(BannerOptions({Entry(AdNetworkType::Ironsource)}, /*refresh=*/60));
+  rig.sim.ScriptLoad(SimNetwork::IronSource, SimAdKind::Banner, SimLoadOutcome::NoFill);
+  Count failed(M::OnBannerFailed);
+  rig.amc->showBannerAd(Position::Bottom, "");
+  rig.amc->hideBannerAd("");
+  ASSERT_TRUE(rig.world.RunUntil([&] { return failed.n == 1; }, 5.0));
+  EXPECT_FALSE(rig.amc->GetBannerState().retryPending);
+  rig.world.RunFor(200.0);
+  EXPECT_EQ(rig.world.LogCount(kShowLine), 1u);
+  EXPECT_EQ(rig.world.LogCount(kRefreshLine), 0u);
+  EXPECT_FALSE(StripOf(rig, SimNetwork::IronSource).has_value());
+}
+
 TEST(BannerRetry, WithTheRetryOffAFailedRefreshLeavesTheRefreshOnItsSchedule) {
   RigOptions options = BannerOptions({}, /*refresh=*/60);
   Rig rig(options);
@@ -363,6 +395,82 @@ TEST(BannerEvents, EachHandlerLogsAndRaisesItsEventOnce) {
     (rig.amc->getBannerController()->*c.callback).Raise("");
     EXPECT_EQ(raised.n, 1) << c.log;
     EXPECT_EQ(rig.world.LogCount(c.log), 1u) << c.log;
+  }
+}
+
+TEST(BannerRetry, ABannerThatLoadsMeanwhileDropsTheRetry) {
+  Rig rig(BannerOptions({}, /*refresh=*/60));
+  rig.sim.ScriptLoad(SimNetwork::AppLovin, SimAdKind::Banner, SimLoadOutcome::NoFill);
+  Count failed(M::OnBannerFailed);
+  Count loaded(M::OnBannerLoaded);
+  rig.amc->showBannerAd(Position::Bottom, "");
+  ASSERT_TRUE(rig.world.RunUntil([&] { return failed.n == 1; }, 5.0));
+  ASSERT_TRUE(rig.amc->GetBannerState().retryPending);
+  // The game shows the banner again before the retry, and this one comes.
+  rig.world.RunFor(10.0);
+  rig.amc->showBannerAd(Position::Bottom, "");
+  ASSERT_TRUE(rig.world.RunUntil([&] { return loaded.n == 1; }, 5.0));
+  EXPECT_FALSE(rig.amc->GetBannerState().retryPending);
+  // No retry hides it and asks for another; the refresh comes an interval after the show.
+  rig.world.RunFor(40.0);
+  EXPECT_EQ(rig.world.LogCount(kShowLine), 2u);
+  EXPECT_EQ(rig.world.LogCount(kRefreshLine), 0u);
+  EXPECT_TRUE(StripOf(rig, SimNetwork::AppLovin).has_value());
+}
+
+// ---- What the screen shows around the events -----------------------------------------------
+
+// OnBannerLoaded comes with the strip already on screen (AppLovin, whose message arrives a frame
+// or more after the SDK put it up) or just before the adapter puts it there in the same call
+// (ironSource); a hide takes it away at once; a refresh takes it away
+// when it is asked for (the switch hides first) and brings the new one with OnBannerLoaded.
+TEST(BannerOnScreen, TheStripFollowsTheLoadedEventTheHideAndTheRefresh) {
+  const struct {
+    AdNetworkType network;
+    SimNetwork sim;
+    bool upAtTheEvent;
+  } cases[] = {
+      {AdNetworkType::AppLovin, SimNetwork::AppLovin, true},
+      {AdNetworkType::Ironsource, SimNetwork::IronSource, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(AdNetworkTypeName(c.network));
+    Rig rig(BannerOptions({Entry(c.network)}));
+    std::vector<bool> upAtEvent;
+    std::vector<std::int64_t> eventFrames;
+    ads_testing::Listen note(M::OnBannerLoaded, [&] {
+      upAtEvent.push_back(StripOf(rig, c.sim).has_value());
+      eventFrames.push_back(engine::Time::FrameCount());
+    });
+    rig.amc->showBannerAd(Position::Bottom, "");
+    EXPECT_FALSE(StripOf(rig, c.sim).has_value());
+    std::int64_t upFrame = -1;
+    ASSERT_TRUE(rig.world.RunUntil(
+        [&] {
+          if (upFrame < 0 && StripOf(rig, c.sim)) upFrame = engine::Time::FrameCount();
+          return !upAtEvent.empty();
+        },
+        5.0));
+    ASSERT_EQ(upAtEvent.size(), 1u);
+    EXPECT_EQ(upAtEvent[0], c.upAtTheEvent);
+    EXPECT_EQ(StripOf(rig, c.sim), platform::BannerEdge::Bottom);
+    if (c.upAtTheEvent) {
+      // AppLovin's messages come a frame or more after the SDK put the strip up.
+      EXPECT_LE(upFrame, eventFrames[0]);
+    } else {
+      EXPECT_EQ(upFrame, eventFrames[0]);
+    }
+
+    rig.amc->refreshBannerAd(Position::Bottom, "");
+    EXPECT_FALSE(StripOf(rig, c.sim).has_value());
+    ASSERT_TRUE(rig.world.RunUntil([&] { return upAtEvent.size() == 2; }, 5.0));
+    EXPECT_EQ(StripOf(rig, c.sim), platform::BannerEdge::Bottom);
+
+    rig.amc->hideBannerAd("");
+    EXPECT_FALSE(StripOf(rig, c.sim).has_value());
+    rig.world.RunFor(2.0);
+    EXPECT_FALSE(StripOf(rig, c.sim).has_value());
+    EXPECT_EQ(upAtEvent.size(), 2u);
   }
 }
 
