@@ -456,16 +456,31 @@ TEST(AdsReliability, BannerFailuresCauseNoRetryStormAndNothingStaysRefreshing) {
 }
 
 // The figure the issue asks for: a banner shown once on the title screen and left there under a
-// profile on which every banner fails.
+// profile on which every banner fails, on each banner network and as the game ships.
 TEST(AdsReliability, AnAlwaysFailingBannerLeftOnScreenIsAskedForTwiceAMinute) {
-  for (AdNetworkType network : {AdNetworkType::AppLovin, AdNetworkType::Ironsource}) {
-    SCOPED_TRACE(AdNetworkTypeName(network));
+  const struct {
+    const char* name;
+    std::optional<std::vector<AdNetworkProfile>> banners;
+  } cases[] = {
+      {"AppLovin", std::vector{Entry(AdNetworkType::AppLovin)}},
+      {"Ironsource", std::vector{Entry(AdNetworkType::Ironsource)}},
+      // None: the shipped configuration's networks and intervals.
+      {"shipped configuration", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     RigOptions options;
-    options.config->adMediationProfile.bannerNetworkProfiles = {Entry(network)};
-    options.config->adMediationProfile.refreshBannerInterval = 60;
-    options.config->adMediationProfile.autoRetryBannerInterval = 30;
+    if (c.banners) {
+      options.config->adMediationProfile.bannerNetworkProfiles = *c.banners;
+      options.config->adMediationProfile.refreshBannerInterval = 60;
+      options.config->adMediationProfile.autoRetryBannerInterval = 30;
+    } else {
+      options.config = std::nullopt;
+    }
     options.profile = BannerProfileFor(BannerMode::FailsEveryTime);
     Rig rig(options);
+    ASSERT_EQ(rig.amc->refreshBannerInterval, 60.0f);
+    ASSERT_EQ(rig.amc->autoRetryBannerInterval, 30.0f);
     auto tally = std::make_shared<BannerTally>();
     engine::Log::AddSink(tally);
     Count failed(M::OnBannerFailed);
@@ -474,13 +489,18 @@ TEST(AdsReliability, AnAlwaysFailingBannerLeftOnScreenIsAskedForTwiceAMinute) {
     engine::Log::RemoveSink(tally);
     const std::size_t requests = tally->ownRequestTimes.size();
     const double perMinute = static_cast<double>(requests) / 10.0;
-    std::printf("banner requests per minute under the always-failing profile (%s): %.2f\n", AdNetworkTypeName(network),
-                perMinute);
-    RecordProperty(std::string("banner requests per minute, ") + AdNetworkTypeName(network), std::to_string(perMinute));
+    std::printf("banner requests per minute under the always-failing profile (%s): %.2f\n", c.name, perMinute);
+    RecordProperty(std::string("banner requests per minute, ") + c.name, std::to_string(perMinute));
     // One request, then one retry per 30 s of game time plus the answer's latency.
     EXPECT_GE(requests, 19u);
     EXPECT_LE(requests, 21u);
-    EXPECT_EQ(failed.n + tally->displayedNothing, static_cast<int>(requests));
+    if (c.banners) {
+      EXPECT_EQ(failed.n + tally->displayedNothing, static_cast<int>(requests));
+    } else {
+      // Two networks: an answer may come late from the one switched away from, unheard.
+      EXPECT_LE(failed.n + tally->displayedNothing, static_cast<int>(requests));
+      EXPECT_GE(failed.n, 1);
+    }
   }
 }
 

@@ -88,6 +88,7 @@ TEST(AdsFacade, ASecondLoadedEventWithoutAPlayWarnsOnce) {
     LoadThroughMediation(rig, kind);
     EXPECT_EQ(rig.world.Logs().Count(engine::LogLevel::Warning, kind.warning), 0u);
     LoadThroughMediation(rig, kind);
+    EXPECT_EQ(rig.world.Logs().Count(engine::LogLevel::Warning, kind.warning), 1u);
     LoadThroughMediation(rig, kind);
     // Once per loaded event after the first.
     EXPECT_EQ(rig.world.Logs().Count(engine::LogLevel::Warning, kind.warning), 2u);
