@@ -95,9 +95,9 @@ class AdMediationController : public engine::Component {
   static inline engine::Event<> OnIncentivizedAdAudioFinished;
   static inline engine::Event<> OnIncentivizedAdCompleted;
   static inline engine::Event<> OnIncentivizedAdIncompleted;
-  /// A banner was loaded and is on screen: AppLovin's strip went up a frame or more earlier,
-  /// ironSource's goes up in the same call, just after. A show that only displays again the
-  /// banner ironSource already has raises nothing.
+  /// A banner was loaded and is on screen, in the frame its strip went up: AppLovin's just
+  /// before, ironSource's in the same call, just after; also when ironSource shows again the
+  /// banner it already has.
   static inline engine::Event<> OnBannerLoaded;
   /// A banner request failed (or a refresh stayed unanswered past its give-up time).
   static inline engine::Event<> OnBannerFailed;

@@ -5,6 +5,20 @@
 #include "ads/banner_view_controller.h"
 #include "game/game_controller.h"
 #include "game/game_enums.h"
+#include "services/ad_mediation_profile.h"
+
+namespace {
+
+// From the show request on: a network may put its ad up before it reports it shown.
+bool FullScreenAdUnderWay(const AdMediationController& amc) {
+  for (const ADType kind : {ADType::Interstitial, ADType::Video, ADType::IncentivizedAd}) {
+    const AdMediationController::KindState& state = amc.State(kind);
+    if (state.isShowed || state.isTryingToShow) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 void GameBanner::OnEnable() {
   failedToken_ = AdMediationController::OnBannerFailed.Add([] {
@@ -34,7 +48,7 @@ void GameBanner::Update() {
   }
 
   const bool screen = game->state == GameState::TitleScreen || game->state == GameState::Gameover;
-  Want(bannersEnabled && screen && !amc->isFullScreenAdShowing());
+  Want(bannersEnabled && screen && !FullScreenAdUnderWay(*amc));
 
   if (strayBanner_) {
     strayBanner_ = false;

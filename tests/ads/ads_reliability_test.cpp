@@ -288,7 +288,8 @@ class BannerTally : public engine::LogSink {
   void Write(engine::LogLevel /*level*/, std::string_view text) override {
     if (text == "- AMC - Start showing the BannerAd" || text == "- AMC - Start refreshing the BannerAd") {
       (byPlayer ? playerRequests : ownRequestTimes).push_back(Now());
-    } else if (text == "AppLovin - _onBannerShown" || text == "Ironsource - BannerAdLoadedEvent") {
+    } else if (text == "AppLovin - _onBannerShown" || text == "Ironsource - BannerAdLoadedEvent" ||
+               text == "Ironsource - the loaded banner is on screen again") {
       adapterLoaded++;
     } else if (text == "AppLovin - _onBannerLoadFailed" || text.starts_with("Ironsource - BannerAdLoadFailedEvent")) {
       adapterFailed++;

@@ -89,10 +89,11 @@ TEST(BannerNetworkChoice, IronsourceOnlyHidesTheAppLovinBannerOnceThenKeepsIrons
     rig.amc->showBannerAd(Position::Bottom, "");
     EXPECT_TRUE(LoggedInOrder(rig.world, {"- AMC - Switch banner network to: Ironsource", kSameLine, kShowLine}));
     rig.world.RunFor(2.0);
-    // The ironSource banner loaded once is displayed again, not loaded again.
+    // The ironSource banner loaded once is displayed again, not loaded again, and heard of.
     EXPECT_EQ(StripOf(rig, SimNetwork::IronSource), platform::BannerEdge::Bottom);
   }
-  EXPECT_EQ(loaded.n, 1);
+  EXPECT_EQ(rig.world.LogCount("Ironsource - BannerAdLoadedEvent"), 0u);
+  EXPECT_EQ(loaded.n, 4);
   // Handlers attached once: one tap, one event.
   ASSERT_TRUE(rig.sim.TapBanner(SimNetwork::IronSource));
   rig.world.RunFor(0.5);
@@ -106,12 +107,10 @@ TEST(BannerNetworkChoice, ABannerListOfTheFullScreenNetworkShowsThroughThatAdapt
   const struct {
     AdNetworkType network;
     const char* switchLine;
-    // AppLovin loads a banner for every show; ironSource displays its first one again.
-    int loadedAfter[3];
   } cases[] = {
-      {AdNetworkType::AppLovin, "- AMC - Switch banner network to: AppLovin", {1, 2, 3}},
+      {AdNetworkType::AppLovin, "- AMC - Switch banner network to: AppLovin"},
       // The start-up pick of ironSource keeps the start-up adapter, which no switch attached.
-      {AdNetworkType::Ironsource, "- AMC - Switch banner network to: Ironsource", {1, 1, 1}},
+      {AdNetworkType::Ironsource, "- AMC - Switch banner network to: Ironsource"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(AdNetworkTypeName(c.network));
@@ -125,12 +124,13 @@ TEST(BannerNetworkChoice, ABannerListOfTheFullScreenNetworkShowsThroughThatAdapt
       rig.amc->showBannerAd(Position::Bottom, "");
       EXPECT_TRUE(LoggedInOrder(rig.world, {c.switchLine, kSameLine, kShowLine}));
       EXPECT_EQ(rig.amc->getBannerController(), rig.amc->CurrentAdNetworkController());
-      const int expected = c.loadedAfter[show - 1];
+      // AppLovin loads a banner for every show; ironSource displays its first one again.
+      const int expected = show;
       ASSERT_TRUE(rig.world.RunUntil([&] { return loaded.n == expected; }, 5.0)) << show;
       rig.world.RunFor(2.0);
       EXPECT_EQ(loaded.n, expected);
     }
-    EXPECT_EQ(rig.world.LogCount("- AMC - onBannerLoaded"), c.network == AdNetworkType::AppLovin ? 1u : 0u);
+    EXPECT_EQ(rig.world.LogCount("- AMC - onBannerLoaded"), 1u);
     EXPECT_EQ(rig.amc->GetBannerState().handlersAttachedTo, rig.amc->CurrentAdNetworkController());
   }
 }
@@ -140,12 +140,12 @@ TEST(BannerNetworkChoice, RoundRobinAlternatesStartingWithIronsourceAndEachBanne
   ASSERT_EQ(rig.amc->bannerNetworkSwitchType, AdnetworkSwitchType::RoundRobin);
   Count loaded(M::OnBannerLoaded);
   std::vector<AdNetworkType> served;
-  // AppLovin loads a banner for every show; ironSource displays the one it loaded first again.
-  const int loadedAfter[] = {1, 2, 2, 3};
+  // AppLovin loads a banner for every show; ironSource displays the one it loaded first again,
+  // and each is heard of.
   for (int show = 1; show <= 4; show++) {
     rig.amc->showBannerAd(Position::Bottom, "");
     served.push_back(rig.amc->getBannerController()->getAdNetworkType());
-    const int expected = loadedAfter[show - 1];
+    const int expected = show;
     ASSERT_TRUE(rig.world.RunUntil([&] { return loaded.n == expected; }, 5.0)) << show;
     rig.world.RunFor(2.0);
     EXPECT_EQ(loaded.n, expected);
@@ -420,8 +420,8 @@ TEST(BannerRetry, ABannerThatLoadsMeanwhileDropsTheRetry) {
 
 // ---- What the screen shows around the events -----------------------------------------------
 
-// OnBannerLoaded comes with the strip already on screen (AppLovin, whose message arrives a frame
-// or more after the SDK put it up) or just before the adapter puts it there in the same call
+// OnBannerLoaded comes in the frame the strip goes up: with it already on screen (AppLovin puts
+// it up as its message arrives) or just before the adapter puts it there in the same call
 // (ironSource); a hide takes it away at once; a refresh takes it away
 // when it is asked for (the switch hides first) and brings the new one with OnBannerLoaded.
 TEST(BannerOnScreen, TheStripFollowsTheLoadedEventTheHideAndTheRefresh) {
@@ -454,12 +454,8 @@ TEST(BannerOnScreen, TheStripFollowsTheLoadedEventTheHideAndTheRefresh) {
     ASSERT_EQ(upAtEvent.size(), 1u);
     EXPECT_EQ(upAtEvent[0], c.upAtTheEvent);
     EXPECT_EQ(StripOf(rig, c.sim), platform::BannerEdge::Bottom);
-    if (c.upAtTheEvent) {
-      // AppLovin's messages come a frame or more after the SDK put the strip up.
-      EXPECT_LE(upFrame, eventFrames[0]);
-    } else {
-      EXPECT_EQ(upFrame, eventFrames[0]);
-    }
+    // The game can make room in the very frame the strip appears.
+    EXPECT_EQ(upFrame, eventFrames[0]);
 
     rig.amc->refreshBannerAd(Position::Bottom, "");
     EXPECT_FALSE(StripOf(rig, c.sim).has_value());

@@ -2,6 +2,7 @@
 // every frame the layout matches what is on screen. No element near the bottom edge lies under a
 // banner strip, and the UI never sits raised over an empty strip for more than one frame.
 
+#include "ads/ad_mediation_controller.h"
 #include "ads/banner_view_controller.h"
 #include "app/autoplay_bot.h"
 #include "engine/engine.h"
@@ -13,6 +14,8 @@
 #include "platform/sim_ad_networks.h"
 #include "platform/sim_ad_overlay.h"
 #include "scenes/game_scene.h"
+#include "services/ad_mediation_profile.h"
+#include "services/app_config.h"
 #include "ui/widget.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +23,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -91,11 +95,28 @@ std::optional<float> RestingBottom(const Tracked& t) {
   return bottom;
 }
 
-TEST(BannerLayout, TenMinutesOfASloppyPlayerWithFlakyBannersNeverLeaveTheLayoutWrong) {
+// What one ten-minute run saw, frame by frame.
+struct Seen {
+  long long frames = 0;
+  long long bannerFrames = 0;
+  long long raisedFrames = 0;
+  long long appearances = 0;
+  long long coveredFrames = 0;
+  long long longestRaisedRun = 0;
+  std::size_t failures = 0;
+  std::size_t refreshes = 0;
+  long long runs = 0;
+  std::string firstFault;
+};
+
+// Ten minutes of game time with a sloppy bot who stays a while on the title and game-over
+// screens, sampling the screen just before each frame is drawn. `banners` replaces the shipped
+// banner networks when given.
+void PlayTenMinutes(std::uint64_t seed, const std::optional<std::vector<AdNetworkProfile>>& banners, Seen& seen) {
   World::Options options;
   options.screenWidth = 540;
   options.screenHeight = 960;
-  options.seed = 7;
+  options.seed = seed;
   World world(options);
   engine::WebRequest::SetSynchronous(true);
   world.GetEngine().SetDrawing(false);
@@ -106,7 +127,17 @@ TEST(BannerLayout, TenMinutesOfASloppyPlayerWithFlakyBannersNeverLeaveTheLayoutW
   AutoplayBot* bot = botObject->AddComponent<AutoplayBot>();
   bot->skill = BotSkill::Sloppy;
   bot->visitShop = true;
+  // Long stays on the title and game-over screens let banners load, fail and refresh there.
+  bot->lingerOnScreens = 90.0f;
   ASSERT_TRUE(world.LoadScene("game"));
+  if (banners) {
+    std::optional<AppConfig> config = AppConfig::Load("appConfig/defaultConfig");
+    ASSERT_TRUE(config.has_value());
+    config->adMediationProfile.bannerNetworkProfiles = *banners;
+    engine::SceneObject* mediation = world.Find("AdMediationController");
+    ASSERT_NE(mediation, nullptr);
+    mediation->GetComponent<AdMediationController>()->appConfig = config;
+  }
 
   std::vector<Tracked> tracked;
   for (const Element& e : kElements) {
@@ -118,49 +149,73 @@ TEST(BannerLayout, TenMinutesOfASloppyPlayerWithFlakyBannersNeverLeaveTheLayoutW
     tracked.push_back(t);
   }
 
-  long long frames = 0, bannerFrames = 0, raisedFrames = 0, appearances = 0;
-  long long coveredFrames = 0, raisedRun = 0, longestRaisedRun = 0;
-  std::string firstFault;
+  long long raisedRun = 0;
   bool bannerBefore = false;
   const engine::EventToken sample = world.GetEngine().OnBeforeRender().Add([&] {
-    frames++;
+    seen.frames++;
     const std::optional<engine::Rect> strip = BottomBanner();
-    if (strip && !bannerBefore) appearances++;
+    if (strip && !bannerBefore) seen.appearances++;
     bannerBefore = strip.has_value();
-    bannerFrames += strip ? 1 : 0;
+    seen.bannerFrames += strip ? 1 : 0;
     bool raised = false;
     for (std::size_t i = 0; i < tracked.size(); i++) {
       const Tracked& t = tracked[i];
-      raised = raised || std::abs(t.follower->GetTransform().Position().y - t.hidePoint->GetTransform().Position().y) >
-                             0.5f;
+      raised =
+          raised || std::abs(t.follower->GetTransform().Position().y - t.hidePoint->GetTransform().Position().y) > 0.5f;
       const std::optional<float> bottom = RestingBottom(t);
       if (strip && bottom && *bottom < strip->max.y) {
-        coveredFrames++;
-        if (firstFault.empty()) {
-          firstFault = std::string(kElements[i].shown) + " under the banner at frame " + std::to_string(frames);
+        seen.coveredFrames++;
+        if (seen.firstFault.empty()) {
+          seen.firstFault =
+              std::string(kElements[i].shown) + " under the banner at frame " + std::to_string(seen.frames);
         }
       }
     }
-    raisedFrames += raised ? 1 : 0;
+    seen.raisedFrames += raised ? 1 : 0;
     raisedRun = raised && !strip ? raisedRun + 1 : 0;
-    longestRaisedRun = std::max(longestRaisedRun, raisedRun);
+    seen.longestRaisedRun = std::max(seen.longestRaisedRun, raisedRun);
   });
 
   world.RunFor(600.0);
   world.GetEngine().OnBeforeRender().Remove(sample);
   engine::WebRequest::SetSynchronous(false);
+  seen.failures = world.Logs().Count("- AMC - onBannerFailed");
+  seen.refreshes = world.Logs().Count("- AMC - Start refreshing the BannerAd");
+  seen.runs = bot->Taps().title;
+}
 
-  EXPECT_EQ(coveredFrames, 0) << firstFault;
-  EXPECT_LE(longestRaisedRun, 1) << "frames in a row with the UI raised and no banner";
-  // The run went through what it is for: many banners coming and going, failures and refreshes.
-  EXPECT_GE(frames, 36000);
-  EXPECT_GE(appearances, 5);
-  EXPECT_GE(raisedFrames, 60 * 30);
-  EXPECT_GE(world.Logs().CountContaining("- AMC - onBannerFailed"), 3u);
-  EXPECT_GE(world.Logs().CountContaining("- AMC - Start refreshing the BannerAd"), 3u);
-  EXPECT_GE(bot->Taps().title, 5);
-  std::printf("banner layout: %lld frames, %lld with a banner (%lld appearances), %lld raised\n", frames, bannerFrames,
-              appearances, raisedFrames);
+TEST(BannerLayout, TenMinutesOfASloppyPlayerWithFlakyBannersNeverLeaveTheLayoutWrong) {
+  const auto entry = [](AdNetworkType network) { return AdNetworkProfile{PlatformType::GooglePlay, network, 1}; };
+  const struct {
+    const char* name;
+    std::uint64_t seed;
+    std::optional<std::vector<AdNetworkProfile>> banners;
+  } cases[] = {
+      {"shipped banner networks", 7, std::nullopt},
+      // ironSource shows the banner it has again without a word; AppLovin loads a new one.
+      {"AppLovin and ironSource in turn", 8,
+       std::vector{entry(AdNetworkType::AppLovin), entry(AdNetworkType::Ironsource)}},
+      {"ironSource only", 9, std::vector{entry(AdNetworkType::Ironsource)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Seen seen;
+    PlayTenMinutes(c.seed, c.banners, seen);
+    EXPECT_EQ(seen.coveredFrames, 0) << seen.firstFault;
+    EXPECT_LE(seen.longestRaisedRun, 1) << "frames in a row with the UI raised and no banner";
+    // The run went through what it is for: banners coming and going, failures and refreshes.
+    EXPECT_GE(seen.frames, 36000);
+    EXPECT_GE(seen.appearances, 5);
+    EXPECT_GE(seen.raisedFrames, 60 * 60);
+    EXPECT_GE(seen.failures, 2u);
+    EXPECT_GE(seen.refreshes, 2u);
+    EXPECT_GE(seen.runs, 4);
+    std::printf(
+        "banner layout, %s: %lld frames, %lld with a banner (%lld appearances), %lld raised; %zu failed, %zu "
+        "refreshes, %lld runs\n",
+        c.name, seen.frames, seen.bannerFrames, seen.appearances, seen.raisedFrames, seen.failures, seen.refreshes,
+        seen.runs);
+  }
 }
 
 }  // namespace
