@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -147,6 +149,53 @@ TEST(BannerInGame, BannersSwitchedOffAskForNoBannerAndLeaveTheLayoutAlone) {
   EXPECT_EQ(scene.World().LogCount("- AMC - Start refreshing the BannerAd"), 0u);
   EXPECT_FALSE(BannerViewController::GetInstance()->Showing());
   EXPECT_FLOAT_EQ(Bottom(*scene.Get<ui::Widget>("shop button")), shop);
+}
+
+// A banner that never comes, on the title left alone for five minutes: the UI near the bottom
+// edge stays in its place on every frame, and the game asks no more than once per retry
+// interval (30 s in the shipped configuration) after its first request.
+TEST(BannerInGame, ABannerThatNeverComesLeavesTheLayoutInPlaceAndIsAskedForOncePerRetry) {
+  const struct {
+    const char* name;
+    float fillRate;
+    float hangRate;
+    bool offline;
+  } modes[] = {
+      {"never loads", 1.0f, 1.0f, false},
+      {"fails every time", 0.0f, 0.0f, false},
+      {"offline", 1.0f, 0.0f, true},
+  };
+  for (const auto& m : modes) {
+    SCOPED_TRACE(m.name);
+    GameScene::Options options = Phone();
+    for (int n = 0; n < platform::kSimNetworkCount; n++) {
+      platform::AdKindProfile& banner =
+          options.adProfile->Of(static_cast<platform::SimNetwork>(n), platform::SimAdKind::Banner);
+      banner.fillRate = m.fillRate;
+      banner.loadHangRate = m.hangRate;
+    }
+    options.adProfile->offline = m.offline;
+    GameScene scene(options);
+    ASSERT_TRUE(scene.Loaded());
+    scene.World().GetEngine().SetDrawing(false);  // five minutes; the layout is all that is looked at
+    scene.Play(1.0);
+    const float shop = Bottom(*scene.Get<ui::Widget>("shop button"));
+    long long bannerFrames = 0;
+    long long movedFrames = 0;
+    for (int frame = 0; frame < 60 * 300; frame++) {
+      scene.World().Step(1);
+      bannerFrames += BottomBanner() ? 1 : 0;
+      movedFrames += std::abs(Bottom(*scene.Get<ui::Widget>("shop button")) - shop) > 0.5f ? 1 : 0;
+    }
+    EXPECT_EQ(bannerFrames, 0);
+    EXPECT_EQ(movedFrames, 0);
+    const std::size_t requests = scene.World().LogCount("- AMC - Start showing the BannerAd") +
+                                 scene.World().LogCount("- AMC - Start refreshing the BannerAd");
+    EXPECT_GE(requests, 2u) << "retried";
+    EXPECT_LE(requests, 300u / 30u + 1u);
+    EXPECT_GE(scene.World().LogCount("- AMC - onBannerFailed"), 1u);
+    std::printf("banner requests per minute on the title, %s: %.2f\n", m.name, static_cast<double>(requests) / 5.0);
+  }
 }
 
 }  // namespace
