@@ -121,7 +121,10 @@ void AdMediationController::OnStart() {
   initMediation();
 }
 
-void AdMediationController::OnDestroy() { DetachHandlers(); }
+void AdMediationController::OnDestroy() {
+  DetachHandlers();
+  DetachBannerHandlers();
+}
 
 void AdMediationController::initMediation() {
   Log::Info("- AMC - initMediation");
@@ -194,6 +197,8 @@ void AdMediationController::switchAdNetwork_routine(AdNetworkType network) {
   AppLovinController* appLovin = AppLovinController::GetInstance();
   _adNetworkController = appLovin;
   AttachHandlers(*appLovin);
+  // A banner without an adapter of its own uses this one: its outcomes must follow it here.
+  if (!_bannerController) AttachBannerHandlers();
 }
 
 void AdMediationController::AttachHandlers(AdNetworkController& adapter) {
@@ -615,7 +620,9 @@ void AdMediationController::CheckReachableAgain(Kind k) {
 }
 
 void AdMediationController::Update() {
-  // 1. The banner refresh check belongs to the banner side.
+  // 1. The banner refresh check, and the refresh that never answered.
+  CheckBannerRefresh();
+  CheckBannerRefreshAnswer();
   // 2. The auto-retry checks, then the unanswered shows.
   for (Kind k : {kInterstitial, kVideo, kIncentivizedAd}) CheckAutoRetry(k);
   for (Kind k : {kInterstitial, kVideo, kIncentivizedAd}) CheckShowAnswer(k);
@@ -718,4 +725,204 @@ void AdMediationController::OnClosed(Kind k) {
 void AdMediationController::OnPassThrough(const char* handlerName, engine::Event<>& event) {
   Log::Info(std::string("- AMC - ") + handlerName);
   event.Raise();
+}
+
+// --- Banner ---------------------------------------------------------------------------------
+
+AdNetworkController* AdMediationController::getBannerController() const {
+  if (AdNetworkController* banner = _bannerController.Get()) return banner;
+  return _adNetworkController.Get();
+}
+
+AdMediationController::BannerState AdMediationController::GetBannerState() const {
+  BannerState state;
+  state.isRefreshing = _isRefreshingBanner;
+  state.isHiding = _isHidingBanner;
+  state.nextRefreshTime = _nextRefreshBannerTime;
+  state.position = _bannerPosition;
+  state.nextBannerNetworkIndex = _nextBannerNetworkIndex;
+  state.retryPending = static_cast<bool>(bannerRetry_);
+  state.refreshGiveUpTime = bannerRefreshGiveUpTime_;
+  state.handlersAttachedTo = bannerAttachedTo_.Get();
+  return state;
+}
+
+void AdMediationController::switchBannerNetwork() {
+  Log::Info("- AMC - switchBannerNetwork");
+  if (_bannerNetworks.empty()) {
+    // The full-screen adapter serves banners; it must still report them to us.
+    AttachBannerHandlers();
+    return;
+  }
+  switch (bannerNetworkSwitchType) {
+    case AdnetworkSwitchType::WeightedRandom:
+      _nextBannerNetworkIndex = Brightfen::MathUtils::RandomSelectWithWeight(_bannerNetworkWeights);
+      break;
+    case AdnetworkSwitchType::RoundRobin:
+      _nextBannerNetworkIndex = _nextBannerNetworkIndex + 1 >= static_cast<int>(_bannerNetworkWeights.size())
+                                    ? 0
+                                    : _nextBannerNetworkIndex + 1;
+      break;
+  }
+  _nextBannerNetworkIndex = std::clamp(_nextBannerNetworkIndex, 0, static_cast<int>(_bannerNetworks.size()) - 1);
+  switchBannerNetwork_routine(_bannerNetworks[static_cast<std::size_t>(_nextBannerNetworkIndex)]);
+}
+
+void AdMediationController::switchBannerNetwork_routine(AdNetworkType network) {
+  Log::Info(std::string("- AMC - Switch banner network to: ") + AdNetworkTypeName(network));
+  if (AdNetworkController* inUse = getBannerController()) {
+    // Before the same-network test: every show and refresh first hides the banner that is up.
+    inUse->hideBannerAd("Default");
+    if (inUse->getAdNetworkType() == network) {
+      Log::Info("- AMC - Attempt to switch to same banner network, ignore.");
+      // The adapter in use may be the full-screen one, which no banner switch attached to.
+      AttachBannerHandlers();
+      return;
+    }
+  }
+  DetachBannerHandlers();
+  if (network == AdNetworkType::AppLovin) {
+    _bannerController = AppLovinController::GetInstance();
+  } else if (network == AdNetworkType::Ironsource) {
+    _bannerController = IronsourceController::GetInstance();
+  }
+  AttachBannerHandlers();
+}
+
+void AdMediationController::AttachBannerHandlers() {
+  AdNetworkController* inUse = getBannerController();
+  // Once per adapter: a second set would raise every banner event twice.
+  if (inUse == nullptr || bannerAttachedTo_.Get() == inUse) return;
+  DetachBannerHandlers();
+  engine::Ref<AdMediationController> self(this);
+  bannerHandlers_.Connect(inUse->onBannerLoaded, self, &AdMediationController::onBannerLoaded);
+  bannerHandlers_.Connect(inUse->onBannerFailed, self, &AdMediationController::onBannerFailed);
+  bannerHandlers_.Connect(inUse->onBannerClicked, self, &AdMediationController::onBannerClicked);
+  bannerAttachedTo_ = inUse;
+}
+
+void AdMediationController::DetachBannerHandlers() {
+  // An adapter already released took its lists with it.
+  if (bannerAttachedTo_) {
+    bannerHandlers_.RemoveAll();
+  } else {
+    bannerHandlers_.Forget();
+  }
+  bannerAttachedTo_.Reset();
+}
+
+void AdMediationController::showBannerAd(AdNetworkController::BannerPosition bannerPosition, const std::string& adTag) {
+  switchBannerNetwork();
+  AdNetworkController* adapter = getBannerController();
+  if (adapter == nullptr) {
+    Log::Error("- AMC - Cannot show the bannerAd: null adnetworkcontroller.");
+    return;
+  }
+  Log::Info("- AMC - Start showing the BannerAd");
+  adapter->showBannerAd(bannerPosition, adTag);
+  _bannerPosition = bannerPosition;
+  _isHidingBanner = false;
+  if (refreshBannerInterval > 0.0f) _nextRefreshBannerTime = Now() + refreshBannerInterval;
+  // A refresh still unanswered now waits for this request's answer instead.
+  bannerRefreshGiveUpTime_ = Now() + timeToWaitBeforeGiveUpBannerRefresh;
+}
+
+void AdMediationController::refreshBannerAd(AdNetworkController::BannerPosition bannerPosition,
+                                            const std::string& adTag) {
+  switchBannerNetwork();
+  AdNetworkController* adapter = getBannerController();
+  if (adapter == nullptr) {
+    Log::Error("- AMC - Cannot refresh the bannerAd: null adnetworkcontroller.");
+    return;
+  }
+  Log::Info("- AMC - Start refreshing the BannerAd");
+  adapter->refreshBannerAd(bannerPosition, adTag);
+  _isRefreshingBanner = true;
+  _bannerPosition = bannerPosition;
+  if (refreshBannerInterval > 0.0f) _nextRefreshBannerTime = Now() + refreshBannerInterval;
+  bannerRefreshGiveUpTime_ = Now() + timeToWaitBeforeGiveUpBannerRefresh;
+}
+
+void AdMediationController::hideBannerAd(const std::string& adTag) {
+  AdNetworkController* adapter = getBannerController();
+  if (adapter == nullptr) {
+    Log::Error("- AMC - Cannot hide the bannerAd: null adnetworkcontroller.");
+    return;
+  }
+  Log::Info("- AMC - Start hiding the BannerAd");
+  adapter->hideBannerAd(adTag);
+  _isHidingBanner = true;
+  // A retry waiting from before would bring the hidden banner back.
+  CancelBannerRetry();
+}
+
+void AdMediationController::onBannerLoaded(const std::string& /*adTag*/) {
+  Log::Info("- AMC - onBannerLoaded");
+  _isRefreshingBanner = false;
+  bannerRefreshGiveUpTime_ = kNever;
+  // Nothing left to retry; a retry now would only hide the banner and ask for another.
+  CancelBannerRetry();
+  OnBannerLoaded.Raise();
+}
+
+void AdMediationController::onBannerFailed(const std::string& /*adTag*/) {
+  Log::Info("- AMC - onBannerFailed");
+  bannerRefreshGiveUpTime_ = kNever;
+  OnBannerFailed.Raise();
+  if (_isHidingBanner) {
+    // An answer to a request from before the hide: a retry would bring the banner back; the
+    // next show asks anew.
+    return;
+  }
+  if (autoRetryBannerInterval > 0.0f) {
+    _nextRefreshBannerTime = kNever;
+    // One retry waits at a time, however many failures came: the latest one decides when.
+    CancelBannerRetry();
+    bannerRetry_ = StartRoutine(retryBannerOnFail_routine(autoRetryBannerInterval));
+  } else {
+    // Nothing retries the refresh: the automatic one must be free to run on its schedule.
+    _isRefreshingBanner = false;
+  }
+}
+
+void AdMediationController::onBannerClicked(const std::string& /*adTag*/) {
+  Log::Info("- AMC - onBannerClicked");
+  OnBannerClicked.Raise();
+}
+
+engine::Routine AdMediationController::retryBannerOnFail_routine(float delay) {
+  // Scaled game time: no retry runs out while the game is paused.
+  co_await engine::Wait{delay};
+  bannerRetry_ = {};
+  retryBannerOnFail();
+}
+
+void AdMediationController::CancelBannerRetry() {
+  if (!bannerRetry_) return;
+  StopRoutine(bannerRetry_);
+  bannerRetry_ = {};
+}
+
+void AdMediationController::retryBannerOnFail() {
+  if (_isRefreshingBanner) {
+    refreshBannerAd(_bannerPosition, "");
+  } else {
+    showBannerAd(_bannerPosition, "");
+  }
+}
+
+void AdMediationController::CheckBannerRefresh() {
+  if (refreshBannerInterval <= 0.0f || Now() < _nextRefreshBannerTime || getBannerController() == nullptr ||
+      _isRefreshingBanner || _isHidingBanner) {
+    return;
+  }
+  _nextRefreshBannerTime = kNever;
+  refreshBannerAd(_bannerPosition, "");
+}
+
+void AdMediationController::CheckBannerRefreshAnswer() {
+  if (!_isRefreshingBanner || _isHidingBanner || Now() < bannerRefreshGiveUpTime_) return;
+  // A refresh that never answers would block every later refresh.
+  Log::Warning("- AMC - No answer to refreshing the BannerAd in time. Give up.");
+  onBannerFailed("");
 }

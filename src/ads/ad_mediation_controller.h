@@ -9,6 +9,7 @@
 #include "services/app_config.h"
 
 #include <array>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,9 +19,11 @@
 /// adapter, keeps per kind (interstitial, video, incentivized ad) whether an ad is being loaded,
 /// being shown or on screen, runs the load-retry and auto-show timers on real time, and
 /// announces every outcome through its static events. After each closed or failed ad it may
-/// switch networks. Main thread only; requests and handlers may re-enter each other.
+/// switch networks. Its banner side picks its own network, shows, refreshes (on real time) and
+/// hides the banner and retries a failed one (on game time). Main thread only; requests and
+/// handlers may re-enter each other.
 ///
-/// Index: settings and events; questions; requests per kind; inspection; handlers.
+/// Index: settings and events; questions; requests per kind; banner; inspection; handlers.
 class AdMediationController : public engine::Component {
  public:
   // ---- Settings (scene data; defaults as created) -----------------------------------------
@@ -37,9 +40,12 @@ class AdMediationController : public engine::Component {
   float autoShowIncentivizedAdInterval = 180.0f;
   float autoShowIncentivizedAdDelay = 0.0f;
   float timeToWaitBeforeRetryLoadIncentivizedAd = 60.0f;
-  /// For the banner side.
+  /// Real seconds between automatic banner refreshes; 0 or less: no refreshing.
   float refreshBannerInterval = 0.0f;
+  /// Game seconds from a failed banner to its retry; 0 or less: no retry.
   float autoRetryBannerInterval = 30.0f;
+  /// Real seconds a banner refresh may stay unanswered before it counts as failed.
+  float timeToWaitBeforeGiveUpBannerRefresh = 30.0f;
   /// Real seconds a show request may stay unanswered before it counts as failed showing.
   float timeToWaitBeforeGiveUpShow = 30.0f;
   /// Real seconds between two load-only requests retried because the network came back (a
@@ -89,8 +95,11 @@ class AdMediationController : public engine::Component {
   static inline engine::Event<> OnIncentivizedAdAudioFinished;
   static inline engine::Event<> OnIncentivizedAdCompleted;
   static inline engine::Event<> OnIncentivizedAdIncompleted;
-  /// Raised by the banner side.
+  /// A banner was loaded and is on screen, in the frame its strip went up: AppLovin's just
+  /// before, ironSource's in the same call, just after; also when ironSource shows again the
+  /// banner it already has.
   static inline engine::Event<> OnBannerLoaded;
+  /// A banner request failed (or a refresh stayed unanswered past its give-up time).
   static inline engine::Event<> OnBannerFailed;
   static inline engine::Event<> OnBannerClicked;
 
@@ -161,6 +170,40 @@ class AdMediationController : public engine::Component {
   void stopAllAutoAds();
   /// The kind's ensure-not-shown for every kind whose automatic showing is on.
   void ensureAllAutoAdsNotShownFor(float guaranteedDelay);
+
+  // ---- Banner ----------------------------------------------------------------------------
+
+  /// The adapter in use for banners: the banner adapter when a switch made one, else the
+  /// full-screen adapter; none before start-up.
+  AdNetworkController* getBannerController() const;
+  /// Always true: a banner switch is never refused.
+  bool canSwitchBannerNetwork() const { return true; }
+  /// Picks the banner network by bannerNetworkSwitchType and switches to it; the banner on
+  /// screen is hidden first. Runs at the start of every show and refresh.
+  void switchBannerNetwork();
+  /// Switches, then shows a banner at `bannerPosition` (loading one when needed) and schedules
+  /// the next automatic refresh. OnBannerLoaded follows when it is on screen.
+  void showBannerAd(AdNetworkController::BannerPosition bannerPosition, const std::string& adTag);
+  /// Switches, then replaces the banner by a newly loaded one; refreshing until it loads.
+  void refreshBannerAd(AdNetworkController::BannerPosition bannerPosition, const std::string& adTag);
+  /// Takes the banner off the screen at once; no refresh or retry until the next show.
+  void hideBannerAd(const std::string& adTag);
+
+  /// The banner side's state. Times are real seconds since start; +infinity when nothing is due.
+  struct BannerState {
+    bool isRefreshing = false;
+    bool isHiding = false;
+    double nextRefreshTime = 0.0;
+    AdNetworkController::BannerPosition position = AdNetworkController::BannerPosition::Top;
+    int nextBannerNetworkIndex = 0;
+    /// A retry after a failure is waiting for its game time.
+    bool retryPending = false;
+    /// When the unanswered refresh is given up.
+    double refreshGiveUpTime = 0.0;
+    /// The adapter the three banner handlers are attached to, or none.
+    AdNetworkController* handlersAttachedTo = nullptr;
+  };
+  BannerState GetBannerState() const;
 
   // ---- Inspection -------------------------------------------------------------------------
 
@@ -238,16 +281,39 @@ class AdMediationController : public engine::Component {
   void OnClosed(Kind k);
   void OnPassThrough(const char* handlerName, engine::Event<>& event);
 
+  void switchBannerNetwork_routine(AdNetworkType network);
+  void AttachBannerHandlers();
+  void DetachBannerHandlers();
+  void onBannerLoaded(const std::string& adTag);
+  void onBannerFailed(const std::string& adTag);
+  void onBannerClicked(const std::string& adTag);
+  void retryBannerOnFail();
+  engine::Routine retryBannerOnFail_routine(float delay);
+  void CancelBannerRetry();
+  void CheckBannerRefresh();
+  void CheckBannerRefreshAnswer();
+
   engine::Ref<AdNetworkController> _adNetworkController;
   std::vector<AdNetworkType> _networks;
   std::vector<int> _networkWeights;
   int _nextNetworkIndex = 0;
+  engine::Ref<AdNetworkController> _bannerController;
   std::vector<AdNetworkType> _bannerNetworks;
   std::vector<int> _bannerNetworkWeights;
+  int _nextBannerNetworkIndex = 0;
+  bool _isRefreshingBanner = false;
+  bool _isHidingBanner = false;
+  double _nextRefreshBannerTime = std::numeric_limits<double>::infinity();
+  AdNetworkController::BannerPosition _bannerPosition = AdNetworkController::BannerPosition::Top;
+  double bannerRefreshGiveUpTime_ = std::numeric_limits<double>::infinity();
+  engine::RoutineHandle bannerRetry_;
   std::array<KindState, kKindCount> kinds_{};
 
   // The adapter the handlers are attached to, and their tokens.
   engine::Ref<AdNetworkController> attachedTo_;
   engine::Subscriptions handlers_;
+  // The adapter the three banner handlers are attached to, and their own tokens.
+  engine::Ref<AdNetworkController> bannerAttachedTo_;
+  engine::Subscriptions bannerHandlers_;
   bool inited_ = false;
 };

@@ -176,6 +176,10 @@ void AutoplayBot::Update() {
       drawRevealed_ = false;
     }
     if (to != GameState::TitleScreen && to != GameState::ShopBat) shopVisited_ = false;
+    // Drawn only when lingering, so a bot that does not keeps its seed's swings.
+    if ((to == GameState::TitleScreen || to == GameState::Gameover) && lingerOnScreens > 0.0f) {
+      lingerUntil_ = now + random_.Range(0.0f, lingerOnScreens);
+    }
     seenState_ = to;
     lookingAt_.clear();
   }
@@ -192,6 +196,7 @@ void AutoplayBot::Update() {
     return;
   }
   if (skill == BotSkill::Off) return;
+  if ((game->state == GameState::TitleScreen || game->state == GameState::Gameover) && now < lingerUntil_) return;
   switch (game->state) {
     case GameState::TitleScreen:
       PlayTitle(*game, now);

@@ -83,6 +83,10 @@ class AutoplayBot : public engine::Component {
   /// Goes to the bat shop from the title whenever a draw is affordable or free (at most once
   /// between two runs), draws a bat, watches the draw to its end and goes back.
   bool visitShop = false;
+  /// Stays on the title and the game-over screen a random while of up to this many seconds
+  /// (uniform) before it looks for what to tap, as a player who reads the screen or puts the
+  /// phone down; 0, the default, goes on at once.
+  float lingerOnScreens = 0.0f;
 
   /// Whether a bot of `skill` visits the shop in a long run: good and sloppy bots play as
   /// players do, spending their coins; the perfect bot stays a pure test of the batting.
@@ -131,6 +135,7 @@ class AutoplayBot : public engine::Component {
   bool moreGamesOpened_ = false;
   long long moreGamesTaps_ = 0;
   bool shopVisited_ = false;
+  double lingerUntil_ = 0.0;
   bool drawTapped_ = false;
   double drawTappedAt_ = 0.0;
   bool drawRevealed_ = false;

@@ -479,6 +479,7 @@ void SimActivity::OnCreate() {
     activity_->Method(entry.first, [service] { return service; });
   }
   engine::android::Bridge::SetCurrentActivity(activity_);
+  SimAdNetworks::Get().Overlay().SetDisplayDensity(Profile().densityDpi);
 }
 
 void SimActivity::OnEnable() {
@@ -571,8 +572,12 @@ void SimActivity::Update() {
 }
 
 void SimActivity::SetProfile(const DeviceProfile& profile) {
-  std::lock_guard lock(core_->mutex);
-  core_->profile = profile;
+  {
+    std::lock_guard lock(core_->mutex);
+    core_->profile = profile;
+  }
+  // The ad SDKs size their banners by the display's density, as they read it on a phone.
+  SimAdNetworks::Get().Overlay().SetDisplayDensity(profile.densityDpi);
 }
 
 bool SimActivity::LoadProfileFile(const std::filesystem::path& file) {

@@ -9,6 +9,7 @@
 #include "engine/ref.h"
 #include "engine/scene_object.h"
 #include "engine/time.h"
+#include "platform/device_profile.h"
 
 #include <algorithm>
 #include <thread>
@@ -44,6 +45,8 @@ void SimAdNetworks::OnCreate() {
   engine::Random::Generator seedSource = engine::Random::Shared();
   random_.Seed(seedSource.NextU32(), kSimStream);
   SetProfile(AdProfile::LoadDefault());
+  // The device tells its density when its activity starts; until then, the shipped phone's.
+  if (!overlay_.HasDisplayDensity()) overlay_.SetDisplayDensity(DeviceProfile::LoadDefault().densityDpi);
 }
 
 void SimAdNetworks::OnEnable() {
@@ -164,7 +167,7 @@ bool SimAdNetworks::CloseShownAd() { return overlay_.Close(engine::Time::Realtim
 bool SimAdNetworks::TapBanner(SimNetwork network) {
   const std::optional<BannerEdge> edge = overlay_.Banner(network);
   if (!edge || overlay_.Busy()) return false;
-  const engine::Rect strip = SimAdOverlay::BannerStrip(*edge);
+  const engine::Rect strip = overlay_.BannerStrip(*edge);
   return overlay_.Tap((strip.min + strip.max) * 0.5f, engine::Time::RealtimeSinceStartup());
 }
 

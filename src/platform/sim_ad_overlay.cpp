@@ -1,5 +1,8 @@
 #include "platform/sim_ad_overlay.h"
 
+#include "engine/letterbox.h"
+#include "engine/screen.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -8,7 +11,6 @@
 namespace platform {
 namespace {
 
-constexpr float kBannerHeight = 170.0f;
 constexpr float kCloseSize = 150.0f;
 constexpr float kCloseMargin = 40.0f;
 
@@ -167,10 +169,20 @@ engine::Rect SimAdOverlay::CloseButton() {
   return {max - glm::vec2(kCloseSize), max};
 }
 
-engine::Rect SimAdOverlay::BannerStrip(BannerEdge edge) {
-  const glm::vec2 half = engine::CanvasSize() * 0.5f;
-  if (edge == BannerEdge::Top) return {{-half.x, half.y - kBannerHeight}, {half.x, half.y}};
-  return {{-half.x, -half.y}, {half.x, -half.y + kBannerHeight}};
+int SimAdOverlay::BannerPixels(int densityDpi, int screenHeight) {
+  if (densityDpi < 1) return 0;
+  // In density-independent pixels, as the SDKs measure: px = dp * dpi / 160.
+  const double dpTall = static_cast<double>(screenHeight) * 160.0 / densityDpi;
+  const long long dp = dpTall <= 400.0 ? 32 : dpTall <= 720.0 ? 50 : 90;
+  return static_cast<int>(dp * densityDpi / 160);
+}
+
+engine::Rect SimAdOverlay::BannerStrip(BannerEdge edge, int densityDpi) {
+  const engine::Letterbox fit = engine::Letterbox::For(engine::Screen::Width(), engine::Screen::Height());
+  const glm::vec2 half = fit.canvas * 0.5f;
+  const float height = static_cast<float>(BannerPixels(densityDpi, engine::Screen::Height())) / fit.scale;
+  if (edge == BannerEdge::Top) return {{-half.x, half.y - height}, {half.x, half.y}};
+  return {{-half.x, -half.y}, {half.x, -half.y + height}};
 }
 
 }  // namespace platform

@@ -80,8 +80,21 @@ class SimAdOverlay {
 
   /// The close button's canvas rectangle (top right of the screen).
   static engine::Rect CloseButton();
-  /// The canvas rectangle of a banner at `edge`.
-  static engine::Rect BannerStrip(BannerEdge edge);
+  /// A banner's height in screen pixels, by the networks' own rule for their standard banner:
+  /// 32, 50 or 90 density-independent pixels for screens up to 400, up to 720 and above 720 of
+  /// them tall, in whole pixels (truncated). 0 for a density below 1.
+  static int BannerPixels(int densityDpi, int screenHeight);
+  /// The canvas rectangle of a banner at `edge` on the current screen of `densityDpi`: the full
+  /// width, BannerPixels high (the canvas reaches the screen's top and bottom edges).
+  static engine::Rect BannerStrip(BannerEdge edge, int densityDpi);
+  /// The rectangle of a banner at `edge` on this overlay's display.
+  engine::Rect BannerStrip(BannerEdge edge) const { return BannerStrip(edge, densityDpi_); }
+
+  /// The display density banners are sized for; the device tells it (SimActivity's profile).
+  void SetDisplayDensity(int densityDpi) { densityDpi_ = densityDpi; }
+  int DisplayDensity() const { return densityDpi_; }
+  /// Whether anyone told the density yet.
+  bool HasDisplayDensity() const { return densityDpi_ > 0; }
 
  private:
   struct FullScreen {
@@ -107,6 +120,7 @@ class SimAdOverlay {
   std::optional<FullScreen> current_;
   std::array<std::optional<BannerSlot>, kSimNetworkCount> banners_;
   std::optional<PromotionSlot> promotionBanner_;
+  int densityDpi_ = 0;
 };
 
 }  // namespace platform

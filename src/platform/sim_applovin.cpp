@@ -233,8 +233,19 @@ void SimAppLovin::FinishBanner(std::uint64_t attempt, SimLoadOutcome outcome, Ba
     return;
   }
   Send("LOADEDBANNER");
-  SimAdNetworks::Get().Overlay().ShowBanner(SimNetwork::AppLovin, edge);
-  Send("DISPLAYEDBANNER");
+  // The strip goes up as its message reaches the game, so the game can make room for it in the
+  // frame it appears; a hide meanwhile keeps it down.
+  engine::Ref<SimAppLovin> self(this);
+  SimAdNetworks::Get().After(0.0, [self, attempt, edge] {
+    SimAppLovin* s = self.Get();
+    if (s == nullptr || attempt != s->bannerAttempt_) return;
+    SimAdNetworks::Get().Overlay().ShowBanner(SimNetwork::AppLovin, edge);
+    if (s->receiver_.empty()) {
+      s->Say("AppLovin SDK: no event receiver for DISPLAYEDBANNER");
+      return;
+    }
+    SendMessage(s->receiver_, "onAppLovinEventReceived", "DISPLAYEDBANNER");
+  });
 }
 
 void SimAppLovin::HideBanner() {

@@ -1,6 +1,7 @@
 #include "scenes/game_scene.h"
 
 #include "ads/ad_mediation_controller.h"
+#include "ads/ads_system_controller.h"
 #include "atlas/ui_atlas_streaming_texture_loader.h"
 #include "audio/app_audio_controller.h"
 #include "audio/audio_templates.h"
@@ -26,6 +27,7 @@
 #include "scenes/game_screens.h"
 #include "scenes/scene_art.h"
 #include "screens/day_two_view_controller.h"
+#include "screens/game_banner.h"
 #include "screens/game_view_controller.h"
 #include "screens/initialization.h"
 #include "screens/quit_dialog_controller.h"
@@ -165,13 +167,11 @@ BatController* BuildBat(engine::SceneObject* root, const std::shared_ptr<ui::Atl
 }
 
 // The Android activity the device helpers reach, telling this build's package and version.
-void StartActivity(const PlatformSettings& settings) {
+void StartActivity(const PlatformSettings& settings, const std::optional<AppConfig>& config) {
   platform::AppFacts facts;
   facts.packageName = kSluggerBundleID;
   if (!settings.platformInfo.empty()) facts.versionName = settings.platformInfo.front().version;
-  if (const std::optional<AppConfig> config = AppConfig::Load("appConfig/defaultConfig")) {
-    facts.versionCode = config->versionCode;
-  }
+  if (config) facts.versionCode = config->versionCode;
   platform::SimActivity::Get().SetAppFacts(facts);
 }
 
@@ -198,8 +198,11 @@ void BuildGame(engine::Scene&) {
   engine::CreateObject("atlas loader")->AddComponent<UIAtlasStreamingTextureLoader>();
   auto* platformSettings = engine::CreateObject("PlatformSettings")->AddComponent<PlatformSettings>();
   ConfigureSluggerPlatformSettings(*platformSettings);
-  StartActivity(*platformSettings);
+  const std::optional<AppConfig> config = AppConfig::Load("appConfig/defaultConfig");
+  StartActivity(*platformSettings, config);
   engine::CreateObject("AdMediationController")->AddComponent<AdMediationController>();
+  // For scene wiring only; it starts after the mediation, whose instance it needs.
+  engine::CreateObject("AdsSystemController")->AddComponent<AdsSystemController>();
   engine::CreateObject("NotificationController")->AddComponent<NotificationController>();
   StartInHouseAds();
   audio::RegisterAudioTemplates();
@@ -243,6 +246,9 @@ void BuildGame(engine::Scene&) {
   view->dayTwoViewController = BuildGameScreens(root, stage, atlas, *view);
   game->gameViewController = view;
   BuildQuitDialog(root, atlas, *engine::CreateObject("QuitDialogController")->AddComponent<QuitDialogController>());
+  // A bottom banner on the title and game-over screens, with the UI near the bottom out of its way.
+  BuildBannerView();
+  engine::CreateObject("GameBanner")->AddComponent<GameBanner>()->bannersEnabled = !config || config->bannerAds;
   // The store of other currencies; the game's own coins live in the save record.
   engine::CreateObject("CurrencySystem")->AddComponent<CurrencySystem>()->useDebugMode =
       engine::Application::IsDevMode();

@@ -1,5 +1,7 @@
 #include "scenes/game_screens.h"
 
+#include "ads/banner_update.h"
+#include "ads/banner_view_controller.h"
 #include "engine/animation_curve.h"
 #include "engine/resources.h"
 #include "engine/transform.h"
@@ -64,6 +66,27 @@ constexpr float kDrawHighlight = 0.1f;
 engine::AnimationCurve DrawSlowdown() {
   return engine::AnimationCurve{{0.0f, 0.0f, 0.8f, 0.8f}, {1.0f, 1.0f, 1.4f, 1.4f}};
 }
+
+// The banner layout: a place for each element near the bottom edge, without a banner and (its
+// id beginning with "B") raised by the banner's height with one. The buttons keep their distance
+// to the bottom edge on every screen; the hint and the invitation keep theirs to the centre.
+constexpr const char* kBannerShopButton = "BshopButton";
+constexpr const char* kBannerMoreGamesButton = "BmoreGamesButton";
+constexpr const char* kBannerTutorial = "Btutorial";
+constexpr const char* kBannerFreeDraw = "BfreeDrawInvitation";
+struct BannerPlace {
+  const char* id;
+  ui::Anchor::Side side;
+  glm::vec2 unitOffset;
+};
+constexpr BannerPlace kBannerPlaces[] = {
+    {kBannerShopButton, ui::Anchor::Side::Bottom, {380, 160}},
+    {kBannerMoreGamesButton, ui::Anchor::Side::Bottom, {-380, 160}},
+    {kBannerTutorial, ui::Anchor::Side::Center, {0, -170}},
+    {kBannerFreeDraw, ui::Anchor::Side::Center, {0, 0}},
+};
+
+void FollowBannerLayout(engine::SceneObject& object, const char* id) { object.AddComponent<BannerUpdate>()->id = id; }
 
 // The HUD is laid out for 1080 x 1920; a taller screen moves it up by this much, to its top.
 float HudRise() { return ui::Root::CanvasSize().y * 0.5f - ui::Root::kHeight * 0.5f; }
@@ -454,15 +477,17 @@ void BuildMoreGames(engine::SceneObject* root, engine::SceneObject* title, const
     };
   };
 
-  engine::SceneObject* button = Make("more games button", title, {-380, -800});
+  engine::SceneObject* place = Make("more games button place", title, {-380, -800});
+  FollowBannerLayout(*place, kBannerMoreGamesButton);
+  engine::SceneObject* button = Make("more games button", place, {0, 0});
   Clickable(AddSprite(button, atlas, "button_round", {150, 158}, 5))->OnClickList().Add(call(&MoreGamesStrip::open));
   // Four app tiles.
   for (const glm::vec2 at : {glm::vec2(-19, 25), glm::vec2(19, 25), glm::vec2(-19, -13), glm::vec2(19, -13)}) {
     Sprite("tile", button, at, atlas, "white", {30, 30}, 6, kNavy);
   }
   auto* away = AddTween<ui::TweenPosition>(menuAnimation, "game_start", *button, 0.3f);
-  away->from = {-380, -800, 0};
-  away->to = {-380, -1600, 0};
+  away->from = {0, 0, 0};
+  away->to = {0, -800, 0};
 
   engine::SceneObject* panel = Make("more games strip", root, {0, 0});
   panel->AddComponent<ui::Panel>()->SetDepth(27);
@@ -523,7 +548,10 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   pulse->SetStyle(ui::TweenStyle::PingPong);
   view.tapToStart = tap;
 
-  engine::SceneObject* shopButton = Make("shop button", title, {380, -800});
+  // The button sits on its place in the banner layout and slides away from it.
+  engine::SceneObject* shopPlace = Make("shop button place", title, {380, -800});
+  FollowBannerLayout(*shopPlace, kBannerShopButton);
+  engine::SceneObject* shopButton = Make("shop button", shopPlace, {0, 0});
   Clickable(AddSprite(shopButton, atlas, "button_round", {150, 158}, 5))
       ->OnClickList()
       .Add(Call(view, &GameViewController::onShopTapped));
@@ -558,11 +586,12 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
 
   // A run's start slides the shop button away; "game_start" backward brings it back.
   auto* away = AddTween<ui::TweenPosition>(*menuAnimation, "game_start", *shopButton, 0.3f);
-  away->from = {380, -800, 0};  // in and up far enough that its pulsing glow stays on screen
-  away->to = {380, -1600, 0};   // below the bottom of the tallest phones too
+  away->from = {0, 0, 0};   // in and up far enough that its pulsing glow stays on screen
+  away->to = {0, -800, 0};  // below the bottom of the tallest phones too
   BuildMoreGames(root, title, atlas, *menuAnimation);
 
   engine::SceneObject* tutorial = Make("tutorial", root, {0, -170});
+  FollowBannerLayout(*tutorial, kBannerTutorial);
   tutorial->AddComponent<ui::Panel>()->SetDepth(19);
   Text("hint", tutorial, {0, 0}, "TAP NOW!", 96, true, kGold, 2);
   Text("hint small", tutorial, {0, -95}, "tap when the ball is inside the gold ring", 46, true, kChalk, 2);
@@ -708,7 +737,10 @@ DayTwoViewController* BuildRewards(engine::SceneObject* root, const std::shared_
 
   // The invitation grows in when it opens; while closed its parts are switched off, so it
   // neither shows nor takes taps.
+  // It follows the banner layout as a whole: its buttons move with their card, and a follower
+  // under its scale, which starts at 0, would have no place to be put.
   engine::SceneObject* invite = Make("free draw invitation", root, {0, 0});
+  FollowBannerLayout(*invite, kBannerFreeDraw);
   invite->AddComponent<ui::Panel>()->SetDepth(33);
   // Modal: a tap beside the card must not start a run under it.
   Dim(invite, atlas, 0.45f);
@@ -763,6 +795,22 @@ void BuildQuitDialog(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>
   quit.go_dialog = dialog;
   quit.t_open = fade;
   dialog->SetActive(false);
+}
+
+BannerViewController* BuildBannerView() {
+  engine::SceneObject* object = engine::CreateObject("BannerViewController");
+  auto* view = object->AddComponent<BannerViewController>();
+  view->position = BannerViewController::Position::Bottom;
+  for (const BannerPlace& place : kBannerPlaces) {
+    for (const bool shown : {true, false}) {
+      engine::SceneObject* point = Make(std::string(place.id) + (shown ? " show" : " hide"), object, {0, 0});
+      auto* anchor = point->AddComponent<ui::Anchor>();
+      anchor->SetSide(place.side);
+      anchor->SetUnitOffset(place.unitOffset);
+      (shown ? view->l_bannerPosition_show : view->l_bannerPosition_hide).push_back({place.id, point, anchor});
+    }
+  }
+  return view;
 }
 
 DayTwoViewController* BuildGameScreens(engine::SceneObject* root, engine::SceneObject* stage,

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class BannerViewController;
 class DayTwoViewController;
 class GameViewController;
 class QuitDialogController;
@@ -22,6 +23,11 @@ inline constexpr int kBatPrice = 750;
 /// free-draw invitation (answered) and the draw's system.
 DayTwoViewController* BuildGameScreens(engine::SceneObject* root, engine::SceneObject* stage,
                                        const std::shared_ptr<ui::Atlas>& atlas, GameViewController& view);
+
+/// The banner view of a bottom banner, kept across scenes, with a show and a hide place for each
+/// element near the bottom edge that BuildGameScreens made (the title's shop and "more games"
+/// buttons, the tutorial hint, the free-draw invitation); those elements follow it.
+BannerViewController* BuildBannerView();
 
 /// The "QUIT?" dialog that Escape opens during a run, under `root`, wired into `quit`.
 void BuildQuitDialog(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>& atlas, QuitDialogController& quit);

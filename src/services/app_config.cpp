@@ -19,6 +19,7 @@ std::optional<AppConfig> AppConfig::FromJson(std::string_view text, std::string_
   constexpr engine::JsonRange<int> kVersionCodes{0, 2100000000};
   reader.Int(json, "versionCode", "versionCode", kVersionCodes, config.versionCode);
   reader.Enum(json, "autoAdType", "autoAdType", config.autoAdType);
+  reader.Bool(json, "bannerAds", "bannerAds", config.bannerAds);
   if (const auto* profile =
           reader.Member(json, "adMediationProfile", "adMediationProfile", nlohmann::json::value_t::object)) {
     ReadAdMediationProfile(*profile, reader, "adMediationProfile", config.adMediationProfile);

@@ -25,6 +25,8 @@ struct AppConfig {
   ADType autoAdType = ADType::None;
   AdMediationProfile adMediationProfile;
   AppCustomData customData;
+  /// The game shows banners on its title and game-over screens; false: it never asks for one.
+  bool bannerAds = true;
 
   /// Reads the JSON form: keys are the field names, enumerations take their value's number or
   /// name, missing keys keep the defaults, and a bad field is logged (naming `origin` and the

@@ -31,6 +31,16 @@ void ConfigReader::Int(const Json& object, std::string_view key, const std::stri
   }
 }
 
+void ConfigReader::Bool(const Json& object, std::string_view key, const std::string& path, bool& out) {
+  const auto it = object.find(key);
+  if (it == object.end() || it->is_null()) return;
+  if (!it->is_boolean()) {
+    Error(path + " must be true or false");
+    return;
+  }
+  out = it->get<bool>();
+}
+
 void ConfigReader::Text(const Json& object, std::string_view key, const std::string& path, std::string& out) {
   const auto it = object.find(key);
   if (it == object.end() || it->is_null()) return;

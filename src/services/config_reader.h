@@ -21,6 +21,8 @@ class ConfigReader {
 
   /// `object[key]` as an int within `range`.
   void Int(const Json& object, std::string_view key, const std::string& path, engine::JsonRange<int> range, int& out);
+  /// `object[key]` as true or false.
+  void Bool(const Json& object, std::string_view key, const std::string& path, bool& out);
   /// `object[key]` as text.
   void Text(const Json& object, std::string_view key, const std::string& path, std::string& out);
   /// `object[key]` as a value of E's name table, given by its number or its name.

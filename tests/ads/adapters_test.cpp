@@ -362,13 +362,37 @@ TEST_F(AdapterTest, IronsourceLoadsOneBannerForTwoShowsAndANewOneForARefresh) {
   world.RunFor(1.0);
   EXPECT_EQ(sim.Overlay().Banner(SimNetwork::IronSource), platform::BannerEdge::Top);
   EXPECT_EQ(world.LogCount("Ironsource - BannerAdLoadedEvent"), 1u);
+  // Shown again without a word from the SDK: the adapter still tells that a banner is up.
+  EXPECT_EQ(world.LogCount("Ironsource - the loaded banner is on screen again"), 1u);
   adapter->refreshBannerAd(AdNetworkController::BannerPosition::Bottom, "");
   world.RunFor(1.0);
   EXPECT_EQ(world.LogCount("Ironsource - BannerAdLoadedEvent"), 2u);
   EXPECT_EQ(sim.Overlay().Banner(SimNetwork::IronSource), platform::BannerEdge::Bottom);
   EXPECT_TRUE(sim.TapBanner(SimNetwork::IronSource));
   world.RunFor(0.5);
-  EXPECT_EQ(heard.TakeWithoutRewardedLoads(), (Lines{"onBannerLoaded", "onBannerLoaded", "onBannerClicked"}));
+  EXPECT_EQ(heard.TakeWithoutRewardedLoads(),
+            (Lines{"onBannerLoaded", "onBannerLoaded", "onBannerLoaded", "onBannerClicked"}));
+}
+
+// A banner that failed to load never comes to display: the next show asks for a new one, which
+// is heard of when it loads, and shown again later it is heard of again.
+TEST_F(AdapterTest, IronsourceAsksForANewBannerAfterAFailedOne) {
+  IronsourceController* adapter = IronsourceController::GetInstance();
+  Heard heard(*adapter);
+  sim.ScriptLoad(SimNetwork::IronSource, SimAdKind::Banner, SimLoadOutcome::NoFill);
+  adapter->showBannerAd(AdNetworkController::BannerPosition::Bottom, "");
+  world.RunFor(1.0);
+  EXPECT_FALSE(sim.Overlay().Banner(SimNetwork::IronSource).has_value());
+  adapter->showBannerAd(AdNetworkController::BannerPosition::Bottom, "");
+  world.RunFor(1.0);
+  EXPECT_EQ(sim.Overlay().Banner(SimNetwork::IronSource), platform::BannerEdge::Bottom);
+  EXPECT_EQ(world.LogCount("Ironsource - BannerAdLoadedEvent"), 1u);
+  EXPECT_FALSE(world.Logged("ironSource SDK: DisplayBanner with no banner loaded"));
+  adapter->hideBannerAd("");
+  adapter->showBannerAd(AdNetworkController::BannerPosition::Bottom, "");
+  EXPECT_EQ(sim.Overlay().Banner(SimNetwork::IronSource), platform::BannerEdge::Bottom) << "up in the same call";
+  world.RunFor(1.0);
+  EXPECT_EQ(heard.TakeWithoutRewardedLoads(), (Lines{"onBannerFailed", "onBannerLoaded", "onBannerLoaded"}));
 }
 
 // ---- Inneractive ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include "ads/adapters/inneractive_controller.h"
 #include "ads_rig.h"
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "engine/settings.h"
 #include "engine/time.h"
 #include "foundation/do_on_main_thread.h"
@@ -10,10 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -271,6 +276,232 @@ TEST(AdsReliability, NoKeyOrIdFromTheSettingsReachesTheLog) {
       EXPECT_EQ(rig.world.Logs().CountContaining(*value), 0u) << key;
     }
     EXPECT_GE(player.shows, 1);
+  }
+}
+
+// ---- Banners ------------------------------------------------------------------------------
+
+// Counts, as they are logged, the banner requests the mediation makes and the banner outcomes
+// the adapters report, and notes when each request was made and whether the player asked for it.
+class BannerTally : public engine::LogSink {
+ public:
+  void Write(engine::LogLevel /*level*/, std::string_view text) override {
+    if (text == "- AMC - Start showing the BannerAd" || text == "- AMC - Start refreshing the BannerAd") {
+      (byPlayer ? playerRequests : ownRequestTimes).push_back(Now());
+    } else if (text == "AppLovin - _onBannerShown" || text == "Ironsource - BannerAdLoadedEvent" ||
+               text == "Ironsource - the loaded banner is on screen again") {
+      adapterLoaded++;
+    } else if (text == "AppLovin - _onBannerLoadFailed" || text.starts_with("Ironsource - BannerAdLoadFailedEvent")) {
+      adapterFailed++;
+    } else if (text == "- AMC - No answer to refreshing the BannerAd in time. Give up.") {
+      givenUp++;
+    } else if (text == "ironSource SDK: DisplayBanner with no banner loaded") {
+      // ironSource counts a banner as made once it is asked for, loaded or not: a later show
+      // only displays it, and with none loaded nothing comes back.
+      displayedNothing++;
+    }
+  }
+  bool byPlayer = false;
+  std::vector<double> playerRequests;
+  std::vector<double> ownRequestTimes;
+  int adapterLoaded = 0;
+  int adapterFailed = 0;
+  int givenUp = 0;
+  int displayedNothing = 0;
+};
+
+// Plays the banner as the game does, a little carelessly: shown on the title screen for 150 s
+// (and shown once more 30 s in, as a second visit to the title would), hidden for a 30 s run,
+// shown again. Checks every frame that the banner side never stays refreshing with
+// nothing under way, and that a banner meant to be up always has a refresh or a retry coming.
+class BannerPlayer {
+ public:
+  explicit BannerPlayer(Rig& rig) : rig_(rig), tally_(std::make_shared<BannerTally>()) { engine::Log::AddSink(tally_); }
+  ~BannerPlayer() { engine::Log::RemoveSink(tally_); }
+  BannerPlayer(const BannerPlayer&) = delete;
+  BannerPlayer& operator=(const BannerPlayer&) = delete;
+
+  void Play(double seconds) {
+    const double start = Now();
+    while (Now() - start < seconds) {
+      const double t = std::fmod(Now() - start, 180.0);
+      const bool shouldShow = t < 150.0;
+      if (shouldShow && !shown_) Ask([&] { rig_.amc->showBannerAd(AdNetworkController::BannerPosition::Bottom, ""); });
+      if (!shouldShow && shown_) Ask([&] { rig_.amc->hideBannerAd(""); });
+      shown_ = shouldShow;
+      if (shown_ && t >= 30.0 && !secondVisit_) {
+        Ask([&] { rig_.amc->showBannerAd(AdNetworkController::BannerPosition::Bottom, ""); });
+        secondVisit_ = true;
+      }
+      if (!shown_) secondVisit_ = false;
+      rig_.world.Step(1);
+      Check();
+    }
+  }
+
+  const BannerTally& Tally() const { return *tally_; }
+  std::vector<std::string> violations;
+
+ private:
+  void Ask(const std::function<void()>& request) {
+    tally_->byPlayer = true;
+    request();
+    tally_->byPlayer = false;
+  }
+
+  void Check() {
+    constexpr double kFrame = 1.0 / 60 + 1e-6;
+    const M::BannerState s = rig_.amc->GetBannerState();
+    const bool answerAwaited =
+        s.refreshGiveUpTime != std::numeric_limits<double>::infinity() && Now() <= s.refreshGiveUpTime + kFrame;
+    if (s.isRefreshing && !s.isHiding && !s.retryPending && !answerAwaited) {
+      violations.push_back("stays refreshing with nothing under way");
+    }
+    if (!s.isHiding && !s.retryPending && s.nextRefreshTime == std::numeric_limits<double>::infinity()) {
+      violations.push_back("a banner meant to be up has no refresh or retry coming");
+    }
+    std::sort(violations.begin(), violations.end());
+    violations.erase(std::unique(violations.begin(), violations.end()), violations.end());
+  }
+
+  Rig& rig_;
+  std::shared_ptr<BannerTally> tally_;
+  bool shown_ = false;
+  bool secondVisit_ = false;
+};
+
+enum class BannerMode { NeverLoads, FailsEveryTime, Offline, RefreshFails };
+
+platform::AdProfile BannerProfileFor(BannerMode mode) {
+  platform::AdProfile p = ads_testing::Prompt();
+  for (auto& row : p.kinds) {
+    platform::AdKindProfile& banner = row[static_cast<std::size_t>(platform::SimAdKind::Banner)];
+    if (mode == BannerMode::NeverLoads) banner.loadHangRate = 1.0f;
+    if (mode == BannerMode::FailsEveryTime || mode == BannerMode::RefreshFails) banner.fillRate = 0.0f;
+  }
+  p.offline = mode == BannerMode::Offline;
+  return p;
+}
+
+// Over ten minutes of game time under every banner failure: the mediation's own requests (its
+// refreshes and retries) come at most one per retry interval, the banner side never stays
+// refreshing with nothing under way, and every outcome an adapter reports is raised once.
+TEST(AdsReliability, BannerFailuresCauseNoRetryStormAndNothingStaysRefreshing) {
+  const struct {
+    BannerMode mode;
+    const char* name;
+  } modes[] = {
+      {BannerMode::NeverLoads, "never loads"},
+      {BannerMode::FailsEveryTime, "fails every time"},
+      {BannerMode::Offline, "offline"},
+      {BannerMode::RefreshFails, "the refresh fails"},
+  };
+  const struct {
+    std::vector<AdNetworkProfile> banners;
+    const char* name;
+  } lists[] = {
+      {{}, "the full-screen adapter"},
+      {{Entry(AdNetworkType::Ironsource)}, "ironSource"},
+      {{Entry(AdNetworkType::AppLovin), Entry(AdNetworkType::Ironsource)}, "round robin"},
+  };
+  constexpr double kMinutes = 10.0;
+  for (const auto& m : modes) {
+    for (const auto& list : lists) {
+      SCOPED_TRACE(std::string(m.name) + ", " + list.name);
+      RigOptions options;
+      options.config->adMediationProfile.bannerNetworkProfiles = list.banners;
+      options.config->adMediationProfile.refreshBannerInterval = 60;
+      options.config->adMediationProfile.autoRetryBannerInterval = 30;
+      options.profile = BannerProfileFor(m.mode);
+      Rig rig(options);
+      if (m.mode == BannerMode::RefreshFails) {
+        // The first banner of each network comes; every later one fails.
+        rig.sim.ScriptLoad(platform::SimNetwork::AppLovin, platform::SimAdKind::Banner, platform::SimLoadOutcome::Fill);
+        rig.sim.ScriptLoad(platform::SimNetwork::IronSource, platform::SimAdKind::Banner,
+                           platform::SimLoadOutcome::Fill);
+      }
+      Count loaded(M::OnBannerLoaded);
+      Count failed(M::OnBannerFailed);
+      BannerPlayer player(rig);
+      player.Play(kMinutes * 60.0);
+      EXPECT_EQ(player.violations, std::vector<std::string>{});
+
+      const BannerTally& tally = player.Tally();
+      const std::vector<double>& own = tally.ownRequestTimes;
+      EXPECT_LE(own.size(), static_cast<std::size_t>(kMinutes * 60.0 / 30.0) + 1);
+      for (std::size_t i = 1; i < own.size(); i++) {
+        EXPECT_GE(own[i] - own[i - 1], 30.0 - 1e-6) << "requests " << i - 1 << " and " << i;
+      }
+      if (m.mode == BannerMode::RefreshFails) {
+        EXPECT_GE(loaded.n, 1);
+      } else {
+        EXPECT_EQ(loaded.n, 0);
+      }
+      // Every reported outcome once; round robin may leave a late answer on the other network.
+      if (list.banners.size() < 2) {
+        EXPECT_EQ(loaded.n, tally.adapterLoaded);
+        EXPECT_EQ(failed.n, tally.adapterFailed + tally.givenUp);
+      } else {
+        EXPECT_LE(loaded.n, tally.adapterLoaded);
+        EXPECT_LE(failed.n, tally.adapterFailed + tally.givenUp);
+      }
+      EXPECT_GE(failed.n, 1);
+      if (m.mode == BannerMode::NeverLoads) {
+        EXPECT_GE(tally.givenUp, 1);
+      }
+      const double perMinute = static_cast<double>(tally.playerRequests.size() + own.size()) / kMinutes;
+      RecordProperty(std::string("banner requests per minute, ") + m.name + ", " + list.name,
+                     std::to_string(perMinute));
+    }
+  }
+}
+
+// The figure the issue asks for: a banner shown once on the title screen and left there under a
+// profile on which every banner fails, on each banner network and as the game ships.
+TEST(AdsReliability, AnAlwaysFailingBannerLeftOnScreenIsAskedForTwiceAMinute) {
+  const struct {
+    const char* name;
+    std::optional<std::vector<AdNetworkProfile>> banners;
+  } cases[] = {
+      {"AppLovin", std::vector{Entry(AdNetworkType::AppLovin)}},
+      {"Ironsource", std::vector{Entry(AdNetworkType::Ironsource)}},
+      // None: the shipped configuration's networks and intervals.
+      {"shipped configuration", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RigOptions options;
+    if (c.banners) {
+      options.config->adMediationProfile.bannerNetworkProfiles = *c.banners;
+      options.config->adMediationProfile.refreshBannerInterval = 60;
+      options.config->adMediationProfile.autoRetryBannerInterval = 30;
+    } else {
+      options.config = std::nullopt;
+    }
+    options.profile = BannerProfileFor(BannerMode::FailsEveryTime);
+    Rig rig(options);
+    ASSERT_EQ(rig.amc->refreshBannerInterval, 60.0f);
+    ASSERT_EQ(rig.amc->autoRetryBannerInterval, 30.0f);
+    auto tally = std::make_shared<BannerTally>();
+    engine::Log::AddSink(tally);
+    Count failed(M::OnBannerFailed);
+    rig.amc->showBannerAd(AdNetworkController::BannerPosition::Bottom, "");
+    rig.world.RunFor(600.0);
+    engine::Log::RemoveSink(tally);
+    const std::size_t requests = tally->ownRequestTimes.size();
+    const double perMinute = static_cast<double>(requests) / 10.0;
+    std::printf("banner requests per minute under the always-failing profile (%s): %.2f\n", c.name, perMinute);
+    RecordProperty(std::string("banner requests per minute, ") + c.name, std::to_string(perMinute));
+    // One request, then one retry per 30 s of game time plus the answer's latency.
+    EXPECT_GE(requests, 19u);
+    EXPECT_LE(requests, 21u);
+    if (c.banners) {
+      EXPECT_EQ(failed.n + tally->displayedNothing, static_cast<int>(requests));
+    } else {
+      // Two networks: an answer may come late from the one switched away from, unheard.
+      EXPECT_LE(failed.n + tally->displayedNothing, static_cast<int>(requests));
+      EXPECT_GE(failed.n, 1);
+    }
   }
 }
 

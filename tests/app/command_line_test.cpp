@@ -334,6 +334,32 @@ TEST(CommandLine, ARunWithABrokenCourtOrStagesFileFailsToStart) {
   EXPECT_GT(LastLine(run.out)["pitches"].get<int>(), 0);
 }
 
+// "bannerAds" in the shipped configuration switches the game's banners off: no banner is
+// asked for on the title screen, where one is otherwise asked for at once.
+TEST(CommandLine, TheShippedConfigurationSwitchesBannersOff) {
+  for (const bool banners : {true, false}) {
+    SCOPED_TRACE(banners ? "banners on" : "banners off");
+    ResourcesCopy resources;
+    std::ifstream in(resources.Path() / "appConfig" / "defaultConfig.json");
+    std::string config((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string on = "\"bannerAds\": true";
+    const std::size_t at = config.find(on);
+    ASSERT_NE(at, std::string::npos) << "the shipped configuration has banners on";
+    if (!banners) config.replace(at, on.size(), "\"bannerAds\": false");
+    resources.Write("appConfig/defaultConfig.json", config);
+    engine::testing::TempFolder data;
+    const std::filesystem::path log = data.Path() / "run.log";
+    const Result run =
+        RunSlugger({"--headless", "--fast", "--bot", "off", "--seconds", "5", "--resources", resources.Path().string(),
+                    "--data-dir", (data.Path() / "d").string(), "--log", log.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::ifstream logIn(log);
+    const std::string text((std::istreambuf_iterator<char>(logIn)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(LinesWith(text, "- AMC - Start showing the BannerAd").size(), banners ? 1u : 0u);
+    EXPECT_EQ(LinesWith(text, "- AMC - switchBannerNetwork").size(), banners ? 1u : 0u);
+  }
+}
+
 TEST(CommandLine, AnUnknownSceneOrResourcesFolderIsABadArgument) {
   engine::testing::TempFolder data;
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{

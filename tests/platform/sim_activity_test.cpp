@@ -563,7 +563,7 @@ TEST(DeviceProfileTest, TheShippedProfileParsesAndListsThisApp) {
   ASSERT_TRUE(std::holds_alternative<DeviceProfile>(parsed)) << std::get<std::string>(parsed);
   const DeviceProfile& p = std::get<DeviceProfile>(parsed);
   EXPECT_NE(p.FindPackage("com.quorvel.slugger"), nullptr);
-  EXPECT_EQ(p.densityDpi, 420);
+  EXPECT_EQ(p.densityDpi, 240);
   EXPECT_FALSE(world.Logged("Device profile"));
 }
 

@@ -201,7 +201,7 @@ TEST_F(SimInHouseAdsTest, ABannerShowsTheAppInItsColourAndATapReportsAClick) {
   ASSERT_TRUE(overlay.PromotionBanner().has_value());
   EXPECT_EQ(overlay.PromotionBanner()->title, "Dunk Star");
   EXPECT_EQ(overlay.PromotionBanner()->colour, (engine::Color{1, 0, 0, 1}));
-  const engine::Rect strip = platform::SimAdOverlay::BannerStrip(platform::BannerEdge::Bottom);
+  const engine::Rect strip = overlay.BannerStrip(platform::BannerEdge::Bottom);
   EXPECT_TRUE(overlay.Tap((strip.min + strip.max) * 0.5f, 0.0));
   world.RunFor(0.2);
   EXPECT_EQ(reports->got, (Strings{"bannerads_show", "bannerads_click"}));

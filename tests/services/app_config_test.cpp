@@ -74,6 +74,34 @@ TEST(AppConfigTest, EnumerationsByNumberOrNameAndBadFieldsKeepTheirDefault) {
   EXPECT_FALSE(AdMediationProfile::FromJson("nope", "p").has_value());
 }
 
+TEST(AppConfigTest, TheBannerSwitchIsTrueOrFalseAndAnythingElseKeepsBannersOn) {
+  struct Case {
+    const char* text;
+    bool bannerAds;
+    const char* error;  // empty: none
+  };
+  const Case cases[] = {
+      {R"({})", true, ""},
+      {R"({"bannerAds": false})", false, ""},
+      {R"({"bannerAds": true})", true, ""},
+      {R"({"bannerAds": null})", true, ""},
+      {R"({"bannerAds": 0})", true, "cfg: bannerAds must be true or false; the default is kept"},
+      {R"({"bannerAds": "false"})", true, "cfg: bannerAds must be true or false; the default is kept"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    World world;
+    auto config = AppConfig::FromJson(c.text, "cfg");
+    ASSERT_TRUE(config.has_value());
+    EXPECT_EQ(config->bannerAds, c.bannerAds);
+    if (*c.error != '\0') {
+      EXPECT_TRUE(world.Logged(c.error));
+    } else {
+      EXPECT_EQ(world.Logs().CountLevel(engine::LogLevel::Error), 0u);
+    }
+  }
+}
+
 TEST(AppConfigTest, TheShippedConfigurationKeepsAppLovinAndIronSourceForAndroid) {
   World world;
   auto config = AppConfig::Load("appConfig/defaultConfig");

@@ -92,6 +92,15 @@ void IronsourceController::addListeners() {
   events.bannerAdLoaded.Add([self] {
     if (auto* a = self()) a->BannerAdLoadedEvent();
   });
+  // Before the failure is passed on: a show after it must ask for a new banner, as the failed
+  // one will never come to display.
+  events.bannerAdLoadFailed.Add([self](const platform::IronSourceError&) {
+    if (auto* a = self()) {
+      a->_bannerCreated = false;
+      a->_attemptToShowBanner = false;
+      a->bannerLoaded_ = false;
+    }
+  });
   relay(events.bannerAdLoadFailed, kBannerLoadFailed);
   relay(events.bannerAdClicked, kBannerClicked);
   _inited = true;
@@ -130,6 +139,7 @@ void IronsourceController::InterstitialAdReadyEvent() {
 
 void IronsourceController::BannerAdLoadedEvent() {
   engine::Log::Info("Ironsource - BannerAdLoadedEvent");
+  bannerLoaded_ = true;
   if (_dispatchEvents) onBannerLoaded.Raise("");
   if (_attemptToShowBanner) {
     platform::SimIronSource::DisplayBanner();
@@ -202,6 +212,12 @@ void IronsourceController::cancelShowIncentivizedAd(const std::string& /*adTag*/
 void IronsourceController::showBannerAd(BannerPosition position, const std::string& /*adTag*/) {
   if (_bannerCreated) {
     platform::SimIronSource::DisplayBanner();
+    // The SDK says nothing when it shows its banner again; whoever lays the screen out around
+    // a banner must still hear that one is up.
+    if (bannerLoaded_) {
+      engine::Log::Info("Ironsource - the loaded banner is on screen again");
+      if (_dispatchEvents) onBannerLoaded.Raise("");
+    }
     return;
   }
   platform::SimIronSource::LoadBanner(platform::SimIronSource::BannerSize::Smart,
@@ -214,6 +230,7 @@ void IronsourceController::showBannerAd(BannerPosition position, const std::stri
 
 void IronsourceController::refreshBannerAd(BannerPosition position, const std::string& adTag) {
   _bannerCreated = false;
+  bannerLoaded_ = false;
   showBannerAd(position, adTag);
 }
 

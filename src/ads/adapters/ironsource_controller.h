@@ -53,6 +53,8 @@ class IronsourceController : public AdNetworkController {
   bool _attemptToShowInterstitial = false;
   bool _attemptToShowBanner = false;
   bool _bannerCreated = false;
+  // The banner asked for has loaded (and not been replaced since): a show puts it up at once.
+  bool bannerLoaded_ = false;
   bool _dispatchEvents = false;
   bool _inited = false;
 };

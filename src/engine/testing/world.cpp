@@ -68,9 +68,11 @@ void World::PressKey(Key key) {
 }
 
 SceneObject* World::Find(std::string_view name, const SceneObject* under) const {
-  for (SceneObject* object : engine_->ActiveScene().Objects()) {
-    if (object->Name() != name) continue;
-    if (under == nullptr || object->GetTransform().IsChildOf(under->GetTransform())) return object;
+  for (Scene* scene : {&engine_->ActiveScene(), &engine_->KeptScene()}) {
+    for (SceneObject* object : scene->Objects()) {
+      if (object->Name() != name) continue;
+      if (under == nullptr || object->GetTransform().IsChildOf(under->GetTransform())) return object;
+    }
   }
   return nullptr;
 }

@@ -65,7 +65,7 @@ class World {
   /// Loads a registered scene now.
   bool LoadScene(const std::string& name) { return engine_->LoadSceneNow(name); }
   /// The first live object of the active scene named `name` (inside `under` when given), active
-  /// or not; none when there is no such object.
+  /// or not, else the first of the objects kept across scenes; none when there is no such object.
   SceneObject* Find(std::string_view name, const SceneObject* under = nullptr) const;
 
   const CaptureSink& Logs() const { return capture_.Sink(); }
