@@ -22,10 +22,8 @@ void Refuse(const char* key, const char* expected) {
 void ReadBool(const char* key, bool& out) {
   const std::optional<std::string> value = engine::Settings::Get(key);
   if (!value) return;
-  if (*value == "true") {
-    out = true;
-  } else if (*value == "false") {
-    out = false;
+  if (const std::optional<bool> on = StartupSettings::ParseSwitch(*value)) {
+    out = *on;
   } else {
     Refuse(key, "true or false");
   }
@@ -33,10 +31,33 @@ void ReadBool(const char* key, bool& out) {
 
 bool TopicCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-         std::strchr("-_.~%", c) != nullptr;
+         (c != '\0' && std::strchr("-_.~%", c) != nullptr);
 }
 
 }  // namespace
+
+std::optional<bool> StartupSettings::ParseSwitch(std::string_view text) {
+  if (text == "true") return true;
+  if (text == "false") return false;
+  return std::nullopt;
+}
+
+std::optional<float> StartupSettings::ParseFetchExpireHours(std::string_view text) {
+  double value = 0.0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+  if (!std::isfinite(value) || value < 0.0 || value > kMaxFetchExpireHours) return std::nullopt;
+  return static_cast<float>(value);
+}
+
+bool StartupSettings::IsTopicName(std::string_view text) {
+  if (text.empty() || text.size() > 900) return false;
+  for (char c : text) {
+    if (!TopicCharacter(c)) return false;
+  }
+  return true;
+}
 
 StartupSettings StartupSettings::Read() {
   StartupSettings s;
@@ -48,9 +69,7 @@ StartupSettings StartupSettings::Read() {
   }
   s.appsflyerIosAppId = engine::Settings::Get(kIosAppId).value_or("");
   if (const std::optional<std::string> topic = engine::Settings::Get(kTopic)) {
-    bool ok = !topic->empty() && topic->size() <= 900;
-    for (char c : *topic) ok = ok && TopicCharacter(c);
-    if (ok) {
+    if (IsTopicName(*topic)) {
       s.topic = *topic;
     } else {
       Refuse(kTopic, "a topic name (1 to 900 of letters, digits and -_.~%)");

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace Quorvel::Utils {
 
@@ -42,6 +44,10 @@ struct StartupSettings {
 
   /// The settings as they are now.
   static StartupSettings Read();
+  /// The readers of one setting's text; none when it is malformed.
+  static std::optional<bool> ParseSwitch(std::string_view text);
+  static std::optional<float> ParseFetchExpireHours(std::string_view text);
+  static bool IsTopicName(std::string_view text);
   /// Sets the scene values of both components (before they are created).
   void ApplyTo(GameInitialManager& initial, FirebaseManager& firebase) const;
 };
