@@ -73,12 +73,25 @@ void FirebaseManager::Init() {
 }
 
 void FirebaseManager::InitializeFirebase() {
+  {
+    std::lock_guard guard(gate_->orderLock);
+    gate_->starting = true;
+  }
   engine::Log::Info("Quorvel InitializeFirebase");
   EnableAnalyticModule();
   EnableCloudMessageModule();
   EnableRemoteConfigModule();
   // After the session counter's update, which EnableAnalyticModule queued.
   DoOnMainThread::QueueOnMainThread([] { onCheckFirebaseDependencyFinish.Raise(true); });
+  // A fetch that ended before this point (an SDK may finish it inside the request) still
+  // completes after the finish event, so the defaults are set before its values are read.
+  std::vector<std::function<void()>> deferred;
+  {
+    std::lock_guard guard(gate_->orderLock);
+    gate_->starting = false;
+    deferred.swap(gate_->deferred);
+  }
+  for (auto& step : deferred) DoOnMainThread::QueueOnMainThread(std::move(step));
 }
 
 void FirebaseManager::EnableAnalyticModule() {
@@ -116,26 +129,27 @@ void FirebaseManager::EnableRemoteConfigModule() {
 void FirebaseManager::FetchRemoteDataData(bool /*isTest*/) {
   engine::Log::Info("RemoteConfig Fetching data...");
   const std::chrono::duration<double, std::ratio<3600>> expiration(remoteConfigFetchTimeExpire);
-  Services().GetRemoteConfig().FetchAsync(expiration, [gate = gate_](svc::TaskOutcome task) {
-    bool handled = false;
-    WithManager(gate, [task, &handled](FirebaseManager& self) {
-      self.FetchRemoteComplete(task);
-      handled = true;
-    });
-    // The manager went meanwhile: its listeners still hear how the fetch ended.
-    if (!handled) FetchRemoteCompleteWithoutManager(task);
-  });
+  Services().GetRemoteConfig().FetchAsync(expiration,
+                                          [gate = gate_](svc::TaskOutcome task) { FinishFetch(gate, task); });
 }
 
-void FirebaseManager::FetchRemoteComplete(svc::TaskOutcome task) { FetchRemoteCompleteWithoutManager(task); }
+void FirebaseManager::FetchRemoteComplete(svc::TaskOutcome task) { FinishFetch(gate_, task); }
 
-void FirebaseManager::FetchRemoteCompleteWithoutManager(svc::TaskOutcome task) {
+void FirebaseManager::FinishFetch(const std::shared_ptr<WorkerGate>& gate, svc::TaskOutcome task) {
   if (task == svc::TaskOutcome::Canceled) {
     engine::Log::Info("RemoteConfig Fetch canceled.");
   } else if (task == svc::TaskOutcome::Faulted) {
     engine::Log::Info("RemoteConfig Fetch encountered an error.");
   }
-  DoOnMainThread::QueueOnMainThread([task] { CompleteFetch(task); });
+  std::function<void()> step = [task] { CompleteFetch(task); };
+  {
+    std::lock_guard guard(gate->orderLock);
+    if (gate->starting) {
+      gate->deferred.push_back(std::move(step));
+      return;
+    }
+  }
+  DoOnMainThread::QueueOnMainThread(std::move(step));
 }
 
 void FirebaseManager::CompleteFetch(svc::TaskOutcome task) {

@@ -6,6 +6,7 @@
 #include "services/any_value_map.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -98,11 +99,17 @@ class FirebaseManager : public SingletonMono<FirebaseManager> {
   void OnDestroy() override;
 
  private:
-  // What a worker-thread continuation reaches the manager through. The lock is held while the
-  // continuation runs, so the manager's end waits for one that is running and later ones see none.
+  // What a worker-thread continuation reaches the manager through. `lock` is held while the
+  // dependency check's continuation uses the manager, so the manager's end waits for one that
+  // runs and later ones see none. The fetch's continuation needs no manager and takes only
+  // `orderLock`.
   struct WorkerGate {
     std::recursive_mutex lock;
     FirebaseManager* self = nullptr;
+    std::mutex orderLock;
+    // InitializeFirebase has asked for the fetch but not yet queued its finish event.
+    bool starting = false;
+    std::vector<std::function<void()>> deferred;
   };
   // Runs `work` with the manager, on whichever thread calls, unless the manager is gone.
   template <typename Work>
@@ -110,7 +117,7 @@ class FirebaseManager : public SingletonMono<FirebaseManager> {
     std::lock_guard guard(gate->lock);
     if (gate->self != nullptr) work(*gate->self);
   }
-  static void FetchRemoteCompleteWithoutManager(platform::services::TaskOutcome task);
+  static void FinishFetch(const std::shared_ptr<WorkerGate>& gate, platform::services::TaskOutcome task);
   static void CompleteFetch(platform::services::TaskOutcome task);
   void RemoveMessagingHandlers();
 
