@@ -1,6 +1,7 @@
 #include "services/apps_flyer_service.h"
 
 #include "engine/log.h"
+#include "engine/scene_object.h"
 #include "platform/online_services.h"
 #include "services/platform_settings.h"
 #include "services/slugger_platform.h"
@@ -11,6 +12,8 @@ namespace {
 platform::services::Attribution& Sdk() { return platform::services::OnlineServices::Get().GetAttribution(); }
 
 }  // namespace
+
+void AppsFlyerService::OnCreate() { engine::KeepAcrossScenes(&Object()); }
 
 void AppsFlyerService::Init(const std::string& devKey, const std::string& /*ituneId*/) {
   engine::Log::Info("AppsFlyerService->Init: starting the attribution service");

@@ -9,7 +9,8 @@ namespace Quorvel::Utils {
 
 /// The game's side of the attribution SDK: starts it with the developer key and this build's
 /// bundle id, asks for the install's conversion data and reports the launch and events with
-/// text values. Main thread only.
+/// text values. Main thread only. Attribution stays on for the run: the service outlives the
+/// scene that started it.
 class AppsFlyerService : public SingletonMono<AppsFlyerService> {
  public:
   /// The scene object that receives the SDK's own answers, and the one given the conversion data.
@@ -31,6 +32,9 @@ class AppsFlyerService : public SingletonMono<AppsFlyerService> {
   /// The app id the SDK is given: the running build's bundle id from the platform settings, or
   /// this game's own before any are read.
   static std::string BundleIdentifier();
+
+ protected:
+  void OnCreate() override;
 };
 
 }  // namespace Quorvel::Utils

@@ -7,6 +7,7 @@
 #include "foundation/do_on_main_thread.h"
 
 #include <chrono>
+#include <cstddef>
 #include <exception>
 #include <string>
 #include <type_traits>
@@ -225,8 +226,16 @@ void FirebaseManager::LogEvent(const std::string& eventName) {
 void FirebaseManager::LogEvent(const std::string& eventName, const std::vector<svc::Parameter>& parameters) {
   const std::string name = ValidateFirebaseName(eventName);
   if (!isFirebaseAnalyticInitSuccess) return;
+  // Ready-made parameters follow the naming rule as well; the copy is only made when one breaks it.
+  std::vector<svc::Parameter> renamed;
+  for (std::size_t i = 0; i < parameters.size(); i++) {
+    std::string valid = ValidateFirebaseName(parameters[i].name);
+    if (valid == parameters[i].name) continue;
+    if (renamed.empty()) renamed = parameters;
+    renamed[i].name = std::move(valid);
+  }
   try {
-    Services().GetAnalytics().LogEvent(name, parameters);
+    Services().GetAnalytics().LogEvent(name, renamed.empty() ? parameters : renamed);
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("Firebase LogEvent Exception:") + e.what());
   }

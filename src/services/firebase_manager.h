@@ -22,6 +22,7 @@ namespace Quorvel::Utils {
 class FirebaseManager : public SingletonMono<FirebaseManager> {
  public:
   /// The key of the start count in the persistent store, and of its user property.
+  // NOLINTNEXTLINE(readability-identifier-naming): the given name
   static constexpr const char* qvlSession = "qvl_open_session";
 
   /// Which modules start; set in the scene before Init, read on the worker thread.

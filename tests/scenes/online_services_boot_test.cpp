@@ -10,18 +10,18 @@
 #include "game_scene_rig.h"
 #include "platform/online_services.h"
 #include "screens/initialization.h"
+#include "services/apps_flyer_service.h"
 #include "services/firebase_manager.h"
 #include "services/game_initial_manager.h"
 
-#include <nlohmann/json.hpp>
-
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <fstream>
 #include <optional>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -61,7 +61,8 @@ struct BootRun {
   bool PlayToTheTitle() {
     return scene->World().RunUntil(
         [this] {
-          return GameController::GetInstance() != nullptr && scene->World().Logs().CountContaining("Get Remote Config ==>") > 0;
+          return GameController::GetInstance() != nullptr &&
+                 scene->World().Logs().CountContaining("Get Remote Config ==>") > 0;
         },
         10.0);
   }
@@ -80,6 +81,8 @@ TEST(OnlineServicesBoot, TheBootSceneStartsTheServicesInOrderAndTheyOutliveIt) {
   EXPECT_TRUE(GameInitialManager::IsInstanceValid());
   EXPECT_EQ(engine::Engine::Get().FindAll<FirebaseManager>(true).size(), 1u);
   EXPECT_EQ(engine::Engine::Get().FindAll<GameInitialManager>(true).size(), 1u);
+  ASSERT_TRUE(Quorvel::Utils::AppsFlyerService::IsInstanceValid());
+  EXPECT_TRUE(Quorvel::Utils::AppsFlyerService::Instance()->IsInitAppFlyerSuccess);
 
   const std::vector<std::string> inOrder = {
       "Quorvel InitializeFirebase",

@@ -50,28 +50,29 @@ TEST_F(AnalyticsTest, TheTypedParameterRuleInTheMapsOrder) {
   EXPECT_TRUE(rig.World().Logs().Entries().empty());
 }
 
-TEST_F(AnalyticsTest, EveryOtherKindGoesAsItsText) {
+TEST_F(AnalyticsTest, BoolsGoAsTheirTextAndDoublesAsNumbers) {
   const AnyValueMap map{{"on", true}, {"off", false}, {"real", 2.25}, {"negative", -4}};
   Firebase().LogEvent("kinds", map);
   const std::vector<svc::RecordedEvent> events = EventsAfterStart();
   ASSERT_EQ(events.size(), 1u);
-  const std::vector<svc::Parameter> expected = {{"on", std::string("True")},
-                                                {"off", std::string("False")},
-                                                {"real", 2.25},
-                                                {"negative", std::string("-4")}};
+  const std::vector<svc::Parameter> expected = {
+      {"on", std::string("True")}, {"off", std::string("False")}, {"real", 2.25}, {"negative", std::string("-4")}};
   EXPECT_EQ(events[0].parameters, expected);
 }
 
 TEST_F(AnalyticsTest, SpacesAndHyphensInEventAndParameterNamesBecomeUnderscores) {
   Firebase().LogEvent("level up-now", AnyValueMap{{"coin count-x", std::int64_t{1}}});
   Firebase().LogEvent("game over-now");
-  Firebase().LogEvent("ready set-go", std::vector<svc::Parameter>{{"ok", std::string("yes")}});
+  Firebase().LogEvent("ready set-go",
+                      std::vector<svc::Parameter>{{"ok", std::string("yes")}, {"ready-made one", std::int64_t{2}}});
   const std::vector<svc::RecordedEvent> events = EventsAfterStart();
   ASSERT_EQ(events.size(), 3u);
   EXPECT_EQ(events[0].name, "level_up_now");
   EXPECT_EQ(events[0].parameters, (std::vector<svc::Parameter>{{"coin_count_x", std::int64_t{1}}}));
   EXPECT_EQ(events[1].name, "game_over_now");
   EXPECT_EQ(events[2].name, "ready_set_go");
+  EXPECT_EQ(events[2].parameters,
+            (std::vector<svc::Parameter>{{"ok", std::string("yes")}, {"ready_made_one", std::int64_t{2}}}));
   EXPECT_EQ(rig.World().Logs().CountLevel(engine::LogLevel::Error), 0u);
 }
 

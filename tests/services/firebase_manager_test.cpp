@@ -3,13 +3,14 @@
 // throttling, the orders on the worker and the main thread, and the developer key and the
 // registration token kept out of the log.
 
+#include "services/firebase_manager.h"
+
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/scene_object.h"
 #include "platform/online_services.h"
 #include "platform/services_profile.h"
 #include "services/apps_flyer_service.h"
-#include "services/firebase_manager.h"
 #include "services/game_initial_manager.h"
 #include "services/slugger_platform.h"
 #include "startup_rig.h"
@@ -59,7 +60,9 @@ TEST(FirebaseStartup, AFailedDependencyCheckStartsNothingAndSetsNoDefaults) {
     EXPECT_FALSE(engine::Prefs::HasKey(FirebaseManager::qvlSession));
     EXPECT_TRUE(StartupRig::Services().GetMessaging().Topics().empty());
     // The game runs on: attribution starts all the same.
-    EXPECT_EQ(Names(StartupRig::Recorded("appsflyer")).back(), "event:af_open_session");
+    const std::vector<std::string> attribution = Names(StartupRig::Recorded("appsflyer"));
+    ASSERT_FALSE(attribution.empty());
+    EXPECT_EQ(attribution.back(), "event:af_open_session");
   }
 }
 
@@ -97,9 +100,9 @@ TEST(FirebaseStartup, AFailedFirstFetchLeavesTheDefaultsAndLogsThemLast) {
   struct Case {
     svc::FetchOutcome outcome;
     bool synchronous;
-    bool raised;                   // what onRemoteConfigFetchComplete carries
-    const char* workerLine;        // what the fetch's continuation logs
-    const char* statusLine;        // what the completion step logs
+    bool raised;             // what onRemoteConfigFetchComplete carries
+    const char* workerLine;  // what the fetch's continuation logs
+    const char* statusLine;  // what the completion step logs
   };
   const Case cases[] = {
       {svc::FetchOutcome::Faulted, false, false, "RemoteConfig Fetch encountered an error.",
@@ -126,7 +129,8 @@ TEST(FirebaseStartup, AFailedFirstFetchLeavesTheDefaultsAndLogsThemLast) {
     const std::vector<std::string> lines = rig.InitialManagerLines();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "GameInitialManager->SetDefaultValueForRemoteConfig");
-    EXPECT_EQ(lines[1], std::string("GameInitialManager->OnRemoteConfigFetchComplete:") + (c.raised ? "True" : "False"));
+    EXPECT_EQ(lines[1],
+              std::string("GameInitialManager->OnRemoteConfigFetchComplete:") + (c.raised ? "True" : "False"));
     EXPECT_EQ(lines[2], kFailedFetchValues);
     EXPECT_EQ(rig.World().Logs().Count(engine::LogLevel::Warning, kFailedFetchValues), 1u);
   }
@@ -164,19 +168,13 @@ TEST(FirebaseStartup, TypedReadsNarrowAsThePhoneDoes) {
     int read;
   };
   const Case cases[] = {
-      {5, 5},
-      {4294967303LL, 7},
-      {4294967295LL, -1},
-      {2147483648LL, -2147483647 - 1},
-      {-4294967297LL, -1},
-      {-3, -3},
+      {5, 5}, {4294967303LL, 7}, {4294967295LL, -1}, {2147483648LL, -2147483647 - 1}, {-4294967297LL, -1}, {-3, -3},
   };
   for (const Case& c : cases) {
     StartupRig::Services().GetRemoteConfig().SetDefaults({{"wide", c.stored}});
     EXPECT_EQ(rig.Firebase().GetIntValueRemoteConfig("wide"), c.read) << c.stored;
   }
-  StartupRig::Services().GetRemoteConfig().SetDefaults(
-      {{"real", 0.1}, {"flag", true}, {"text", std::string("12")}});
+  StartupRig::Services().GetRemoteConfig().SetDefaults({{"real", 0.1}, {"flag", true}, {"text", std::string("12")}});
   EXPECT_EQ(rig.Firebase().GetFloatValueRemoteConfig("real"), 0.1f);
   EXPECT_TRUE(rig.Firebase().GetBoolValueRemoteConfig("flag"));
   EXPECT_EQ(rig.Firebase().GetIntValueRemoteConfig("text"), 12);
@@ -252,7 +250,8 @@ TEST(FirebaseStartup, WorkRunsOnTheThreadsAndInTheOrderGiven) {
     EXPECT_EQ(StartupRig::Services().GetMessaging().Topics(), std::vector<std::string>{"TestTopic"});
 
     const std::vector<svc::RecordedEvent> firebase = StartupRig::Recorded("firebase");
-    ASSERT_EQ(Names(firebase), (std::vector<std::string>{"event:fb_analytics_initialize", "user_property:qvl_open_session"}));
+    ASSERT_EQ(Names(firebase),
+              (std::vector<std::string>{"event:fb_analytics_initialize", "user_property:qvl_open_session"}));
     EXPECT_TRUE(firebase[0].parameters.empty());
     EXPECT_EQ(firebase[1].parameters, (std::vector<svc::Parameter>{{"value", std::string("1")}}));
 
@@ -284,8 +283,8 @@ TEST(FirebaseStartup, MessagesAreLoggedAndNeitherTheKeyNorTheTokenIs) {
   StartupRig rig(setup);
   std::mutex tokenLock;
   std::vector<std::string> tokens;
-  const int handle = StartupRig::Services().GetMessaging().AddTokenReceived(
-      [&](const std::string&, const std::string& token) {
+  const int handle =
+      StartupRig::Services().GetMessaging().AddTokenReceived([&](const std::string&, const std::string& token) {
         std::lock_guard lock(tokenLock);
         tokens.push_back(token);
       });
