@@ -221,7 +221,7 @@ void AnalyticsRecorder::PosterLoop() {
   }
 }
 
-void AnalyticsRecorder::Drain() {
+void AnalyticsRecorder::Drain(std::chrono::milliseconds cap) {
   std::unique_lock lock(mutex_);
   const std::uint64_t target = recorded_.size();
   progress_.wait(lock, [&] { return stopping_ || written_ >= target; });
@@ -231,8 +231,14 @@ void AnalyticsRecorder::Drain() {
   // Done when the events so far left the queue (delivered, or dropped for newer ones), or when a
   // try begun after this call failed: the collector cannot take them now.
   const std::uint64_t begun = triesBegun_;
-  progress_.wait(
-      lock, [&] { return stopping_ || queue_.empty() || queue_.front().sequence > target || lastFailedTry_ > begun; });
+  const auto taken = [&] {
+    return stopping_ || queue_.empty() || queue_.front().sequence > target || lastFailedTry_ > begun;
+  };
+  if (cap == std::chrono::milliseconds::max()) {
+    progress_.wait(lock, taken);
+  } else {
+    progress_.wait_for(lock, cap, taken);
+  }
 }
 
 void AnalyticsRecorder::Stop() {

@@ -46,8 +46,8 @@ class AnalyticsRecorder {
   /// Everything recorded, in order.
   std::vector<RecordedEvent> Recorded() const;
   /// Waits until what was recorded so far is in the file and, with a collector, was offered to
-  /// it at least once since (a post in backoff is tried at once).
-  void Drain();
+  /// it at least once since (a post in backoff is tried at once); at most `cap` for the collector.
+  void Drain(std::chrono::milliseconds cap = std::chrono::milliseconds::max());
   /// Writes what is left to the file, gives up a post under way, and joins both threads.
   void Stop();
 

@@ -24,6 +24,8 @@ constexpr std::size_t kLongestTopic = 900;
 constexpr auto kThrottleWindow = std::chrono::hours(1);
 // How often a fetch under way looks whether the SDK is shutting down.
 constexpr std::chrono::milliseconds kCancelPoll{20};
+// How long the end of a run waits for the collector to take what is left.
+constexpr std::chrono::milliseconds kLastPostCap{2000};
 
 bool ServiceName(const std::string& name, std::size_t longest) {
   if (name.empty() || name.size() > longest) return false;
@@ -161,6 +163,8 @@ SimOnlineServices::~SimOnlineServices() { Shutdown(); }
 
 void SimOnlineServices::Shutdown() {
   workers_.StopAndJoin();
+  // The last events get one short chance to reach the collector; the file has them anyway.
+  recorder_.Drain(kLastPostCap);
   recorder_.Stop();
 }
 

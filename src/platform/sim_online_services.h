@@ -32,7 +32,8 @@ class SimOnlineServices final : public OnlineServices,
   explicit SimOnlineServices(const ServicesOptions& options);
   ~SimOnlineServices() override;
 
-  /// Cancels what runs and joins every thread; the recorder writes what it holds first.
+  /// Cancels what runs and joins every thread; the recorder writes what it holds first and gives
+  /// the collector a short while to take the rest.
   void Shutdown();
 
   // OnlineServices

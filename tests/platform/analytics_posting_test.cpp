@@ -64,6 +64,15 @@ TEST_F(AnalyticsPostingTest, EventsArePostedInBatchesOfTheRecordedLines) {
   EXPECT_TRUE(first["parameters"]["n"].is_number_integer());
 }
 
+TEST_F(AnalyticsPostingTest, EventsLoggedJustBeforeTheEndStillReachTheCollector) {
+  LoopbackServer server;
+  OnlineServices& sdk = Start(PostingTo(server.Url("/collect")));
+  sdk.GetAnalytics().SetAnalyticsCollectionEnabled(true);
+  LogNumbered(sdk, 1, 9);
+  OnlineServices::Reset();
+  EXPECT_EQ(Ids(server).size(), 9u);
+}
+
 TEST_F(AnalyticsPostingTest, WhileTheCollectorIsDownTheQueueIsBoundedThenDeliveredWhenItIsUp) {
   const int port = FreePort();
   const std::string secret = "Pq81SecretCollectorKey";
