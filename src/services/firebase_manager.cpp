@@ -243,6 +243,8 @@ void FirebaseManager::LogEvent(const std::string& eventName, const std::vector<s
 
 void FirebaseManager::LogEvent(const std::string& eventName, const AnyValueMap* para) {
   const std::string name = ValidateFirebaseName(eventName);
+  // Dropped before any entry is looked at, so that an event sent too early stays silent.
+  if (!isFirebaseAnalyticInitSuccess) return;
   if (para == nullptr || para->empty()) {
     LogEvent(name);
     return;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -75,12 +76,9 @@ StartupSettings StartupSettings::Read() {
       Refuse(kTopic, "a topic name (1 to 900 of letters, digits and -_.~%)");
     }
   }
-  if (const std::optional<std::string> hours = engine::Settings::Get(kFetchExpireHours)) {
-    double value = 0.0;
-    const char* end = hours->data() + hours->size();
-    const auto [stop, error] = std::from_chars(hours->data(), end, value);
-    if (error == std::errc() && stop == end && std::isfinite(value) && value >= 0.0 && value <= kMaxFetchExpireHours) {
-      s.remoteConfigFetchTimeExpire = static_cast<float>(value);
+  if (const std::optional<std::string> text = engine::Settings::Get(kFetchExpireHours)) {
+    if (const std::optional<float> hours = ParseFetchExpireHours(*text)) {
+      s.remoteConfigFetchTimeExpire = *hours;
     } else {
       Refuse(kFetchExpireHours, "a number of hours from 0 to 87600");
     }

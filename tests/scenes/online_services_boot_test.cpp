@@ -78,7 +78,8 @@ TEST(OnlineServicesBoot, TheBootSceneStartsTheServicesInOrderAndTheyOutliveIt) {
   EXPECT_EQ(engine::SceneManager::ActiveScene().Name(), "game");
   // Both start-up components are the boot scene's, kept across the load of the game.
   EXPECT_TRUE(FirebaseManager::IsInstanceValid());
-  EXPECT_TRUE(GameInitialManager::IsInstanceValid());
+  // Found, not made anew: the lookup of a lost one would create "[@GameInitialManager]".
+  EXPECT_EQ(GameInitialManager::Instance()->Object().Name(), "GameInitialManager");
   EXPECT_EQ(engine::Engine::Get().FindAll<FirebaseManager>(true).size(), 1u);
   EXPECT_EQ(engine::Engine::Get().FindAll<GameInitialManager>(true).size(), 1u);
   ASSERT_TRUE(Quorvel::Utils::AppsFlyerService::IsInstanceValid());

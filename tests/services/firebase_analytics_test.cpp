@@ -127,14 +127,16 @@ TEST(FirebaseAnalyticsOff, EventsBeforeOrWithoutAnalyticsAreDroppedSilently) {
     setup.settings.enableFirebaseAnalytic = analytics;
     StartupRig rig(setup);
     // Before the dependency check has even been asked for.
-    rig.Firebase().LogEvent("early", AnyValueMap{{"a", 1}});
+    rig.Firebase().LogEvent("early", AnyValueMap{{"a", 1}, {"b", Quorvel::Utils::AnyValue{}}});
     rig.Firebase().LogEvent("early_plain");
     rig.Start();
-    if (!analytics) rig.Firebase().LogEvent("never", AnyValueMap{{"a", 1}});
+    if (!analytics) rig.Firebase().LogEvent("never", AnyValueMap{{"a", 1}, {"b", Quorvel::Utils::AnyValue{}}});
     std::vector<std::string> names;
     for (const svc::RecordedEvent& e : StartupRig::Recorded("firebase")) names.push_back(e.name);
-    EXPECT_EQ(names, analytics ? std::vector<std::string>{"fb_analytics_initialize", "qvl_open_session"}
-                               : std::vector<std::string>{});
+    const std::vector<std::string> expected =
+        analytics ? std::vector<std::string>{"fb_analytics_initialize", "qvl_open_session"}
+                  : std::vector<std::string>{};
+    EXPECT_EQ(names, expected);
     EXPECT_EQ(rig.World().Logs().CountContaining("early"), 0u);
     EXPECT_EQ(rig.World().Logs().CountContaining("never"), 0u);
   }

@@ -17,7 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <httplib.h>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +32,56 @@ namespace {
 using namespace startuptest;  // NOLINT(google-build-using-namespace): the rig's names read as a list
 
 constexpr const char* kFailedFetchValues = "Get Remote Config ==>default value,1,2,not setup variable";
+
+// A loopback server of the remote document, which a test may change between fetches, or hold
+// unanswered until the server goes.
+class RemoteServer {
+ public:
+  RemoteServer() {
+    server_.Get("/remote_config.json", [this](const httplib::Request&, httplib::Response& response) {
+      ++requests_;
+      std::unique_lock lock(mutex_);
+      released_.wait(lock, [this] { return !hanging_ || stopping_; });
+      response.set_content(document_, "application/json");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~RemoteServer() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    released_.notify_all();
+    server_.stop();
+    thread_.join();
+  }
+  RemoteServer(const RemoteServer&) = delete;
+  RemoteServer& operator=(const RemoteServer&) = delete;
+
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/remote_config.json"; }
+  void Serve(std::string document) {
+    std::lock_guard lock(mutex_);
+    document_ = std::move(document);
+  }
+  void Hang() {
+    std::lock_guard lock(mutex_);
+    hanging_ = true;
+  }
+  int Requests() const { return requests_.load(); }
+
+ private:
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+  std::atomic<int> requests_{0};
+  std::mutex mutex_;
+  std::condition_variable released_;
+  std::string document_ = "{}";
+  bool hanging_ = false;
+  bool stopping_ = false;
+};
 
 std::vector<std::string> Names(const std::vector<svc::RecordedEvent>& events) {
   std::vector<std::string> names;
@@ -122,7 +177,9 @@ TEST(FirebaseStartup, AFailedFirstFetchLeavesTheDefaultsAndLogsThemLast) {
     ASSERT_EQ(rig.fetched.size(), 1u);
     EXPECT_EQ(rig.fetched[0].result, c.raised);
     EXPECT_EQ(rig.fetched[0].testValue, "default value");
-    if (c.workerLine != nullptr) EXPECT_EQ(rig.World().LogCount(c.workerLine), 1u);
+    if (c.workerLine != nullptr) {
+      EXPECT_EQ(rig.World().LogCount(c.workerLine), 1u);
+    }
     EXPECT_EQ(rig.World().LogCount(c.statusLine), 1u);
     EXPECT_EQ(rig.Firebase().GetIntValueRemoteConfig(GameInitialManager::kMaxGamesKey), 1);
     EXPECT_EQ(rig.Firebase().GetFloatValueRemoteConfig(GameInitialManager::kDelayKey), 2.0f);
@@ -160,6 +217,74 @@ TEST(FirebaseStartup, AFetchedValueReplacesTheDefaultOnceActivated) {
   EXPECT_EQ(lines.back(), "Get Remote Config ==>remote value,4294967303,0.5,not setup variable");
 }
 
+// Over HTTP from a loopback server: the fetched value replaces the default only once activated,
+// and a value the server changes arrives with the next fetch's activation.
+TEST(FirebaseStartup, AValueFromALoopbackServerTakesOverOnActivationAndFollowsItsChange) {
+  RemoteServer server;
+  server.Serve(R"({"qvl_test_value": "served value", "default_max_games_between_interstitial_ads": 6})");
+  StartupRig::Setup setup;
+  setup.remoteUrl = server.Url();
+  StartupRig rig(setup);
+  rig.Start();
+  EXPECT_EQ(server.Requests(), 1);
+  ASSERT_EQ(rig.finished.size(), 1u);
+  EXPECT_EQ(rig.finished[0].testValue, "default value");
+  ASSERT_EQ(rig.fetched.size(), 1u);
+  EXPECT_TRUE(rig.fetched[0].result);
+  EXPECT_EQ(rig.fetched[0].testValue, "served value");
+  EXPECT_EQ(rig.InitialManagerLines().back(), "Get Remote Config ==>served value,6,2,not setup variable");
+
+  server.Serve(R"({"qvl_test_value": "changed value"})");
+  // Fetched is not yet active: until the completion step, reads keep the first answer.
+  EXPECT_EQ(rig.Firebase().GetStringValueRemoteConfig(GameInitialManager::kTestValueKey), "served value");
+  rig.Firebase().FetchRemoteDataData(false);
+  rig.Settle();
+  EXPECT_EQ(server.Requests(), 2);
+  ASSERT_EQ(rig.fetched.size(), 2u);
+  EXPECT_TRUE(rig.fetched[1].result);
+  EXPECT_EQ(rig.fetched[1].testValue, "changed value");
+  // A key the new document leaves out is back at its default.
+  EXPECT_EQ(rig.Firebase().GetIntValueRemoteConfig(GameInitialManager::kMaxGamesKey), 1);
+  EXPECT_EQ(rig.InitialManagerLines().back(), "Get Remote Config ==>changed value,1,2,not setup variable");
+}
+
+// A server that never answers: the fetch is given up after its timeout as a faulted task and
+// the defaults stay.
+TEST(FirebaseStartup, AServerThatNeverAnswersFailsTheFetchAfterItsTimeout) {
+  RemoteServer server;
+  server.Hang();
+  StartupRig::Setup setup;
+  setup.remoteUrl = server.Url();
+  setup.fetchTimeout = std::chrono::milliseconds(300);
+  StartupRig rig(setup);
+  rig.Start();
+  ASSERT_EQ(rig.fetched.size(), 1u);
+  EXPECT_FALSE(rig.fetched[0].result);
+  EXPECT_EQ(rig.World().LogCount("RemoteConfig Fetch encountered an error."), 1u);
+  EXPECT_EQ(rig.World().LogCount("Firebase RemoteConfig Fetch Error"), 1u);
+  EXPECT_EQ(rig.InitialManagerLines().back(), kFailedFetchValues);
+}
+
+// The developer console follows isShowGM when the scene has one; without one, step 3 passes
+// without a word.
+TEST(FirebaseStartup, TheConsoleFollowsIsShowGMAndAnUnsetOneIsSkippedSilently) {
+  for (const bool show : {true, false}) {
+    SCOPED_TRACE(show ? "shown" : "hidden");
+    StartupRig::Setup setup;
+    setup.settings.isShowGM = show;
+    setup.withConsole = true;
+    StartupRig rig(setup);
+    rig.Start();
+    ASSERT_NE(rig.Console(), nullptr);
+    EXPECT_EQ(rig.Console()->ActiveSelf(), show);
+  }
+  StartupRig rig({});
+  rig.Start();
+  EXPECT_FALSE(rig.Initial().gmCommand);
+  EXPECT_EQ(rig.World().Logs().CountLevel(engine::LogLevel::Error), 0u);
+  EXPECT_EQ(rig.World().Logs().CountContaining("gmCommand"), 0u);
+}
+
 TEST(FirebaseStartup, TypedReadsNarrowAsThePhoneDoes) {
   StartupRig rig({});
   rig.Start();
@@ -182,12 +307,12 @@ TEST(FirebaseStartup, TypedReadsNarrowAsThePhoneDoes) {
   EXPECT_FALSE(rig.Firebase().GetBoolValueRemoteConfig("missing"));
   rig.World().ClearLogs();
   rig.Firebase().DisplayAllKeys();
-  const auto entries = rig.World().Logs().Entries();
-  ASSERT_EQ(entries.size(), 4u);
-  EXPECT_EQ(entries[0].text, "RemoteConfig Current Keys:");
-  EXPECT_EQ(entries[1].text, "Firebase Remotes Key:flag");
-  EXPECT_EQ(entries[2].text, "Firebase Remotes Key:real");
-  EXPECT_EQ(entries[3].text, "Firebase Remotes Key:text");
+  std::vector<std::string> texts;
+  for (const auto& entry : rig.World().Logs().Entries()) texts.push_back(entry.text);
+  // The defaults and the activated value of the start's fetch, in key order.
+  EXPECT_EQ(texts, (std::vector<std::string>{"RemoteConfig Current Keys:", "Firebase Remotes Key:flag",
+                                             "Firebase Remotes Key:qvl_test_value", "Firebase Remotes Key:real",
+                                             "Firebase Remotes Key:text"}));
 }
 
 TEST(FirebaseStartup, AThrottledFetchSaysUntilWhenAndStillCompletes) {

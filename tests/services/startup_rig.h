@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -97,6 +98,11 @@ class StartupRig {
     StartupSettings settings = Settings();
     /// The remote document served at a file URL.
     std::string remoteJson = R"({"qvl_test_value": "remote value"})";
+    /// Fetch from here instead (a loopback server).
+    std::optional<std::string> remoteUrl;
+    std::chrono::milliseconds fetchTimeout{10000};
+    /// A developer console for gmCommand; none leaves it unset, as the boot scene does.
+    bool withConsole = false;
     /// Headless runs wait for every completion (WebRequest::SetSynchronous).
     bool synchronous = false;
     /// Empty: the world's own temporary folder.
@@ -127,7 +133,8 @@ class StartupRig {
       out << setup.remoteJson;
     }
     svc::ServicesOptions o;
-    o.remoteConfigUrl = "file://" + (served_ / "remote_config.json").string();
+    o.remoteConfigUrl = setup.remoteUrl.value_or("file://" + (served_ / "remote_config.json").string());
+    o.fetchTimeout = setup.fetchTimeout;
     o.analyticsUrl = "";
     o.dataDir = world_->DataPath();
     o.profile = std::make_shared<svc::ServicesProfile>(setup.profile);
@@ -137,6 +144,12 @@ class StartupRig {
       auto* firebase = engine::CreateObject("FirebaseManager")->AddComponent<FirebaseManager>();
       auto* initial = engine::CreateObject("GameInitialManager")->AddComponent<GameInitialManager>();
       setup.settings.ApplyTo(*initial, *firebase);
+      if (setup.withConsole) {
+        engine::SceneObject* console = engine::CreateObject("GMCommand");
+        console->SetActive(!setup.settings.isShowGM);  // so that the start-up visibly changes it
+        initial->gmCommand = console;
+        console_ = console;
+      }
       firebase_ = firebase;
       initial_ = initial;
     }
@@ -178,6 +191,8 @@ class StartupRig {
   GameInitialManager& Initial() { return *initial_.Get(); }
   static svc::OnlineServices& Services() { return svc::OnlineServices::Get(); }
   const ThreadSink& Log() const { return *sink_; }
+  /// The developer console of Setup::withConsole.
+  engine::SceneObject* Console() { return console_.Get(); }
 
   /// The lines GameInitialManager wrote, in order.
   std::vector<std::string> InitialManagerLines() const {
@@ -215,6 +230,7 @@ class StartupRig {
   std::optional<engine::testing::World> world_;
   engine::Ref<FirebaseManager> firebase_;
   engine::Ref<GameInitialManager> initial_;
+  engine::Ref<engine::SceneObject> console_;
   engine::EventToken finishToken_;
   engine::EventToken fetchToken_;
 };

@@ -92,7 +92,9 @@ TEST(StartupSettings, AMalformedValueIsRefusedByNameAndTheDefaultStays) {
     EXPECT_EQ(s.isShowGM, defaults.isShowGM);
     EXPECT_EQ(world.Logs().CountLevel(engine::LogLevel::Error), 1u);
     EXPECT_EQ(world.Logs().CountContaining(std::string("the setting ") + c.key + " is not"), 1u);
-    if (!value.empty()) EXPECT_EQ(world.Logs().CountContaining(value), 0u);
+    if (!value.empty()) {
+      EXPECT_EQ(world.Logs().CountContaining(value), 0u);
+    }
   }
 }
 
