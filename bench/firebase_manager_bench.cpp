@@ -71,9 +71,8 @@ void BM_FirebaseManagerLogEvent(benchmark::State& state) {
   const AnyValueMap parameters{
       {"stage", std::int64_t{7}}, {"ratio", 0.5f}, {"bat name", std::string("b4")}, {"hits", 3}};
   TimeEachCall(state, "FirebaseManager.LogEvent", [&](int) { firebase->LogEvent("stage cleared", parameters); });
-  state.PauseTiming();
+  // Past the timed loop: the SDK's end is not measured.
   platform::services::OnlineServices::Reset();
-  state.ResumeTiming();
 }
 BENCHMARK(BM_FirebaseManagerLogEvent)->Iterations(kCalls)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -65,9 +65,8 @@ void LogEvents(benchmark::State& state, const char* name, const std::string& col
   const std::vector<Parameter> parameters = {Parameter{"stage", std::int64_t{7}}, Parameter{"ratio", 0.5},
                                              Parameter{"bat", std::string("b4")}};
   TimeEachCall(state, name, [&](int) { sdk.GetAnalytics().LogEvent("stage_cleared", parameters); });
-  state.PauseTiming();
+  // Past the timed loop: the SDK's end is not measured.
   OnlineServices::Reset();
-  state.ResumeTiming();
 }
 
 void BM_EmptyCall(benchmark::State& state) { TimeEachCall(state, "empty call", EmptyCall); }
