@@ -16,6 +16,7 @@
 #include "engine/sdl/window.h"
 #include "engine/storage.h"
 #include "game/game_controller.h"
+#include "platform/online_services.h"
 #include "platform/sim_activity.h"
 #include "platform/sim_ad_networks.h"
 #include "platform/sim_in_house_ads.h"
@@ -45,6 +46,7 @@ constexpr const char* kUsage =
     "usage: slugger [--seconds S | --frames N] [--seed N] [--fast] [--headless] [--size WxH]\n"
     "               [--data-dir DIR] [--resources DIR] [--dev] [--log FILE] [--clock-offset-hours H]\n"
     "               [--ads-profile FILE] [--device-profile FILE] [--inhouse-profile FILE]\n"
+    "               [--services-profile FILE]\n"
     "               [--bot off|perfect|good|sloppy] [--shop] [--more-games] [--scene NAME]\n"
     "               [--screenshot FILE [--at SECONDS] [--after TEXT]] [--help]\n"
     "  --seconds S        stop after S seconds, 0 to 604800 (default: until the window closes;\n"
@@ -64,6 +66,9 @@ constexpr const char* kUsage =
     "                     apps, contacts (default resources/sim/device.json)\n"
     "  --inhouse-profile FILE  how the maker's own ads plug-in behaves and which apps it\n"
     "                     promotes (default resources/sim/inhouse.json)\n"
+    "  --services-profile FILE  how the simulated online services behave: dependency check,\n"
+    "                     fetch outcome, latency, throttling, start-up messages (default\n"
+    "                     resources/sim/services.json)\n"
     "  --bot SKILL        let the bot play: off, perfect, good or sloppy (default: off in the\n"
     "                     window, perfect headless); good and sloppy bots also draw bats in\n"
     "                     the shop when they can afford one\n"
@@ -93,6 +98,7 @@ struct Options {
   std::filesystem::path resources;
   std::filesystem::path deviceProfile;
   std::filesystem::path inHouseProfile;
+  std::filesystem::path servicesProfile;
   std::optional<BotSkill> bot;
   bool shop = false;
   bool moreGames = false;
@@ -200,15 +206,17 @@ int ParseArguments(int argc, char** argv, Options& options) {
     } else if (arg == "--dev") {
       options.dev = true;
     } else if (arg == "--data-dir" || arg == "--log" || arg == "--ads-profile" || arg == "--device-profile" ||
-               arg == "--inhouse-profile" || arg == "--resources" || arg == "--screenshot") {
+               arg == "--inhouse-profile" || arg == "--services-profile" || arg == "--resources" ||
+               arg == "--screenshot") {
       if (!hasValue || value.empty() || value.front() == '-') return badValue("a path");
-      std::filesystem::path& target = arg == "--log"               ? options.logFile
-                                      : arg == "--data-dir"        ? options.dataDir
-                                      : arg == "--resources"       ? options.resources
-                                      : arg == "--screenshot"      ? options.screenshot
-                                      : arg == "--device-profile"  ? options.deviceProfile
-                                      : arg == "--inhouse-profile" ? options.inHouseProfile
-                                                                   : options.adsProfile;
+      std::filesystem::path& target = arg == "--log"                ? options.logFile
+                                      : arg == "--data-dir"         ? options.dataDir
+                                      : arg == "--resources"        ? options.resources
+                                      : arg == "--screenshot"       ? options.screenshot
+                                      : arg == "--device-profile"   ? options.deviceProfile
+                                      : arg == "--inhouse-profile"  ? options.inHouseProfile
+                                      : arg == "--services-profile" ? options.servicesProfile
+                                                                    : options.adsProfile;
       target = std::filesystem::path(std::string(value));
       i++;
     } else if (arg == "--clock-offset-hours") {
@@ -406,6 +414,10 @@ int main(int argc, char** argv) {
   config.screenWidth = options.width;
   config.screenHeight = options.height;
   engine::Engine engine(config);
+  // The online services' threads end before the engine does; what they recorded is written first.
+  struct ServicesEnd {
+    ~ServicesEnd() { platform::services::OnlineServices::Reset(); }
+  } servicesEnd;
   // The sounds are made while the window opens and the first frames draw.
   audio::StartMakingSoundSets();
 
@@ -438,6 +450,12 @@ int main(int argc, char** argv) {
   if (!options.inHouseProfile.empty() && !platform::SimInHouseAds::Get().LoadProfileFile(options.inHouseProfile)) {
     std::fprintf(stderr, "slugger: cannot use the in-house ads profile %s (see the log)\n",
                  options.inHouseProfile.string().c_str());
+    return 2;
+  }
+  if (!options.servicesProfile.empty() &&
+      !platform::services::OnlineServices::Get().LoadProfileFile(options.servicesProfile)) {
+    std::fprintf(stderr, "slugger: cannot use the services profile %s (see the log)\n",
+                 options.servicesProfile.string().c_str());
     return 2;
   }
   // In the window a shown ad is an overlay to close by hand; headless it closes itself.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -188,6 +189,30 @@ struct RecordedEvent {
   std::string eventId;
 };
 
+struct ServicesProfile;  // platform/services_profile.h
+
+/// What an SDK is made with: the run's values unless a test gives its own.
+struct ServicesOptions {
+  /// Where remote values are fetched; none: the setting REMOTE_CONFIG_URL, and when that is
+  /// empty or unset the shipped file, a file URL of resources/sim/remote_config.json.
+  std::optional<std::string> remoteConfigUrl;
+  /// The analytics collector; none: the setting ANALYTICS_URL. Empty: nothing is posted.
+  std::optional<std::string> analyticsUrl;
+  /// Where analytics.jsonl and remote_config.json are kept; none: the engine's data folder.
+  std::optional<std::filesystem::path> dataDir;
+  /// None: the shipped profile (resources/sim/services.json).
+  std::shared_ptr<const ServicesProfile> profile;
+  /// A fetch or a post that takes longer is given up (the fetch faults).
+  std::chrono::milliseconds fetchTimeout{10000};
+  std::chrono::milliseconds postTimeout{10000};
+  /// Events waiting for the collector at most (the oldest are dropped past it), and per post.
+  std::size_t postQueueBound = 1000;
+  std::size_t postBatchSize = 50;
+  /// The wait after a failed post, doubling up to the cap.
+  std::chrono::milliseconds postBackoffFirst{1000};
+  std::chrono::milliseconds postBackoffCap{60000};
+};
+
 class OnlineServices {
  public:
   /// The run's SDK, created on first use with the shipped profile (resources/sim/services.json)
@@ -195,6 +220,8 @@ class OnlineServices {
   static OnlineServices& Get();
   /// Drops the run's SDK (tests, and the end of a run): running work is cancelled and joined.
   static void Reset();
+  /// Drops the run's SDK and makes a new one with `options` (tests; Get returns it from then on).
+  static OnlineServices& Start(const ServicesOptions& options);
 
   virtual ~OnlineServices() = default;
 
@@ -208,6 +235,11 @@ class OnlineServices {
   /// Replaces the profile by the one in `file` (--services-profile). False, with an error naming
   /// the file and the key, when it is unreadable or invalid; the profile stays as it was.
   virtual bool LoadProfileFile(const std::filesystem::path& file) = 0;
+  /// Replaces the profile (tests script the SDK with it); calls already made keep theirs.
+  virtual void SetProfile(const ServicesProfile& profile) = 0;
+  virtual ServicesProfile Profile() const = 0;
+  /// The id of this run's events ("<16 hex digits>"; an event's id is it, "-" and its number).
+  virtual std::string SessionId() const = 0;
   /// Everything recorded this run, in order (tests).
   virtual std::vector<RecordedEvent> Recorded() const = 0;
   /// Waits until the completions asked for so far have run and queued posts were tried (tests,

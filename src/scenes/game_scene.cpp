@@ -34,10 +34,13 @@
 #include "screens/scene_loader.h"
 #include "screens/status_bar_hidden.h"
 #include "services/app_config.h"
+#include "services/firebase_manager.h"
+#include "services/game_initial_manager.h"
 #include "services/in_house_cross_promotion_helper.h"
 #include "services/notification_controller.h"
 #include "services/platform_settings.h"
 #include "services/slugger_platform.h"
+#include "services/startup_settings.h"
 #include "ui/input_camera.h"
 #include "ui/panel.h"
 #include "ui/particle_system.h"
@@ -283,10 +286,21 @@ void BuildSceneLoader() {
   loader->tc_bg = fade;
 }
 
+// The online services start with the first scene; their values are settings, never in code.
+// Both components keep themselves across the load of "game", where the fetch usually ends.
+void BuildOnlineServices() {
+  using Quorvel::Utils::FirebaseManager;
+  using Quorvel::Utils::GameInitialManager;
+  auto* firebase = engine::CreateObject("FirebaseManager")->AddComponent<FirebaseManager>();
+  auto* initial = engine::CreateObject("GameInitialManager")->AddComponent<GameInitialManager>();
+  Quorvel::Utils::StartupSettings::Read().ApplyTo(*initial, *firebase);
+}
+
 void BuildBoot(engine::Scene&) {
   StatusBarHidden statusBar;
   statusBar.HideStatusBar = true;  // a portrait game uses the whole phone
   statusBar.OnEnable();
+  BuildOnlineServices();
   BuildSceneLoader();
   engine::CreateObject("Initialization")->AddComponent<Initialization>();
 }

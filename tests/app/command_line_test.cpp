@@ -489,4 +489,24 @@ TEST(CommandLine, ABadInHouseProfileStopsTheGameNamingTheFileAndTheKey) {
   EXPECT_EQ(RunSlugger({"--inhouse-profile"}).exitCode, 2);
 }
 
+TEST(CommandLine, ABadServicesProfileStopsTheGameNamingTheFileAndTheKey) {
+  engine::testing::TempFolder data;
+  const std::filesystem::path bad = data.Path() / "services.json";
+  const std::filesystem::path good = data.Path() / "good.json";
+  const std::filesystem::path log = data.Path() / "run.log";
+  std::ofstream(bad) << R"({"fetch": {"outcome": "ok", "fetchesPerHour": "many"}})";
+  std::ofstream(good) << R"({"dependencyStatus": "UnavailableMissing", "latency": 0})";
+  const Result refused = RunSlugger({"--headless", "--fast", "--seconds", "1", "--data-dir", data.Path().string(),
+                                     "--log", log.string(), "--services-profile", bad.string()});
+  EXPECT_EQ(refused.exitCode, 2);
+  std::ifstream in(log);
+  const std::string logged((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(logged.find("Services profile " + bad.string() + ": fetch.fetchesPerHour"), std::string::npos) << logged;
+  EXPECT_EQ(RunSlugger({"--headless", "--fast", "--seconds", "1", "--data-dir", data.Path().string(),
+                        "--services-profile", good.string()})
+                .exitCode,
+            0);
+  EXPECT_EQ(RunSlugger({"--services-profile"}).exitCode, 2);
+}
+
 }  // namespace

@@ -55,10 +55,14 @@ std::atomic<bool> synchronous{false};
 }  // namespace
 
 void WebRequest::SetSynchronous(bool on) { synchronous.store(on); }
+bool WebRequest::IsSynchronous() { return synchronous.load(); }
 
-std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
-  std::shared_ptr<WebRequest> request(new WebRequest(std::move(url)));
-  if (synchronous.load()) {
+std::shared_ptr<WebRequest> WebRequest::Get(std::string url) { return Send(std::move(url), RequestOptions{}); }
+
+std::shared_ptr<WebRequest> WebRequest::Send(std::string url, RequestOptions options) {
+  const bool ownThread = options.ownThread;
+  std::shared_ptr<WebRequest> request(new WebRequest(std::move(url), std::move(options)));
+  if (synchronous.load() && !ownThread) {
     request->Run();
     return request;
   }
@@ -70,7 +74,7 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
   return request;
 }
 
-WebRequest::WebRequest(std::string url) : url_(std::move(url)) {}
+WebRequest::WebRequest(std::string url, RequestOptions options) : url_(std::move(url)), options_(std::move(options)) {}
 
 WebRequest::~WebRequest() {
   cancel_.store(true);
@@ -84,6 +88,15 @@ void WebRequest::Run() {
   std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](unsigned char c) { return std::tolower(c); });
   if (url_.find("://") == std::string::npos || (lowered != "file" && lowered != "http" && lowered != "https")) {
     Finish("unsupported URL \"" + Printable(url_) + "\" (file://, http:// and https:// only)", 0);
+    return;
+  }
+  const bool post = options_.method == "POST";
+  if (!post && options_.method != "GET") {
+    Finish("unsupported method \"" + options_.method + "\" (GET and POST only)", 0);
+    return;
+  }
+  if (post && lowered == "file") {
+    Finish("a file:// URL takes no POST", 0);
     return;
   }
   CURL* curl = curl_easy_init();
@@ -112,11 +125,27 @@ void WebRequest::Run() {
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &WebRequestAccess::Progress);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+  curl_slist* headers = nullptr;
+  if (post) {
+    headers = curl_slist_append(headers, ("Content-Type: " + options_.contentType).c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, options_.body.data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(options_.body.size()));
+    // A POST is never re-sent to another address: the collector answers where it stands.
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  }
+  if (options_.timeout.count() > 0) {
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.timeout.count()));
+    curl_easy_setopt(
+        curl, CURLOPT_CONNECTTIMEOUT_MS,
+        static_cast<long>(std::min<std::int64_t>(options_.timeout.count(), kConnectTimeoutSeconds * 1000)));
+  }
 
   const CURLcode code = curl_easy_perform(curl);
   long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   curl_easy_cleanup(curl);
+  curl_slist_free_all(headers);
 
   std::string error;
   if (code != CURLE_OK) {
@@ -125,6 +154,11 @@ void WebRequest::Run() {
       error = "the response is larger than " + std::to_string(kMaxBodyBytes / (1024 * 1024)) + " MB";
     }
     if (code == CURLE_ABORTED_BY_CALLBACK) error = "cancelled";
+    if (code == CURLE_OPERATION_TIMEDOUT && options_.timeout.count() > 0) {
+      error = "timed out after " + std::to_string(options_.timeout.count()) + " ms";
+      std::lock_guard lock(mutex_);
+      timedOut_ = true;
+    }
   } else if (lowered != "file" && (status < 200 || status >= 300)) {
     error = "HTTP " + std::to_string(status);
   }
@@ -138,8 +172,27 @@ void WebRequest::Finish(std::string error, long status) {
     status_ = status;
     if (!error_.empty()) body_.clear();
   }
-  if (!error_.empty() && !cancel_.load()) Log::Warning("WebRequest: GET " + Printable(url_) + " failed: " + error_);
-  done_.store(true, std::memory_order_release);
+  if (!error_.empty() && !cancel_.load() && options_.logFailure) {
+    Log::Warning("WebRequest: " + options_.method + " " + Printable(url_) + " failed: " + error_);
+  }
+  {
+    // Under the lock, so that a WaitDone between its check and its wait cannot miss it.
+    std::lock_guard lock(mutex_);
+    done_.store(true, std::memory_order_release);
+  }
+  doneChanged_.notify_all();
+}
+
+bool WebRequest::WaitDone(std::chrono::milliseconds cap) const {
+  std::unique_lock lock(mutex_);
+  doneChanged_.wait_for(lock, cap, [this] { return done_.load(std::memory_order_acquire); });
+  return done_.load(std::memory_order_acquire);
+}
+
+bool WebRequest::TimedOut() const {
+  if (!IsDone()) return false;
+  std::lock_guard lock(mutex_);
+  return timedOut_;
 }
 
 float WebRequest::Progress() const {

@@ -11,6 +11,7 @@
 #include <arpa/inet.h>
 #include <chrono>
 #include <fstream>
+#include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -121,6 +122,72 @@ TEST_F(WebRequestTest, DroppingARequestInFlightCancelsIt) {
   EXPECT_FLOAT_EQ(request->Progress(), 0.0f);
   request.reset();  // joins the worker after curl gives up at the next progress check
   EXPECT_EQ(logs_->CountContaining("WebRequest: GET "), 0u);
+}
+
+TEST_F(WebRequestTest, ATimeoutGivesUpASilentServer) {
+  LocalPort silent(true);
+  const std::string url = "http://127.0.0.1:" + std::to_string(silent.port) + "/slow";
+  struct Case {
+    bool logFailure;
+    std::size_t lines;
+  };
+  for (const Case c : {Case{true, 1}, Case{false, 0}}) {
+    logs_->Clear();
+    RequestOptions options;
+    options.timeout = std::chrono::milliseconds(150);
+    options.logFailure = c.logFailure;
+    auto request = WebRequest::Send(url, options);
+    ASSERT_TRUE(request->WaitDone(std::chrono::seconds(60)));
+    EXPECT_TRUE(request->TimedOut());
+    EXPECT_EQ(request->Error(), "timed out after 150 ms");
+    EXPECT_EQ(logs_->CountContaining("WebRequest: GET "), c.lines);
+  }
+}
+
+TEST_F(WebRequestTest, PostsSendTheirBodyAndOtherMethodsAreRefused) {
+  httplib::Server server;
+  server.Post("/echo", [](const httplib::Request& request, httplib::Response& response) {
+    response.set_content(request.get_header_value("Content-Type") + "|" + request.body, "text/plain");
+  });
+  const int port = server.bind_to_any_port("127.0.0.1");
+  std::thread thread([&] { server.listen_after_bind(); });
+  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+  RequestOptions post;
+  post.method = "POST";
+  post.body = R"([{"id":"a-1"}])";
+  auto sent = WebRequest::Send("http://127.0.0.1:" + std::to_string(port) + "/echo", post);
+  ASSERT_TRUE(sent->WaitDone(std::chrono::seconds(60)));
+  EXPECT_EQ(sent->Error(), "");
+  EXPECT_EQ(sent->Status(), 200);
+  const std::vector<std::uint8_t> bytes = sent->Bytes();
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "application/json|" + post.body);
+  EXPECT_FALSE(sent->TimedOut());
+
+  auto toFile = WebRequest::Send(FileUrl(folder_.Path() / "x.json"), post);
+  ASSERT_TRUE(toFile->WaitDone(std::chrono::seconds(60)));
+  EXPECT_EQ(toFile->Error(), "a file:// URL takes no POST");
+  RequestOptions put;
+  put.method = "PUT";
+  auto refused = WebRequest::Send("http://127.0.0.1:" + std::to_string(port) + "/echo", put);
+  ASSERT_TRUE(refused->WaitDone(std::chrono::seconds(60)));
+  EXPECT_EQ(refused->Error(), "unsupported method \"PUT\" (GET and POST only)");
+  server.stop();
+  thread.join();
+}
+
+TEST_F(WebRequestTest, OwnThreadRequestsRunApartInSynchronousModeAndCanBeCancelled) {
+  LocalPort silent(true);
+  WebRequest::SetSynchronous(true);
+  RequestOptions options;
+  options.ownThread = true;
+  auto request = WebRequest::Send("http://127.0.0.1:" + std::to_string(silent.port) + "/slow", options);
+  WebRequest::SetSynchronous(false);
+  EXPECT_FALSE(request->WaitDone(std::chrono::milliseconds(20)));
+  request->Cancel();
+  ASSERT_TRUE(request->WaitDone(std::chrono::seconds(60)));
+  EXPECT_EQ(request->Error(), "cancelled");
+  EXPECT_EQ(logs_->CountContaining("WebRequest: "), 0u);
 }
 
 class Fetcher : public Component {
