@@ -201,6 +201,29 @@ std::shared_ptr<const ContentBundle> ContentBundle::LoadFromBytes(std::vector<st
   bundle->crc_ = actual;
   const std::vector<std::uint8_t>& b = bundle->bytes_;
 
+  // The names first, as the directory stores them: a bad or doubled name is named in the error
+  // (libzip would refuse a doubled one with a vaguer text, and hides a NUL).
+  std::string walkError;
+  const std::optional<std::vector<std::string>> raw = RawEntryNames(b, limits.maxEntries, walkError);
+  if (!walkError.empty()) {
+    error = "the bundle: " + walkError;
+    return nullptr;
+  }
+  if (raw) {
+    std::set<std::string, std::less<>> seen;
+    for (const std::string& name : *raw) {
+      if (const std::string fault = EntryNameFault(name); !fault.empty()) {
+        error = "the entry " + QuotedForLog(name) + " " + fault;
+        return nullptr;
+      }
+      const std::string key = name.back() == '/' ? name.substr(0, name.size() - 1) : name;
+      if (!seen.insert(key).second) {
+        error = "the bundle holds the entry " + QuotedForLog(key) + " twice";
+        return nullptr;
+      }
+    }
+  }
+
   zip_error_t sourceError;
   zip_error_init(&sourceError);
   zip_source_t* source = zip_source_buffer_create(b.data(), b.size(), 0, &sourceError);
@@ -234,10 +257,8 @@ std::shared_ptr<const ContentBundle> ContentBundle::LoadFromBytes(std::vector<st
     error = "the bundle has more than " + std::to_string(limits.maxEntries) + " entries";
     return nullptr;
   }
-  std::string walkError;
-  const std::optional<std::vector<std::string>> raw = RawEntryNames(b, limits.maxEntries, walkError);
   if (!raw || raw->size() != static_cast<std::size_t>(count)) {
-    error = walkError.empty() ? "the bundle's zip directory cannot be read" : "the bundle: " + walkError;
+    error = "the bundle's zip directory cannot be read";
     return nullptr;
   }
 
@@ -246,10 +267,6 @@ std::shared_ptr<const ContentBundle> ContentBundle::LoadFromBytes(std::vector<st
   Entry main;
   for (zip_int64_t i = 0; i < count; ++i) {
     const std::string& name = (*raw)[static_cast<std::size_t>(i)];
-    if (const std::string fault = EntryNameFault(name); !fault.empty()) {
-      error = "the entry " + QuotedForLog(name) + " " + fault;
-      return nullptr;
-    }
     const char* seen = zip_get_name(bundle->archive_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
     if (seen == nullptr || name != seen) {
       error = "the bundle's zip directory reads two ways at the entry " + QuotedForLog(name);
@@ -273,10 +290,6 @@ std::shared_ptr<const ContentBundle> ContentBundle::LoadFromBytes(std::vector<st
     }
     const bool folder = name.back() == '/';
     const std::string key = folder ? name.substr(0, name.size() - 1) : name;
-    if (bundle->entries_.count(key) != 0 || (key == kMainAssetName && hasMain)) {
-      error = "the bundle holds the entry " + QuotedForLog(key) + " twice";
-      return nullptr;
-    }
     const Entry entry{static_cast<std::uint64_t>(i), stat.size};
     if (folder) {
       if (key == kMainAssetName) {
