@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string_view>
 
 namespace {
@@ -343,7 +344,12 @@ void DLCLoader::d_debug_uncached() {
   DownloadUncachedBundles(
       nullptr, [](const DLCFailedRequest&) { engine::Log::Info("FAIL"); },
       [](int left) { engine::Log::Info("UPDATE: " + std::to_string(left)); },
-      [](float progress) { engine::Log::Info("PROGRESS: " + std::to_string(progress)); });
+      [](float progress) {
+        // As a float prints by default: "0.45", "1".
+        std::ostringstream text;
+        text << "PROGRESS: " << progress;
+        engine::Log::Info(text.str());
+      });
 }
 
 void DLCLoader::d_debug_cached() {

@@ -4,6 +4,7 @@
 
 #include "services/dlc_loader.h"
 
+#include "engine/content_bundle.h"
 #include "engine/engine.h"
 #include "engine/scene_object.h"
 #include "engine/testing/temp_folder.h"
@@ -68,6 +69,7 @@ class ContentServer {
     server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
       std::vector<std::uint8_t> body;
       bool gated = false;
+      bool truncated = false;
       {
         std::lock_guard lock(mutex_);
         ++counts_[request.path];
@@ -78,6 +80,17 @@ class ContentServer {
         }
         body = it->second;
         gated = gated_.count(request.path) > 0;
+        truncated = truncated_.count(request.path) > 0;
+      }
+      if (truncated) {
+        // Promises the whole body, sends half and drops the connection.
+        auto shared = std::make_shared<std::vector<std::uint8_t>>(std::move(body));
+        response.set_content_provider(shared->size(), "application/octet-stream",
+                                      [shared](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                        sink.write(reinterpret_cast<const char*>(shared->data()), shared->size() / 2);
+                                        return false;
+                                      });
+        return;
       }
       if (!gated) {
         response.set_content(std::string(body.begin(), body.end()), "application/octet-stream");
@@ -110,6 +123,10 @@ class ContentServer {
     std::lock_guard lock(mutex_);
     bodies_[path] = std::move(body);
     if (gated) gated_.insert({path, true});
+  }
+  void Truncate(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    truncated_.insert({path, true});
   }
   void Remove(const std::string& path) {
     std::lock_guard lock(mutex_);
@@ -146,6 +163,7 @@ class ContentServer {
   bool open_ = false;
   std::map<std::string, std::vector<std::uint8_t>> bodies_;
   std::map<std::string, bool> gated_;
+  std::map<std::string, bool> truncated_;
   std::map<std::string, int> counts_;
 };
 
@@ -321,6 +339,54 @@ TEST_F(DLCLoaderTest, TheSecondOfThreeFailingEndsTheDownloadWithOneFailure) {
   EXPECT_EQ(again.events, (std::vector<std::string>{"2", "1", "0", "success"}));
   EXPECT_EQ(server.Count("/dlc/a.assetbundle"), 1);
   EXPECT_EQ(Note("b"), "note b");
+}
+
+TEST_F(DLCLoaderTest, AFaultyBundleFailsItsDownloadAndIsNeverCached) {
+  struct Case {
+    std::string what;
+    std::string error;
+  };
+  for (const Case& c : {Case{"CRC mismatch", "CRC mismatch"}, Case{"zip-slip", "leaves the bundle"},
+                        Case{"truncated body", "ended early"}}) {
+    SCOPED_TRACE(c.what);
+    // Each case has its own server, so its URLs are new to the cache.
+    Start();
+    ContentServer faulty;
+    const std::vector<std::uint8_t> b = NoteBundle("note b");
+    const std::uint32_t crc = engine::ContentBundle::Crc32(b);
+    faulty.Put("/dlc/table.assetbundle",
+               TableOf({{"a.assetbundle", 0}, {"b.assetbundle", c.what == "CRC mismatch" ? crc ^ 1u : crc}}));
+    faulty.Put("/dlc/a.assetbundle", NoteBundle("note a"));
+    if (c.what == "zip-slip") {
+      std::string error;
+      faulty.Put("/dlc/b.assetbundle",
+                 *bundle_maker::PackZip({{"main.json", Bytes("{}")}, {"../../evil", Bytes("x")}}, error));
+      faulty.Put("/dlc/table.assetbundle", TableOf({{"a.assetbundle", 0}, {"b.assetbundle", 0}}));
+    } else {
+      faulty.Put("/dlc/b.assetbundle", b);
+    }
+    if (c.what == "truncated body") faulty.Truncate("/dlc/b.assetbundle");
+
+    Reports table, download;
+    ASSERT_TRUE(LoadTable(table, faulty.Base()));
+    ASSERT_TRUE(Download(download));
+    EXPECT_EQ(download.events, (std::vector<std::string>{"2", "1", "fail"}));
+    ASSERT_EQ(download.errors.size(), 1u);
+    EXPECT_NE(download.errors[0].find(c.error), std::string::npos) << download.errors[0];
+    EXPECT_EQ(Note("a"), "note a");
+    EXPECT_EQ(loader->GetCurrentUncachedBundlesCount(), 1);
+    EXPECT_FALSE(loader->GetContentCache()->IsCached(faulty.Base() + "/b.assetbundle", 1));
+
+    // The next start has a cached and asks for b again.
+    Start();
+    Reports table2, download2;
+    ASSERT_TRUE(LoadTable(table2, faulty.Base()));
+    EXPECT_EQ(loader->m_cachedBundles.size(), 1u);
+    EXPECT_EQ(loader->GetCurrentUncachedBundlesCount(), 1);
+    ASSERT_TRUE(Download(download2));
+    EXPECT_EQ(faulty.Count("/dlc/b.assetbundle"), 2);
+    EXPECT_EQ(faulty.Count("/dlc/a.assetbundle"), 1);
+  }
 }
 
 TEST_F(DLCLoaderTest, ASecondStartTakesEverythingFromTheCacheWithoutARequest) {
@@ -529,6 +595,59 @@ TEST_F(DLCLoaderTest, TheInstanceIsTheLoaderCreatedLastUntilItIsDestroyed) {
   engine::DestroyNow(&loader->Object());
   loader = nullptr;
   EXPECT_EQ(DLCLoader::Instance(), nullptr);
+}
+
+TEST_F(DLCLoaderTest, TheDebuggingAidsLogWhatHappens) {
+  server.Put("/dlc/table.assetbundle", TableOf({{"a.assetbundle", 0}, {"b.assetbundle", 0}}));
+  std::map<std::string, std::string> files;
+  files["notes/note.txt"] = "a";
+  files["filler.png"] = std::string(256 * 1024, 'x');
+  server.Put("/dlc/a.assetbundle", MakeBundle({"notes/note.txt"}, files), true);
+  Reports table;
+  ASSERT_TRUE(LoadTable(table, server.Base()));
+
+  // b is missing: the download counts down to it and fails there.
+  loader->d_debug_uncached();
+  ASSERT_TRUE(StepUntil([this] { return world.Logs().CountContaining("PROGRESS: ") >= 2; }));
+  server.Open();
+  ASSERT_TRUE(StepUntil([this] { return world.Logged("FAIL"); }));
+  EXPECT_TRUE(world.Logged("UPDATE: 2"));
+  EXPECT_TRUE(world.Logged("UPDATE: 1"));
+  EXPECT_FALSE(world.Logged("UPDATE: 0"));
+  for (const auto& entry : world.Logs().Entries()) {
+    if (entry.text.starts_with("PROGRESS: ")) {
+      EXPECT_EQ(entry.text.find("000"), std::string::npos) << entry.text;
+    }
+  }
+
+  loader->d_watch();
+  EXPECT_EQ(loader->d_watchUncached, (std::vector<std::string>{"b.assetbundle v1"}));
+  EXPECT_EQ(loader->d_watchBundles, (std::vector<std::string>{"a.assetbundle"}));
+  EXPECT_EQ(loader->d_watchLoaded, (std::vector<std::string>{"a.assetbundle1", "table1"}));
+  EXPECT_TRUE(loader->d_watchCached.empty());
+
+  // The next start finds a cached: its load logs nothing when it works, "FAIL" when it does not.
+  Start();
+  Reports again;
+  ASSERT_TRUE(LoadTable(again, server.Base()));
+  ASSERT_EQ(loader->m_cachedBundles.size(), 1u);
+  world.ClearLogs();
+  loader->d_debug_cached();
+  ASSERT_TRUE(StepUntil([this] { return loader->m_cachedBundles.empty(); }));
+  EXPECT_FALSE(world.Logged("FAIL"));
+
+  loader->d_cache();
+  EXPECT_FALSE(loader->IsTableCached(server.Base(), 1));
+  EXPECT_EQ(loader->GetContentCache()->IsCached(server.Base() + "/a.assetbundle", 1), false);
+
+  // No table was ever built into this run's streaming folder: the request's error is logged.
+  world.ClearLogs();
+  loader->d_debug();
+  ASSERT_TRUE(StepUntil([this] { return !world.Logs().Entries().empty(); }));
+  const std::string error = world.Logs().Entries().front().text;
+  EXPECT_NE(error, "FAIL");
+  EXPECT_FALSE(error.empty());
+  EXPECT_NE(loader->s_baseURL.find("/Resources/DLC_output/osx"), std::string::npos);
 }
 
 TEST(DLCUrls, TableAndBundleUrlsHangBelowTheBase) {
