@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/main_loop.h"
+#include "engine/net/content_cache.h"
 #include "engine/net/web_request.h"
 #include "engine/sdl/audio_device.h"
 #include "engine/sdl/backend.h"
@@ -22,6 +23,7 @@
 #include "scenes/demo_scene.h"
 #include "scenes/game_scene.h"
 #include "scenes/ui_demo_scene.h"
+#include "services/dlc_loader.h"
 
 #include <cerrno>
 #include <charconv>
@@ -449,6 +451,12 @@ int main(int argc, char** argv) {
   if (window == nullptr) engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
   // Headless, a request is done when made: a run then repeats from its seed.
   engine::WebRequest::SetSynchronous(window == nullptr);
+  // The content cache over this run's data folder, scanned from now on; headless, its requests
+  // too end when made, for the same reason.
+  engine::ContentCacheOptions contentCache;
+  contentCache.folder = engine::ContentCache::FolderFor(engine::Application::DataPath());
+  contentCache.synchronous = window == nullptr;
+  DLCLoader::UseContentCache(std::make_shared<engine::ContentCache>(std::move(contentCache)));
   RegisterScenes();
   const std::string& scene = options.scene;
   if (!engine::SceneManager::IsRegistered(scene)) {
