@@ -314,6 +314,11 @@ void ContentRequest::Run() {
   }
   std::vector<std::uint8_t> body;
   const auto sink = [&](std::span<const std::uint8_t> chunk) {
+    if (body.empty()) {
+      // Growing a 20 MB body by doubling copies it about twice over.
+      const std::uint64_t expected = progress_.expected.load(std::memory_order_relaxed);
+      if (expected > 0 && expected <= options.fetch.maxBytes) body.reserve(static_cast<std::size_t>(expected));
+    }
     body.insert(body.end(), chunk.begin(), chunk.end());
     if (fd >= 0 && storeProblem.empty() && !WriteAll(fd, chunk)) {
       storeProblem = "could not write '" + temp.string() + "': " + std::strerror(errno);

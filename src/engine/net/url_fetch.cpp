@@ -15,6 +15,7 @@ void InitCurlOnce() {
 }
 
 struct Transfer {
+  CURL* curl;
   const FetchOptions* options;
   const std::function<bool(std::span<const std::uint8_t>)>* sink;
   FetchProgress* progress;
@@ -26,6 +27,13 @@ struct Transfer {
 size_t Write(char* data, size_t size, size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
   const std::size_t bytes = size * count;
+  // The announced length is known by the first chunk: the sink can size its buffer once.
+  if (transfer->received == 0) {
+    curl_off_t length = -1;
+    if (curl_easy_getinfo(transfer->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0) {
+      transfer->progress->expected.store(static_cast<std::uint64_t>(length), std::memory_order_relaxed);
+    }
+  }
   if (transfer->received + bytes > transfer->options->maxBytes) {
     transfer->tooLarge = true;
     return 0;
@@ -73,7 +81,7 @@ FetchResult FetchUrl(const std::string& url, const FetchOptions& options,
     result.error = "cannot start curl";
     return result;
   }
-  Transfer transfer{&options, &sink, &progress};
+  Transfer transfer{curl, &options, &sink, &progress};
   char errorText[CURL_ERROR_SIZE] = {};
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
