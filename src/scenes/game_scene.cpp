@@ -83,8 +83,10 @@ constexpr glm::vec2 kTitleBannerAt{0.0f, 250.0f};
 constexpr glm::vec2 kSeasonSignAt{0.0f, -880.0f};
 constexpr float kSeasonSignScale = 0.75f;
 
+// `textDrop`: how far below the picture's centre its text sits, as a share of its height (the
+// banner's ribbon hangs below its bunting).
 void BuildSeasonPicture(const std::string& name, engine::SceneObject* parent, glm::vec2 at,
-                        const SeasonPicture& picture, int depth, float scale = 1.0f) {
+                        const SeasonPicture& picture, int depth, float scale, float textDrop) {
   engine::SceneObject* object = Make(name, parent, at);
   auto* image = object->AddComponent<ui::Texture>();
   image->SetImage(picture.image);
@@ -92,7 +94,7 @@ void BuildSeasonPicture(const std::string& name, engine::SceneObject* parent, gl
   const float height = static_cast<float>(picture.image->height) * scale;
   image->SetSize(width, height);
   image->SetDepth(depth);
-  Text("text", object, {0.0f, -height * 0.05f}, picture.text, height * 0.3f, true, picture.textColour, depth + 1);
+  Text("text", object, {0.0f, -height * textDrop}, picture.text, height * 0.3f, true, picture.textColour, depth + 1);
 }
 
 constexpr const char* kBallTemplate = "prefab/ball";
@@ -242,7 +244,7 @@ void BuildGame(engine::Scene&) {
   // The season's content, when the boot scene brought it; the game's own look otherwise.
   const SeasonPack season = ReadSeasonPack(DLCLoader::Instance());
   BuildField(stage, atlas, season.field ? &*season.field : nullptr);
-  if (season.sign) BuildSeasonPicture("season sign", stage, kSeasonSignAt, *season.sign, 4, kSeasonSignScale);
+  if (season.sign) BuildSeasonPicture("season sign", stage, kSeasonSignAt, *season.sign, 4, kSeasonSignScale, 0.05f);
 
   const std::optional<CourtLayout> layout = loadCourtLayout();
   if (!layout) {
@@ -269,7 +271,7 @@ void BuildGame(engine::Scene&) {
   view->dayTwoViewController = BuildGameScreens(root, stage, atlas, *view);
   if (season.titleBanner) {
     if (engine::Transform* title = root->GetTransform().Find("menu/title")) {
-      BuildSeasonPicture("season banner", &title->Object(), kTitleBannerAt, *season.titleBanner, 2);
+      BuildSeasonPicture("season banner", &title->Object(), kTitleBannerAt, *season.titleBanner, 2, 1.0f, 0.14f);
     }
   }
   game->gameViewController = view;

@@ -103,6 +103,7 @@ void SeasonContent::TableLoaded() {
   total_ = dlc->GetCurrentUncachedBundlesCount();
   if (total_ == 0) return loadCached();
   remaining_ = total_;
+  engine::Log::Info("Season: downloading " + std::to_string(total_) + " bundles");
   if (engine::SceneObject* download = go_download.Get()) download->SetActive(true);
   ShowDownload(0.0f);
   dlc->DownloadUncachedBundles(

@@ -122,7 +122,8 @@ SeasonPack ReadSeasonPack(const DLCLoader* loader) {
     if (const std::optional<std::string> text = AssetText(*field, kSeasonFieldBundle, "field_theme")) {
       std::string error;
       pack.field = ReadFieldTheme(*text, error);
-      if (!pack.field) engine::Log::Warning(std::string("Season: ") + kSeasonFieldBundle + " \"field_theme\": " + error);
+      if (!pack.field)
+        engine::Log::Warning(std::string("Season: ") + kSeasonFieldBundle + " \"field_theme\": " + error);
     }
   }
   return pack;

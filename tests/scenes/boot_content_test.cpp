@@ -7,6 +7,7 @@
 #include "engine/bounded_read.h"
 #include "engine/log.h"
 #include "engine/testing/temp_folder.h"
+#include "engine/transform.h"
 #include "game/game_controller.h"
 #include "game_scene_rig.h"
 #include "screens/scene_loader.h"
@@ -145,10 +146,11 @@ bool StepUntil(GameScene& scene, const std::function<bool()>& done) {
 }
 
 bool OnTitle(GameScene& scene) {
-  return StepUntil(scene, [] {
-           return GameController::GetInstance() != nullptr && SceneLoader::Instance() != nullptr &&
-                  !SceneLoader::Instance()->go_loading->ActiveSelf();
-         }) &&
+  return StepUntil(scene,
+                   [] {
+                     return GameController::GetInstance() != nullptr && SceneLoader::Instance() != nullptr &&
+                            !SceneLoader::Instance()->go_loading->ActiveSelf();
+                   }) &&
          GameScene::State() == GameState::TitleScreen;
 }
 
@@ -170,15 +172,21 @@ TEST(BootContent, AFreshStartDownloadsTheSeasonOnTheCurtainAndTheSecondMakesNoRe
   {
     GameScene scene(Boot(data.Path(), false));
     ASSERT_TRUE(scene.Loaded());
-    ui::Label* caption = scene.Get<ui::Label>("caption", scene.Object("download"));
+    // The curtain is kept across scenes, so it is looked up from its loader.
+    ASSERT_NE(SceneLoader::Instance(), nullptr);
+    engine::Transform* found = SceneLoader::Instance()->go_loading->GetTransform().Find("download");
+    ASSERT_NE(found, nullptr);
+    engine::SceneObject* download = &found->Object();
+    ui::Label* caption = download->GetComponentInChildren<ui::Label>(true);
     ASSERT_NE(caption, nullptr);
     ASSERT_TRUE(StepUntil(scene, [&] {
-      return caption->Text().starts_with("Downloading 2 of 3 \u2014 ") && caption->Text() != "Downloading 2 of 3 \u2014 0%";
+      return caption->Text().starts_with("Downloading 2 of 3 \u2014 ") &&
+             caption->Text() != "Downloading 2 of 3 \u2014 0%";
     })) << caption->Text();
-    EXPECT_TRUE(scene.Object("download")->ActiveInHierarchy());
+    EXPECT_TRUE(download->ActiveInHierarchy());
     EXPECT_TRUE(SceneLoader::Instance()->go_loading->ActiveSelf());
     EXPECT_EQ(GameController::GetInstance(), nullptr);  // the game waits for its content
-    const float value = scene.Get<ui::ProgressBar>("download")->Value();
+    const float value = download->GetComponent<ui::ProgressBar>()->Value();
     EXPECT_GT(value, 1.0f / 3.0f);
     EXPECT_LT(value, 2.0f / 3.0f);
 
@@ -259,9 +267,10 @@ TEST(SeasonCaption, CountsTheBundleAtHandAndItsPercent) {
     float progress;
     std::string caption;
   };
-  for (const Case& c : {Case{3, 3, 0.0f, "Downloading 1 of 3 \u2014 0%"}, Case{3, 2, 0.456f, "Downloading 2 of 3 \u2014 45%"},
-                        Case{3, 1, 1.0f, "Downloading 3 of 3 \u2014 100%"}, Case{3, 0, 1.0f, "Downloading 3 of 3 \u2014 100%"},
-                        Case{1, 1, 2.0f, "Downloading 1 of 1 \u2014 100%"}, Case{2, 2, -1.0f, "Downloading 1 of 2 \u2014 0%"}}) {
+  for (const Case& c :
+       {Case{3, 3, 0.0f, "Downloading 1 of 3 \u2014 0%"}, Case{3, 2, 0.456f, "Downloading 2 of 3 \u2014 45%"},
+        Case{3, 1, 1.0f, "Downloading 3 of 3 \u2014 100%"}, Case{3, 0, 1.0f, "Downloading 3 of 3 \u2014 100%"},
+        Case{1, 1, 2.0f, "Downloading 1 of 1 \u2014 100%"}, Case{2, 2, -1.0f, "Downloading 1 of 2 \u2014 0%"}}) {
     EXPECT_EQ(SeasonContent::DownloadCaption(c.total, c.remaining, c.progress), c.caption);
   }
 }
