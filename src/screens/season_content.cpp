@@ -133,7 +133,11 @@ void SeasonContent::ShowDownload(float progress) {
 
 void SeasonContent::Fail(const std::string& why) {
   if (finished_) return;
-  engine::Log::Warning("Season: playing without the season's content: " + why);
+  // Bundles loaded before a failure stay loaded, and the game uses them.
+  const DLCLoader* dlc = loader.Get();
+  const bool some = dlc != nullptr && !dlc->d_bundles().empty();
+  engine::Log::Warning(std::string("Season: playing without ") + (some ? "the rest of " : "") +
+                       "the season's content: " + why);
   Finish();
 }
 

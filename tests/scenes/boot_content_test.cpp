@@ -6,6 +6,7 @@
 #include "engine/application.h"
 #include "engine/bounded_read.h"
 #include "engine/log.h"
+#include "engine/testing/env_override.h"
 #include "engine/testing/temp_folder.h"
 #include "engine/transform.h"
 #include "game/game_controller.h"
@@ -243,14 +244,44 @@ TEST(BootContent, WithoutTheContentTheGamePlaysOnAfterOneWarning) {
   }
 }
 
-TEST(BootContent, ABadSettingIsOneWarningToo) {
-  const BaseURL base("ftp://elsewhere.example/dlc");
+TEST(BootContent, ABundleThatFailsLeavesWhatCameBeforeItAndOneWarning) {
+  SeasonServer server(SeasonFolder());
+  server.Replace("/dlc/season/field.assetbundle", "not the bundle the table lists");
+  const BaseURL base(server.Base());
   engine::testing::TempFolder data("slugger-boot-content");
   GameScene scene(Boot(data.Path(), true));
   ASSERT_TRUE(OnTitle(scene));
   EXPECT_EQ(SeasonWarnings(scene), 1u);
-  EXPECT_TRUE(scene.World().Logged(
-      "Season: playing without the season's content: DLC_BASE_URL must be an http, https or file URL"));
+  EXPECT_EQ(scene.World().Logs().CountContaining("Season: playing without the rest of the season's content: " +
+                                                 server.Base() + "/season/field.assetbundle: "),
+            1u);
+  // The banner came first and shows; the field keeps the game's own grass; the sign never came.
+  EXPECT_NE(scene.Object("season banner"), nullptr);
+  EXPECT_EQ(scene.Get<ui::Sprite>("field")->Color(), (engine::Color{0.180f, 0.545f, 0.341f, 1.0f}));
+  EXPECT_EQ(scene.Object("season sign"), nullptr);
+}
+
+TEST(BootContent, ABadSettingIsOneWarningToo) {
+  struct Case {
+    const char* variable;
+    const char* value;
+    std::string warning;
+  };
+  for (const Case& c :
+       {Case{"SLUGGER_DLC_BASE_URL", "ftp://elsewhere.example/dlc", "DLC_BASE_URL must be an http, https or file URL"},
+        Case{"SLUGGER_DLC_BASE_URL", "/etc", "DLC_BASE_URL must be an http, https or file URL"},
+        Case{"SLUGGER_DLC_TABLE_VERSION", "-1", "DLC_TABLE_VERSION must be a whole number from 0, not \"-1\""},
+        Case{"SLUGGER_DLC_TABLE_VERSION", "1.5", "DLC_TABLE_VERSION must be a whole number from 0, not \"1.5\""},
+        Case{"SLUGGER_DLC_TABLE_VERSION", "99999999999", "DLC_TABLE_VERSION must be a whole number from 0"}}) {
+    const engine::testing::EnvOverride setting(c.variable, c.value);
+    engine::testing::TempFolder data("slugger-boot-content");
+    GameScene scene(Boot(data.Path(), true));
+    ASSERT_TRUE(OnTitle(scene)) << c.value;
+    EXPECT_EQ(SeasonWarnings(scene), 1u) << c.value;
+    EXPECT_EQ(scene.World().Logs().CountContaining("Season: playing without the season's content: " + c.warning), 1u)
+        << c.value;
+    EXPECT_EQ(scene.Object("season banner"), nullptr) << c.value;
+  }
 }
 
 TEST(BootContent, TheShippedFolderIsTheDefault) {
