@@ -76,25 +76,32 @@ void NoGame(std::string why) {
   engine::Application::Quit();
 }
 
-// The season's pictures: the banner between the title's best score and "tap to start"; the sign
-// on the grass behind the plate, between the title's buttons, as the wall above the field lies
-// under the title's logo.
-constexpr glm::vec2 kTitleBannerAt{0.0f, 250.0f};
-constexpr glm::vec2 kSeasonSignAt{0.0f, -880.0f};
-constexpr float kSeasonSignScale = 0.75f;
+// Where a season picture goes and how its text sits on it; sizes are shares of its height.
+struct PictureLayout {
+  glm::vec2 at{0.0f, 0.0f};
+  int depth = 0;
+  float scale = 1.0f;
+  float textDrop = 0.05f;  // below the picture's centre
+  float textSize = 0.3f;
+};
 
-// `textDrop`: how far below the picture's centre its text sits, as a share of its height (the
-// banner's ribbon hangs below its bunting).
-void BuildSeasonPicture(const std::string& name, engine::SceneObject* parent, glm::vec2 at,
-                        const SeasonPicture& picture, int depth, float scale, float textDrop) {
-  engine::SceneObject* object = Make(name, parent, at);
+// The banner between the title's best score and "tap to start", its text on the ribbon below
+// the bunting and clear of the stars; the sign on the grass behind the plate, between the
+// title's buttons, as the wall above the field lies under the title's logo.
+constexpr PictureLayout kTitleBanner{{0.0f, 250.0f}, 2, 1.0f, 0.14f, 0.26f};
+constexpr PictureLayout kSeasonSign{{0.0f, -880.0f}, 4, 0.75f, 0.05f, 0.3f};
+
+void BuildSeasonPicture(const std::string& name, engine::SceneObject* parent, const SeasonPicture& picture,
+                        const PictureLayout& layout) {
+  engine::SceneObject* object = Make(name, parent, layout.at);
   auto* image = object->AddComponent<ui::Texture>();
   image->SetImage(picture.image);
-  const float width = static_cast<float>(picture.image->width) * scale;
-  const float height = static_cast<float>(picture.image->height) * scale;
+  const float width = static_cast<float>(picture.image->width) * layout.scale;
+  const float height = static_cast<float>(picture.image->height) * layout.scale;
   image->SetSize(width, height);
-  image->SetDepth(depth);
-  Text("text", object, {0.0f, -height * textDrop}, picture.text, height * 0.3f, true, picture.textColour, depth + 1);
+  image->SetDepth(layout.depth);
+  Text("text", object, {0.0f, -height * layout.textDrop}, picture.text, height * layout.textSize, true,
+       picture.textColour, layout.depth + 1);
 }
 
 constexpr const char* kBallTemplate = "prefab/ball";
@@ -244,7 +251,7 @@ void BuildGame(engine::Scene&) {
   // The season's content, when the boot scene brought it; the game's own look otherwise.
   const SeasonPack season = ReadSeasonPack(DLCLoader::Instance());
   BuildField(stage, atlas, season.field ? &*season.field : nullptr);
-  if (season.sign) BuildSeasonPicture("season sign", stage, kSeasonSignAt, *season.sign, 4, kSeasonSignScale, 0.05f);
+  if (season.sign) BuildSeasonPicture("season sign", stage, *season.sign, kSeasonSign);
 
   const std::optional<CourtLayout> layout = loadCourtLayout();
   if (!layout) {
@@ -271,7 +278,7 @@ void BuildGame(engine::Scene&) {
   view->dayTwoViewController = BuildGameScreens(root, stage, atlas, *view);
   if (season.titleBanner) {
     if (engine::Transform* title = root->GetTransform().Find("menu/title")) {
-      BuildSeasonPicture("season banner", &title->Object(), kTitleBannerAt, *season.titleBanner, 2, 1.0f, 0.14f);
+      BuildSeasonPicture("season banner", &title->Object(), *season.titleBanner, kTitleBanner);
     }
   }
   game->gameViewController = view;
