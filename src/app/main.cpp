@@ -8,12 +8,14 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/main_loop.h"
+#include "engine/net/content_cache.h"
 #include "engine/net/web_request.h"
 #include "engine/sdl/audio_device.h"
 #include "engine/sdl/backend.h"
 #include "engine/sdl/offscreen_renderer.h"
 #include "engine/sdl/text.h"
 #include "engine/sdl/window.h"
+#include "engine/settings.h"
 #include "engine/storage.h"
 #include "game/game_controller.h"
 #include "platform/online_services.h"
@@ -23,6 +25,7 @@
 #include "scenes/demo_scene.h"
 #include "scenes/game_scene.h"
 #include "scenes/ui_demo_scene.h"
+#include "services/dlc_loader.h"
 
 #include <cerrno>
 #include <charconv>
@@ -304,6 +307,12 @@ bool GameCouldNotStart() {
   return true;
 }
 
+// Whether the setting DLC_BASE_URL names a server rather than the shipped folder.
+bool ContentFromServer() {
+  const std::string base = engine::Settings::Get("DLC_BASE_URL").value_or("");
+  return base.starts_with("http://") || base.starts_with("https://");
+}
+
 int RunHeadless(const Options& options, engine::Engine& engine, const PlayCounter& counter, bool saving) {
   const bool shot = !options.screenshot.empty();
   engine.SetDrawing(shot);
@@ -334,7 +343,9 @@ int RunHeadless(const Options& options, engine::Engine& engine, const PlayCounte
   const double seconds = shot ? (after ? playFor + options.at : options.at + 1.0) : playFor;
   run.frames =
       !shot && options.frames >= 0 ? options.frames : static_cast<std::int64_t>(seconds * 60.0 + 0.5) + (shot ? 1 : 0);
-  run.paceToWallClock = !options.fast && !shot;
+  // A shot is taken as fast as frames go, unless the content comes from a server: then the
+  // frames keep to the wall clock, so that --at lines up with the server's answers.
+  run.paceToWallClock = !options.fast && (!shot || ContentFromServer());
   const std::int64_t frames = engine::RunHeadless(engine, run);
   engine.SetRenderer(nullptr);
   if (after) engine::Log::RemoveSink(after);
@@ -467,6 +478,13 @@ int main(int argc, char** argv) {
   if (window == nullptr) engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
   // Headless, a request is done when made: a run then repeats from its seed.
   engine::WebRequest::SetSynchronous(window == nullptr);
+  // The content cache over this run's data folder, scanned from now on; headless, its requests
+  // too end when made, for the same reason, except from a server: its answers take their own
+  // time, and the loading curtain shows the download meanwhile.
+  engine::ContentCacheOptions contentCache;
+  contentCache.folder = engine::ContentCache::FolderFor(engine::Application::DataPath());
+  contentCache.synchronous = window == nullptr && !ContentFromServer();
+  DLCLoader::UseContentCache(std::make_shared<engine::ContentCache>(std::move(contentCache)));
   RegisterScenes();
   const std::string& scene = options.scene;
   if (!engine::SceneManager::IsRegistered(scene)) {

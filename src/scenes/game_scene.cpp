@@ -32,8 +32,11 @@
 #include "screens/initialization.h"
 #include "screens/quit_dialog_controller.h"
 #include "screens/scene_loader.h"
+#include "screens/season_content.h"
+#include "screens/season_pack.h"
 #include "screens/status_bar_hidden.h"
 #include "services/app_config.h"
+#include "services/dlc_loader.h"
 #include "services/firebase_manager.h"
 #include "services/game_initial_manager.h"
 #include "services/in_house_cross_promotion_helper.h"
@@ -44,6 +47,7 @@
 #include "ui/input_camera.h"
 #include "ui/panel.h"
 #include "ui/particle_system.h"
+#include "ui/progress_bar.h"
 #include "ui/root.h"
 #include "ui/texture.h"
 #include "ui/trail_renderer.h"
@@ -75,6 +79,34 @@ void NoGame(std::string why) {
   engine::Log::Error("Game scene: " + why + ", so no game");
   Problem() = std::move(why);
   engine::Application::Quit();
+}
+
+// Where a season picture goes and how its text sits on it; sizes are shares of its height.
+struct PictureLayout {
+  glm::vec2 at{0.0f, 0.0f};
+  int depth = 0;
+  float scale = 1.0f;
+  float textDrop = 0.05f;  // below the picture's centre
+  float textSize = 0.3f;
+};
+
+// The banner between the title's best score and "tap to start", its text on the ribbon below
+// the bunting and clear of the stars; the sign on the grass behind the plate, between the
+// title's buttons, as the wall above the field lies under the title's logo.
+constexpr PictureLayout kTitleBanner{{0.0f, 250.0f}, 2, 1.0f, 0.14f, 0.26f};
+constexpr PictureLayout kSeasonSign{{0.0f, -880.0f}, 4, 0.75f, 0.05f, 0.3f};
+
+void BuildSeasonPicture(const std::string& name, engine::SceneObject* parent, const SeasonPicture& picture,
+                        const PictureLayout& layout) {
+  engine::SceneObject* object = Make(name, parent, layout.at);
+  auto* image = object->AddComponent<ui::Texture>();
+  image->SetImage(picture.image);
+  const float width = static_cast<float>(picture.image->width) * layout.scale;
+  const float height = static_cast<float>(picture.image->height) * layout.scale;
+  image->SetSize(width, height);
+  image->SetDepth(layout.depth);
+  Text("text", object, {0.0f, -height * layout.textDrop}, picture.text, height * layout.textSize, true,
+       picture.textColour, layout.depth + 1);
 }
 
 constexpr const char* kBallTemplate = "prefab/ball";
@@ -222,7 +254,10 @@ void BuildGame(engine::Scene&) {
   root->AddComponent<ui::InputCamera>();
   engine::SceneObject* stage = Make("stage", root, {0, 0});
   const std::shared_ptr<ui::Atlas> atlas = GameAtlas();
-  BuildField(stage, atlas);
+  // The season's content, when the boot scene brought it; the game's own look otherwise.
+  const SeasonPack season = ReadSeasonPack(DLCLoader::Instance());
+  BuildField(stage, atlas, season.field ? &*season.field : nullptr);
+  if (season.sign) BuildSeasonPicture("season sign", stage, *season.sign, kSeasonSign);
 
   const std::optional<CourtLayout> layout = loadCourtLayout();
   if (!layout) {
@@ -247,6 +282,11 @@ void BuildGame(engine::Scene&) {
   auto* view = engine::CreateObject("GameViewController")->AddComponent<GameViewController>();
   view->uiRoot = root->GetComponent<ui::Root>();
   view->dayTwoViewController = BuildGameScreens(root, stage, atlas, *view);
+  if (season.titleBanner) {
+    if (engine::Transform* title = root->GetTransform().Find("menu/title")) {
+      BuildSeasonPicture("season banner", &title->Object(), *season.titleBanner, kTitleBanner);
+    }
+  }
   game->gameViewController = view;
   BuildQuitDialog(root, atlas, *engine::CreateObject("QuitDialogController")->AddComponent<QuitDialogController>());
   // A bottom banner on the title and game-over screens, with the UI near the bottom out of its way.
@@ -257,22 +297,49 @@ void BuildGame(engine::Scene&) {
       engine::Application::IsDevMode();
 }
 
+// A flat colour: the boot scene has no atlas yet.
+ui::Texture* Flat(const std::string& name, engine::SceneObject* parent, glm::vec2 at, glm::vec2 size,
+                  engine::Color colour, int depth) {
+  static const auto white = [] {
+    auto image = std::make_shared<engine::Image>();
+    image->width = image->height = 1;
+    image->rgba = {255, 255, 255, 255};
+    return image;
+  }();
+  auto* texture = Make(name, parent, at)->AddComponent<ui::Texture>();
+  texture->SetImage(white);
+  texture->SetSize(size.x, size.y);
+  texture->SetColor(colour);
+  texture->SetDepth(depth);
+  return texture;
+}
+
 // The loading curtain, kept across loads: a navy sheet with the game's name that fades in, lets
-// the next scene build behind it and fades out. While down it takes every tap.
-void BuildSceneLoader() {
+// the next scene build behind it and fades out. While down it takes every tap. Under the name,
+// hidden but while content downloads, a bar and a caption tell how far it is.
+struct Curtain {
+  SceneLoader* loader = nullptr;
+  engine::SceneObject* download = nullptr;
+  ui::ProgressBar* bar = nullptr;
+  ui::Label* caption = nullptr;
+};
+
+Curtain BuildSceneLoader() {
   engine::SceneObject* object = engine::CreateObject("SceneLoader");
   auto* loader = object->AddComponent<SceneLoader>();
   engine::SceneObject* curtain = Make("curtain", object, {0, 0});
   curtain->AddComponent<ui::Panel>()->SetDepth(100);
-  auto white = std::make_shared<engine::Image>();
-  white->width = white->height = 1;
-  white->rgba = {255, 255, 255, 255};
-  auto* sheet = Make("sheet", curtain, {0, 0})->AddComponent<ui::Texture>();
-  sheet->SetImage(white);
-  sheet->SetSize(1080, 4000);  // past the top and bottom of the tallest phone
-  sheet->SetColor(kNavy);
+  ui::Texture* sheet = Flat("sheet", curtain, {0, 0}, {1080, 4000}, kNavy, 0);  // past the tallest phone
   sheet->SetHitTarget(true);
   Text("name", curtain, {0, 0}, "SLUGGER", 190, true, kGold, 2);
+  engine::SceneObject* download = Make("download", curtain, {0, -260});
+  Flat("bar", download, {0, 0}, {760, 36}, {0.165f, 0.184f, 0.420f, 1.0f}, 3);  // indigo
+  ui::Texture* fill = Flat("fill", download, {0, 0}, {760, 36}, kGold, 4);
+  auto* bar = download->AddComponent<ui::ProgressBar>();
+  bar->SetForeground(fill);
+  bar->SetValue(0.0f);
+  ui::Label* caption = Text("caption", download, {0, -80}, "", 52, false, kChalk, 4);
+  download->SetActive(false);
   auto* fade = curtain->AddComponent<ui::TweenAlpha>();
   fade->from = 0.0f;
   fade->to = 1.0f;
@@ -284,6 +351,15 @@ void BuildSceneLoader() {
   curtain->SetActive(false);
   loader->go_loading = curtain;
   loader->tc_bg = fade;
+  return {loader, download, bar, caption};
+}
+
+// The loader is kept across loads: the game scene takes the season's bundles from it.
+DLCLoader* SeasonLoader() {
+  if (auto* existing = engine::Engine::Get().FindFirst<DLCLoader>(true)) return existing;
+  engine::SceneObject* object = engine::CreateObject("DLCLoader");
+  engine::KeepAcrossScenes(object);
+  return object->AddComponent<DLCLoader>();
 }
 
 // The online services start with the first scene; their values are settings, never in code.
@@ -301,8 +377,17 @@ void BuildBoot(engine::Scene&) {
   statusBar.HideStatusBar = true;  // a portrait game uses the whole phone
   statusBar.OnEnable();
   BuildOnlineServices();
-  BuildSceneLoader();
-  engine::CreateObject("Initialization")->AddComponent<Initialization>();
+  const Curtain curtain = BuildSceneLoader();
+  // The game loads once the season's content is in (or known to be missing).
+  engine::SceneObject* next = engine::CreateObject("Initialization");
+  next->SetActive(false);
+  next->AddComponent<Initialization>();
+  auto* content = engine::CreateObject("SeasonContent")->AddComponent<SeasonContent>();
+  content->loader = SeasonLoader();
+  content->go_next = next;
+  content->go_download = curtain.download;
+  content->pb_download = curtain.bar;
+  content->l_download = curtain.caption;
 }
 
 }  // namespace

@@ -93,23 +93,27 @@ engine::AnimationCurve OutAndBack(float peak) {
   return curve;
 }
 
-void BuildField(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>& atlas) {
+void BuildField(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>& atlas, const FieldTheme* theme) {
+  const engine::Color grassColour = theme != nullptr ? theme->grass : kField;
+  const engine::Color dirtColour = theme != nullptr ? theme->dirt : kDirt;
+  const engine::Color wallColour = theme != nullptr ? theme->wall : kNavy;
+  const engine::Color lightColour = theme != nullptr ? theme->lights : engine::Color{1.0f, 0.93f, 0.75f, 0.9f};
   // The camera shake moves all of this; the backdrops reach well past the screen's edges so
   // that no strip of the clear colour shows while it does, on tall screens too.
   Sprite("sky", root, {0, 0}, atlas, "sky", {1200, 2600}, 0);
   for (int i = 0; i < 5; i++) {
     Sprite("light", root, {-400.0f + 200.0f * static_cast<float>(i), 820.0f}, atlas, "light", {180, 180}, 1,
-           {1.0f, 0.93f, 0.75f, 0.9f});
+           lightColour);
   }
   // Grass from the outfield wall down, the dirt path from the mound (the release point at
   // y 400) to home plate (the sweet spot at y -576), and the batter's boxes' chalk.
-  Sprite("wall", root, {0, 520}, atlas, "white", {1200, 24}, 1, kNavy);
+  Sprite("wall", root, {0, 520}, atlas, "white", {1200, 24}, 1, wallColour);
   // Grass and dirt run on below 1920 units, to the bottom of tall phones, and past the sides so
   // a shake bares no edge.
-  Sprite("field", root, {0, -420}, atlas, "white", {1200, 1880}, 1, kField);
+  Sprite("field", root, {0, -420}, atlas, "white", {1200, 1880}, 1, grassColour);
   // The path widens towards the batter, as seen from behind him: dirt, then grass laid over
   // its sides along two slanted lines from (+-60, 400) to (+-200, -560).
-  Sprite("path", root, {0, -480}, atlas, "white", {460, 1760}, 2, kDirt);
+  Sprite("path", root, {0, -480}, atlas, "white", {460, 1760}, 2, dirtColour);
   constexpr float kTop = 60.0f, kBottom = 200.0f, kTopY = 400.0f, kBottomY = -560.0f, kHalf = 400.0f;
   const float slant = std::atan2(kBottom - kTop, kTopY - kBottomY);
   // Each grass piece is centred beside the line where it crosses y -430, tall enough to reach
@@ -120,12 +124,12 @@ void BuildField(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>& atl
   const glm::vec2 outward{-std::cos(slant), std::sin(slant)};
   for (float side : {-1.0f, 1.0f}) {
     const glm::vec2 centre = (onLine + outward * kHalf) * glm::vec2(side, 1.0f);
-    ui::Sprite* grass = Sprite("grass", root, centre, atlas, "white", {kHalf * 2.0f, 1900}, 3, kField);
+    ui::Sprite* grass = Sprite("grass", root, centre, atlas, "white", {kHalf * 2.0f, 1900}, 3, grassColour);
     grass->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, -side * glm::degrees(slant)});
   }
-  Sprite("mound", root, {0, 400}, atlas, "white", {300, 80}, 4, kDirt);
+  Sprite("mound", root, {0, 400}, atlas, "white", {300, 80}, 4, dirtColour);
   Sprite("rubber", root, {0, 410}, atlas, "white", {70, 12}, 5, kChalk);
-  Sprite("home dirt", root, {0, -640}, atlas, "white", {520, 300}, 4, kDirt);
+  Sprite("home dirt", root, {0, -640}, atlas, "white", {520, 300}, 4, dirtColour);
   for (float side : {-1.0f, 1.0f}) {
     Sprite("box", root, {side * 160.0f, -640.0f}, atlas, "white", {8, 220}, 5, {kChalk.r, kChalk.g, kChalk.b, 0.8f});
   }

@@ -3,6 +3,7 @@
 #include "engine/animation_curve.h"
 #include "engine/draw_list.h"
 #include "engine/scene_object.h"
+#include "screens/season_pack.h"
 #include "ui/atlas.h"
 #include "ui/label.h"
 #include "ui/particle_system.h"
@@ -73,7 +74,8 @@ T* AddTween(UITweenerAnimation& animation, const std::string& collection, engine
   return tween;
 }
 
-/// The night field: sky, lights, grass, the dirt path, the mound and home plate.
-void BuildField(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>& atlas);
+/// The night field: sky, lights, grass, the dirt path, the mound and home plate, in the season's
+/// colours when `theme` is given.
+void BuildField(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>& atlas, const FieldTheme* theme = nullptr);
 
 }  // namespace scenes::art

@@ -29,8 +29,9 @@ TEST(BootScene, LoadsTheGameBehindTheCurtainAndLiftsItOnTheTitle) {
   ASSERT_NE(SceneLoader::Instance(), nullptr);
   engine::SceneObject* curtain = SceneLoader::Instance()->go_loading.Get();
   ASSERT_NE(curtain, nullptr);
-  EXPECT_TRUE(curtain->ActiveSelf());  // down while the game builds
-  EXPECT_EQ(GameController::GetInstance(), nullptr);
+  // Down from the first frame: the season's content (from the shipped folder, at once headless)
+  // and then the game load behind it.
+  EXPECT_TRUE(curtain->ActiveSelf());
 
   ASSERT_TRUE(scene.World().RunUntil([] { return GameController::GetInstance() != nullptr; }, 2.0));
   EXPECT_EQ(engine::SceneManager::ActiveScene().Name(), "game");

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "ads/ad_mediation_controller.h"
+#include "engine/application.h"
 #include "engine/engine.h"
 #include "engine/gui.h"
+#include "engine/net/content_cache.h"
 #include "engine/net/web_request.h"
 #include "engine/scene_object.h"
 #include "engine/screen.h"
@@ -16,6 +18,7 @@
 #include "platform/sim_ad_overlay.h"
 #include "scenes/game_scene.h"
 #include "services/app_config.h"
+#include "services/dlc_loader.h"
 #include "ui/root.h"
 #include "ui/widget.h"
 
@@ -25,6 +28,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +56,8 @@ class GameScene {
     std::optional<AppConfig> adConfig;
     /// Ads as in the window: a finished ad waits for its close button, which takes taps.
     bool adsWindowed = false;
+    /// Content downloads end when asked, as in a headless run; false: on workers, as in the window.
+    bool contentSynchronous = true;
   };
 
   /// The shipped ad behaviour, except that every load fills: for tests that need a video ready.
@@ -66,6 +72,10 @@ class GameScene {
   GameScene() : GameScene(Options{}) {}
   explicit GameScene(const Options& options) : world_(WorldOptions(options)) {
     engine::WebRequest::SetSynchronous(true);
+    engine::ContentCacheOptions cache;
+    cache.folder = engine::ContentCache::FolderFor(engine::Application::DataPath());
+    cache.synchronous = options.contentSynchronous;
+    DLCLoader::UseContentCache(std::make_shared<engine::ContentCache>(std::move(cache)));
     scenes::RegisterGameScenes();
     platform::SimAdNetworks& ads = platform::SimAdNetworks::Get();
     if (options.adProfile) ads.SetProfile(*options.adProfile);
@@ -77,7 +87,10 @@ class GameScene {
     }
     world_.Step();
   }
-  ~GameScene() { engine::WebRequest::SetSynchronous(false); }
+  ~GameScene() {
+    engine::WebRequest::SetSynchronous(false);
+    DLCLoader::UseContentCache(nullptr);
+  }
   GameScene(const GameScene&) = delete;
   GameScene& operator=(const GameScene&) = delete;
 
