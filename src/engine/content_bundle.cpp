@@ -56,7 +56,8 @@ std::optional<std::vector<std::string>> RawEntryNames(const std::vector<std::uin
   if (count == 0xffff || offset == 0xffffffff) {
     if (end < 20 || !Signature(b, end - 20, 0x07064b50)) return std::nullopt;
     const std::uint64_t at64 = U64(b, end - 20 + 8);
-    if (b.size() < 56 || at64 > b.size() - 56 || !Signature(b, static_cast<std::size_t>(at64), 0x06064b50)) return std::nullopt;
+    if (b.size() < 56 || at64 > b.size() - 56 || !Signature(b, static_cast<std::size_t>(at64), 0x06064b50))
+      return std::nullopt;
     count = U64(b, static_cast<std::size_t>(at64) + 32);
     offset = U64(b, static_cast<std::size_t>(at64) + 48);
   }

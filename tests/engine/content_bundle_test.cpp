@@ -255,9 +255,10 @@ TEST_F(ContentBundleTest, BadBundlesAreRefusedWithAClearText) {
       {"zip64 end past a tiny file",
        [] {
          // A zip64 locator pointing at a zip64 record whose fields would lie past the end.
-         std::vector<std::uint8_t> b = {0x50, 0x4b, 0x06, 0x07, 0x50, 0x4b, 0x06, 0x06, 4, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
+         std::vector<std::uint8_t> b = {0x50, 0x4b, 0x06, 0x07, 0x50, 0x4b, 0x06, 0x06, 4, 0,
+                                        0,    0,    0,    0,    0,    0,    1,    0,    0, 0};
          const std::vector<std::uint8_t> end = {0x50, 0x4b, 0x05, 0x06, 0, 0, 0, 0, 0xff, 0xff, 0xff,
-                                                0xff, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+                                                0xff, 0,    0,    0,    0, 0, 0, 0, 0,    0,    0};
          b.insert(b.end(), end.begin(), end.end());
          return b;
        },
