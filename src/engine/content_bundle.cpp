@@ -128,8 +128,10 @@ bool IsUtf8(std::string_view text) {
   return true;
 }
 
-std::uint32_t ContentBundle::Crc32(std::span<const std::uint8_t> bytes) {
-  uLong crc = crc32(0L, Z_NULL, 0);
+std::uint32_t ContentBundle::Crc32(std::span<const std::uint8_t> bytes) { return Crc32(bytes, 0); }
+
+std::uint32_t ContentBundle::Crc32(std::span<const std::uint8_t> bytes, std::uint32_t previous) {
+  uLong crc = previous;
   const std::uint8_t* data = bytes.data();
   std::size_t left = bytes.size();
   // zlib takes a uInt length: feed large buffers in slices.
@@ -182,6 +184,14 @@ std::shared_ptr<const ContentBundle> ContentBundle::LoadFromFile(const std::file
 
 std::shared_ptr<const ContentBundle> ContentBundle::LoadFromBytes(std::vector<std::uint8_t> bytes, std::uint32_t crc,
                                                                   std::string& error, const BundleLimits& limits) {
+  const std::uint32_t actual = Crc32(bytes);
+  return LoadFromBytesWithCrc(std::move(bytes), actual, crc, error, limits);
+}
+
+std::shared_ptr<const ContentBundle> ContentBundle::LoadFromBytesWithCrc(std::vector<std::uint8_t> bytes,
+                                                                         std::uint32_t actual, std::uint32_t crc,
+                                                                         std::string& error,
+                                                                         const BundleLimits& limits) {
   error.clear();
   if (bytes.empty()) {
     error = "the bundle is empty";
@@ -191,7 +201,6 @@ std::shared_ptr<const ContentBundle> ContentBundle::LoadFromBytes(std::vector<st
     error = "the bundle is larger than " + ByteCountText(limits.maxFileBytes);
     return nullptr;
   }
-  const std::uint32_t actual = Crc32(bytes);
   if (crc != 0 && actual != crc) {
     error = "CRC mismatch: expected " + Hex32(crc) + ", the bundle has " + Hex32(actual);
     return nullptr;
