@@ -158,7 +158,8 @@ void BM_CacheVersusPlainCurl(benchmark::State& state) {
     plain += t1 - t0;
     cached += t2 - t1;
   }
-  const double megabytes = static_cast<double>(server.Body().size()) / (1 << 20) * static_cast<double>(state.iterations());
+  const double megabytes =
+      static_cast<double>(server.Body().size()) / (1 << 20) * static_cast<double>(state.iterations());
   const double plainSeconds = std::chrono::duration<double>(plain).count();
   const double cacheSeconds = std::chrono::duration<double>(cached).count();
   state.counters["plain_MBps"] = megabytes / plainSeconds;

@@ -56,7 +56,8 @@ std::optional<std::vector<std::string>> RawEntryNames(const std::vector<std::uin
   if (count == 0xffff || offset == 0xffffffff) {
     if (end < 20 || !Signature(b, end - 20, 0x07064b50)) return std::nullopt;
     const std::uint64_t at64 = U64(b, end - 20 + 8);
-    if (b.size() < 56 || at64 > b.size() - 56 || !Signature(b, static_cast<std::size_t>(at64), 0x06064b50)) return std::nullopt;
+    if (b.size() < 56 || at64 > b.size() - 56 || !Signature(b, static_cast<std::size_t>(at64), 0x06064b50))
+      return std::nullopt;
     count = U64(b, static_cast<std::size_t>(at64) + 32);
     offset = U64(b, static_cast<std::size_t>(at64) + 48);
   }
@@ -127,8 +128,10 @@ bool IsUtf8(std::string_view text) {
   return true;
 }
 
-std::uint32_t ContentBundle::Crc32(std::span<const std::uint8_t> bytes) {
-  uLong crc = crc32(0L, Z_NULL, 0);
+std::uint32_t ContentBundle::Crc32(std::span<const std::uint8_t> bytes) { return Crc32(bytes, 0); }
+
+std::uint32_t ContentBundle::Crc32(std::span<const std::uint8_t> bytes, std::uint32_t previous) {
+  uLong crc = previous;
   const std::uint8_t* data = bytes.data();
   std::size_t left = bytes.size();
   // zlib takes a uInt length: feed large buffers in slices.
@@ -181,6 +184,14 @@ std::shared_ptr<const ContentBundle> ContentBundle::LoadFromFile(const std::file
 
 std::shared_ptr<const ContentBundle> ContentBundle::LoadFromBytes(std::vector<std::uint8_t> bytes, std::uint32_t crc,
                                                                   std::string& error, const BundleLimits& limits) {
+  const std::uint32_t actual = Crc32(bytes);
+  return LoadFromBytesWithCrc(std::move(bytes), actual, crc, error, limits);
+}
+
+std::shared_ptr<const ContentBundle> ContentBundle::LoadFromBytesWithCrc(std::vector<std::uint8_t> bytes,
+                                                                         std::uint32_t actual, std::uint32_t crc,
+                                                                         std::string& error,
+                                                                         const BundleLimits& limits) {
   error.clear();
   if (bytes.empty()) {
     error = "the bundle is empty";
@@ -190,7 +201,6 @@ std::shared_ptr<const ContentBundle> ContentBundle::LoadFromBytes(std::vector<st
     error = "the bundle is larger than " + ByteCountText(limits.maxFileBytes);
     return nullptr;
   }
-  const std::uint32_t actual = Crc32(bytes);
   if (crc != 0 && actual != crc) {
     error = "CRC mismatch: expected " + Hex32(crc) + ", the bundle has " + Hex32(actual);
     return nullptr;

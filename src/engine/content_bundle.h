@@ -42,12 +42,18 @@ class ContentBundle {
   /// bundle, a duplicate entry, an entry past `limits`, a missing or unreadable main asset.
   static std::shared_ptr<const ContentBundle> LoadFromBytes(std::vector<std::uint8_t> bytes, std::uint32_t crc,
                                                             std::string& error, const BundleLimits& limits = {});
+  /// LoadFromBytes of bytes whose CRC-32 the caller has already computed, as they arrived.
+  static std::shared_ptr<const ContentBundle> LoadFromBytesWithCrc(std::vector<std::uint8_t> bytes,
+                                                                   std::uint32_t bytesCrc, std::uint32_t crc,
+                                                                   std::string& error, const BundleLimits& limits = {});
   /// LoadFromBytes of the regular file at `file` (at most limits.maxFileBytes).
   static std::shared_ptr<const ContentBundle> LoadFromFile(const std::filesystem::path& file, std::uint32_t crc,
                                                            std::string& error, const BundleLimits& limits = {});
 
   /// The CRC-32 of a whole file's bytes, as a table lists it.
   static std::uint32_t Crc32(std::span<const std::uint8_t> bytes);
+  /// The CRC-32 of what came before (`previous`) followed by `bytes`: a file checked in pieces.
+  static std::uint32_t Crc32(std::span<const std::uint8_t> bytes, std::uint32_t previous);
   /// Why `name` cannot name an entry ("../x", "/x", "a\\b", NUL, control characters, empty or
   /// "." parts, a drive or scheme colon); empty when it can. A trailing '/' marks a folder.
   static std::string EntryNameFault(std::string_view name);

@@ -61,8 +61,10 @@ std::variant<RemoteValues, std::string> ParseRemoteValues(std::string_view text)
 
 std::string RemoteConfigStore::Serialize(const Kept& kept) {
   Json values = Json::object();
-  for (const auto& [key, value] : kept.values) {
-    std::visit([&values, &key](const auto& v) { values[key] = v; }, value);
+  for (const auto& entry : kept.values) {
+    // Not a structured binding: clang 14 cannot capture one.
+    const std::string& key = entry.first;
+    std::visit([&values, &key](const auto& v) { values[key] = v; }, entry.second);
   }
   Json document = Json::object();
   document["fetchTime"] =

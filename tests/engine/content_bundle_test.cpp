@@ -138,6 +138,27 @@ TEST_F(ContentBundleTest, TheCrcIsCheckedUnlessItIsZero) {
   EXPECT_NE(error.find("CRC mismatch"), std::string::npos) << error;
 }
 
+TEST_F(ContentBundleTest, ACrcTakenInPiecesIsTheWholeFilesCrc) {
+  const auto bytes = Pack({{"main.json", Bytes(kMain)}, {"note.txt", Bytes("a note")}});
+  const std::uint32_t whole = ContentBundle::Crc32(bytes);
+  EXPECT_EQ(ContentBundle::Crc32(Bytes("123456789")), 0xcbf43926u);  // the CRC-32 check value
+  EXPECT_EQ(ContentBundle::Crc32({}), 0u);
+  for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, bytes.size() / 2, bytes.size()}) {
+    std::uint32_t crc = 0;
+    for (std::size_t at = 0; at < bytes.size(); at += piece) {
+      crc = ContentBundle::Crc32(std::span(bytes).subspan(at, std::min(piece, bytes.size() - at)), crc);
+    }
+    EXPECT_EQ(crc, whole) << "pieces of " << piece;
+  }
+  // A CRC taken as the bytes arrived is checked like one taken after.
+  std::string error;
+  const auto bundle = ContentBundle::LoadFromBytesWithCrc(bytes, whole, whole, error);
+  ASSERT_NE(bundle, nullptr) << error;
+  EXPECT_EQ(bundle->Crc(), whole);
+  EXPECT_EQ(ContentBundle::LoadFromBytesWithCrc(bytes, whole, whole ^ 1, error), nullptr);
+  EXPECT_NE(error.find("CRC mismatch"), std::string::npos) << error;
+}
+
 struct BadBundle {
   const char* what;
   std::function<std::vector<std::uint8_t>()> make;
@@ -255,9 +276,10 @@ TEST_F(ContentBundleTest, BadBundlesAreRefusedWithAClearText) {
       {"zip64 end past a tiny file",
        [] {
          // A zip64 locator pointing at a zip64 record whose fields would lie past the end.
-         std::vector<std::uint8_t> b = {0x50, 0x4b, 0x06, 0x07, 0x50, 0x4b, 0x06, 0x06, 4, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
+         std::vector<std::uint8_t> b = {0x50, 0x4b, 0x06, 0x07, 0x50, 0x4b, 0x06, 0x06, 4, 0,
+                                        0,    0,    0,    0,    0,    0,    1,    0,    0, 0};
          const std::vector<std::uint8_t> end = {0x50, 0x4b, 0x05, 0x06, 0, 0, 0, 0, 0xff, 0xff, 0xff,
-                                                0xff, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+                                                0xff, 0,    0,    0,    0, 0, 0, 0, 0,    0,    0};
          b.insert(b.end(), end.begin(), end.end());
          return b;
        },

@@ -5,6 +5,7 @@
 #include "engine/json_data.h"
 #include "make_bundle/bundle_maker.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>

@@ -34,6 +34,7 @@ namespace {
 
 constexpr std::string_view kSuffix = ".bundle";
 constexpr std::size_t kHashChars = 64;
+constexpr std::uint64_t kWritebackStep = 1u << 20;
 
 std::string UrlHash(const std::string& url) {
   unsigned char digest[EVP_MAX_MD_SIZE];
@@ -313,6 +314,10 @@ void ContentRequest::Run() {
       storeProblem = "could not create '" + temp.string() + "': " + std::strerror(errno);
   }
   std::vector<std::uint8_t> body;
+  // The CRC and the disk's writeback run as the body arrives, in the time curl waits for the
+  // network, instead of after it.
+  std::uint32_t bodyCrc = 0;
+  std::uint64_t flushedUpTo = 0;
   const auto sink = [&](std::span<const std::uint8_t> chunk) {
     if (body.empty()) {
       // Growing a 20 MB body by doubling copies it about twice over.
@@ -320,8 +325,16 @@ void ContentRequest::Run() {
       if (expected > 0 && expected <= options.fetch.maxBytes) body.reserve(static_cast<std::size_t>(expected));
     }
     body.insert(body.end(), chunk.begin(), chunk.end());
-    if (fd >= 0 && storeProblem.empty() && !WriteAll(fd, chunk)) {
-      storeProblem = "could not write '" + temp.string() + "': " + std::strerror(errno);
+    bodyCrc = ContentBundle::Crc32(chunk, bodyCrc);
+    if (fd >= 0 && storeProblem.empty()) {
+      if (!WriteAll(fd, chunk)) {
+        storeProblem = "could not write '" + temp.string() + "': " + std::strerror(errno);
+      } else if (body.size() - flushedUpTo >= kWritebackStep) {
+        // Starts writing the new part to disk without waiting; the fsync at the end waits for it.
+        sync_file_range(fd, static_cast<off_t>(flushedUpTo), static_cast<off_t>(body.size() - flushedUpTo),
+                        SYNC_FILE_RANGE_WRITE);
+        flushedUpTo = body.size();
+      }
     }
     return true;
   };
@@ -338,7 +351,7 @@ void ContentRequest::Run() {
   }
   std::string error;
   std::shared_ptr<const ContentBundle> bundle =
-      ContentBundle::LoadFromBytes(std::move(body), crc_, error, options.limits);
+      ContentBundle::LoadFromBytesWithCrc(std::move(body), bodyCrc, crc_, error, options.limits);
   if (bundle == nullptr) {
     dropTemp();
     Finish(nullptr, "the bundle from " + printable + " is refused: " + error, false);

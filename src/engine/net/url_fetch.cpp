@@ -99,6 +99,8 @@ FetchResult FetchUrl(const std::string& url, const FetchOptions& options,
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, options.stallSeconds);
   curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
   curl_easy_setopt(curl, CURLOPT_USERAGENT, "Slugger");
+  // Larger reads than curl's 16 KB: a bundle of megabytes arrives in fewer, larger writes.
+  curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 256L << 10);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Write);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
