@@ -155,10 +155,12 @@ bool OnTitle(GameScene& scene) {
          GameScene::State() == GameState::TitleScreen;
 }
 
+// Every warning but the online services' start-up, which logs its steps as warnings.
 std::size_t SeasonWarnings(GameScene& scene) {
   std::size_t count = 0;
   for (const auto& entry : scene.World().Logs().Entries()) {
-    if (entry.level == engine::LogLevel::Warning) ++count;
+    const bool startUp = entry.text.starts_with("GameInitialManager") || entry.text.starts_with("Get Remote Config");
+    if (entry.level == engine::LogLevel::Warning && !startUp) ++count;
   }
   return count;
 }

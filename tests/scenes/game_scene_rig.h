@@ -14,6 +14,7 @@
 #include "game/game_controller.h"
 #include "game/game_enums.h"
 #include "platform/ad_profile.h"
+#include "platform/online_services.h"
 #include "platform/sim_ad_networks.h"
 #include "platform/sim_ad_overlay.h"
 #include "scenes/game_scene.h"
@@ -71,6 +72,9 @@ class GameScene {
 
   GameScene() : GameScene(Options{}) {}
   explicit GameScene(const Options& options) : world_(WorldOptions(options)) {
+    // The services SDK lives for a process, as on the phone; each scene here has its own data
+    // folder, so an earlier scene's SDK (with its folder) must not answer this one.
+    platform::services::OnlineServices::Reset();
     engine::WebRequest::SetSynchronous(true);
     engine::ContentCacheOptions cache;
     cache.folder = engine::ContentCache::FolderFor(engine::Application::DataPath());
@@ -88,6 +92,7 @@ class GameScene {
     world_.Step();
   }
   ~GameScene() {
+    platform::services::OnlineServices::Reset();
     engine::WebRequest::SetSynchronous(false);
     DLCLoader::UseContentCache(nullptr);
   }
