@@ -1,15 +1,23 @@
 // The main thread's cost of an analytics event: the call returns once the event is queued; the
-// writer thread formats and appends it, the poster thread posts it. Each call is timed alone,
-// so the figure printed is the median of single calls, beside that of an empty function call.
+// writer thread formats and appends it, the poster thread posts it. Timed at the SDK and as the
+// game sends it, through FirebaseManager's LogEvent with a parameter map (names checked, values
+// typed). Each call is timed alone, so the figure printed is the median of single calls, beside
+// that of an empty function call.
 
+#include "engine/engine.h"
+#include "engine/scene_object.h"
 #include "engine/testing/world.h"
 #include "platform/online_services.h"
 #include "platform/services_profile.h"
+#include "services/any_value_map.h"
+#include "services/firebase_manager.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <httplib.h>
 #include <map>
@@ -88,6 +96,25 @@ void BM_LogEventPosting(benchmark::State& state) {
 }
 BENCHMARK(BM_LogEventPosting)->Iterations(kCalls)->Repetitions(5)->ReportAggregatesOnly(true);
 
+void BM_FirebaseManagerLogEvent(benchmark::State& state) {
+  using Quorvel::Utils::AnyValueMap;
+  using Quorvel::Utils::FirebaseManager;
+  engine::testing::World world;
+  OnlineServices::Start(Options(world, "")).GetAnalytics().SetAnalyticsCollectionEnabled(true);
+  FirebaseManager* firebase = nullptr;
+  {
+    engine::BuildScope build;
+    firebase = engine::CreateObject("FirebaseManager")->AddComponent<FirebaseManager>();
+  }
+  // As the dependency check's continuation leaves it.
+  firebase->isFirebaseAnalyticInitSuccess = true;
+  const AnyValueMap parameters{
+      {"stage", std::int64_t{7}}, {"ratio", 0.5f}, {"bat name", std::string("b4")}, {"hits", 3}};
+  TimeEachCall(state, "FirebaseManager.LogEvent", [&](int) { firebase->LogEvent("stage cleared", parameters); });
+  OnlineServices::Reset();
+}
+BENCHMARK(BM_FirebaseManagerLogEvent)->Iterations(kCalls)->Repetitions(5)->ReportAggregatesOnly(true);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,7 +122,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   const auto empty = medianNs.find("empty call");
-  for (const char* name : {"LogEvent", "LogEvent posting"}) {
+  for (const char* name : {"LogEvent", "LogEvent posting", "FirebaseManager.LogEvent"}) {
     const auto it = medianNs.find(name);
     if (it == medianNs.end() || empty == medianNs.end() || empty->second <= 0) continue;
     std::printf("%s: median %.0f ns a call (goal under 5000 ns), empty call %.0f ns: %.1fx\n", name, it->second,
