@@ -5,17 +5,15 @@
 #include "engine/bounded_read.h"
 #include "engine/testing/env_override.h"
 #include "engine/testing/temp_folder.h"
+#include "support/loopback_server.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
-#include <httplib.h>
 #include <map>
-#include <mutex>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -24,90 +22,15 @@
 
 namespace {
 
-// Serves the build's season folder, counting requests; the gated path sends half its body and
-// holds the rest until Open().
-class SeasonServer {
+// Serves the build's season folder, counting requests; `gated` sends half its body and holds the
+// rest until Open().
+class SeasonServer : public testsupport::LoopbackServer {
  public:
-  SeasonServer(std::filesystem::path folder, std::string gated) : folder_(std::move(folder)), gated_(std::move(gated)) {
-    server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-      {
-        std::lock_guard lock(mutex_);
-        ++counts_[request.path];
-      }
-      engine::FileRead read;
-      if (request.path.find("..") == std::string::npos) {
-        read = engine::ReadWholeFile(folder_ / request.path.substr(1), engine::kDataFileLimit);
-      }
-      if (!read) {
-        response.status = 404;
-        return;
-      }
-      auto body = std::make_shared<std::string>(std::move(read.bytes));
-      if (request.path != gated_) {
-        response.set_content(*body, "application/octet-stream");
-        return;
-      }
-      response.set_content_provider(body->size(), "application/octet-stream",
-                                    [this, body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                                      const std::size_t half = body->size() / 2;
-                                      std::unique_lock lock(mutex_);
-                                      if (offset == 0) {
-                                        lock.unlock();
-                                        const bool sent = sink.write(body->data(), half);
-                                        lock.lock();
-                                        halfSent_ = true;
-                                        return sent;
-                                      }
-                                      changed_.wait_for(lock, std::chrono::seconds(30), [this] { return open_; });
-                                      lock.unlock();
-                                      return sink.write(body->data() + offset, body->size() - offset);
-                                    });
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  SeasonServer(const std::filesystem::path& folder, const std::string& gated) {
+    ServeFolder("", folder);
+    SetMode(gated, Mode::Gated);
   }
-  ~SeasonServer() {
-    Open();
-    server_.stop();
-    thread_.join();
-  }
-
-  void Open() {
-    {
-      std::lock_guard lock(mutex_);
-      open_ = true;
-    }
-    changed_.notify_all();
-  }
-  bool WaitForHalf(std::chrono::seconds cap) {
-    const auto until = std::chrono::steady_clock::now() + cap;
-    while (std::chrono::steady_clock::now() < until) {
-      {
-        std::lock_guard lock(mutex_);
-        if (halfSent_) return true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-  }
-  std::map<std::string, int> Counts() const {
-    std::lock_guard lock(mutex_);
-    return counts_;
-  }
-  std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
- private:
-  std::filesystem::path folder_;
-  std::string gated_;
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
-  mutable std::mutex mutex_;
-  std::condition_variable changed_;
-  bool open_ = false;
-  bool halfSent_ = false;
-  std::map<std::string, int> counts_;
+  std::string Base() const { return Url(); }
 };
 
 pid_t StartSlugger(const std::vector<std::string>& args) {

@@ -4,7 +4,6 @@
 // game playing its own look after one warning.
 
 #include "engine/application.h"
-#include "engine/bounded_read.h"
 #include "engine/log.h"
 #include "engine/testing/env_override.h"
 #include "engine/testing/temp_folder.h"
@@ -13,6 +12,7 @@
 #include "game_scene_rig.h"
 #include "screens/scene_loader.h"
 #include "screens/season_content.h"
+#include "support/loopback_server.h"
 #include "ui/label.h"
 #include "ui/progress_bar.h"
 #include "ui/sprite.h"
@@ -21,12 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
-#include <httplib.h>
-#include <map>
-#include <mutex>
-#include <set>
 #include <string>
 #include <thread>
 
@@ -34,85 +29,13 @@ namespace {
 
 using gametest::GameScene;
 
-// Serves the build's season folder and counts requests; a gated path sends half its body and
-// holds the rest until Open().
-class SeasonServer {
+// Serves the build's season folder at "/dlc", counting requests.
+class SeasonServer : public testsupport::LoopbackServer {
  public:
-  explicit SeasonServer(std::filesystem::path folder) : folder_(std::move(folder)) {
-    server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-      bool gated = false;
-      {
-        std::lock_guard lock(mutex_);
-        ++counts_[request.path];
-        gated = gated_.count(request.path) > 0;
-      }
-      std::string body;
-      if (request.path.starts_with("/dlc/") && request.path.find("..") == std::string::npos) {
-        engine::FileRead read = engine::ReadWholeFile(folder_ / request.path.substr(5), engine::kDataFileLimit);
-        if (read) body = std::move(read.bytes);
-      }
-      if (const auto replaced = replaced_.find(request.path); replaced != replaced_.end()) body = replaced->second;
-      if (body.empty()) {
-        response.status = 404;
-        return;
-      }
-      if (!gated) {
-        response.set_content(body, "application/octet-stream");
-        return;
-      }
-      auto shared = std::make_shared<std::string>(std::move(body));
-      response.set_content_provider(shared->size(), "application/octet-stream",
-                                    [this, shared](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                                      const std::size_t half = shared->size() / 2;
-                                      if (offset == 0) return sink.write(shared->data(), half);
-                                      std::unique_lock lock(mutex_);
-                                      opened_.wait_for(lock, std::chrono::seconds(30), [this] { return open_; });
-                                      lock.unlock();
-                                      return sink.write(shared->data() + offset, shared->size() - offset);
-                                    });
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~SeasonServer() {
-    Open();
-    server_.stop();
-    thread_.join();
-  }
-
-  void Gate(const std::string& path) {
-    std::lock_guard lock(mutex_);
-    gated_.insert(path);
-  }
-  // Set before any request: the handler reads it unlocked.
-  void Replace(const std::string& path, std::string body) { replaced_[path] = std::move(body); }
-  void Open() {
-    {
-      std::lock_guard lock(mutex_);
-      open_ = true;
-    }
-    opened_.notify_all();
-  }
-  int Total() const {
-    std::lock_guard lock(mutex_);
-    int total = 0;
-    for (const auto& [path, count] : counts_) total += count;
-    return total;
-  }
-  std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/dlc"; }
-
- private:
-  std::filesystem::path folder_;
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
-  mutable std::mutex mutex_;
-  std::condition_variable opened_;
-  bool open_ = false;
-  std::set<std::string> gated_;
-  std::map<std::string, std::string> replaced_;
-  std::map<std::string, int> counts_;
+  explicit SeasonServer(const std::filesystem::path& folder) { ServeFolder("/dlc", folder); }
+  void Gate(const std::string& path) { SetMode(path, Mode::Gated); }
+  void Replace(const std::string& path, std::string body) { Put(path, std::move(body)); }
+  std::string Base() const { return Url("/dlc"); }
 };
 
 // DLC_BASE_URL through its environment variable, for one test.

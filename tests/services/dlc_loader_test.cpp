@@ -10,15 +10,13 @@
 #include "engine/testing/temp_folder.h"
 #include "engine/testing/world.h"
 #include "make_bundle/bundle_maker.h"
+#include "support/loopback_server.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <fstream>
-#include <httplib.h>
 #include <map>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -61,110 +59,10 @@ std::vector<std::uint8_t> TableOf(const std::vector<std::pair<std::string, std::
   return TableBundle(bundle_maker::TableJson(table));
 }
 
-// Serves bodies by path and counts requests per path; a gated path sends half its body and
-// holds the rest until Open().
-class ContentServer {
+// The loopback server, with the loader's base URL at "/dlc".
+class ContentServer : public testsupport::LoopbackServer {
  public:
-  ContentServer() {
-    server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-      std::vector<std::uint8_t> body;
-      bool gated = false;
-      bool truncated = false;
-      {
-        std::lock_guard lock(mutex_);
-        ++counts_[request.path];
-        const auto it = bodies_.find(request.path);
-        if (it == bodies_.end()) {
-          response.status = 404;
-          return;
-        }
-        body = it->second;
-        gated = gated_.count(request.path) > 0;
-        truncated = truncated_.count(request.path) > 0;
-      }
-      if (truncated) {
-        // Promises the whole body, sends half and drops the connection.
-        auto shared = std::make_shared<std::vector<std::uint8_t>>(std::move(body));
-        response.set_content_provider(shared->size(), "application/octet-stream",
-                                      [shared](std::size_t, std::size_t, httplib::DataSink& sink) {
-                                        sink.write(reinterpret_cast<const char*>(shared->data()), shared->size() / 2);
-                                        return false;
-                                      });
-        return;
-      }
-      if (!gated) {
-        response.set_content(std::string(body.begin(), body.end()), "application/octet-stream");
-        return;
-      }
-      auto shared = std::make_shared<std::vector<std::uint8_t>>(std::move(body));
-      response.set_content_provider(shared->size(), "application/octet-stream",
-                                    [this, shared](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                                      const std::size_t half = shared->size() / 2;
-                                      if (offset == 0)
-                                        return sink.write(reinterpret_cast<const char*>(shared->data()), half);
-                                      std::unique_lock lock(mutex_);
-                                      opened_.wait_for(lock, std::chrono::seconds(30), [this] { return open_; });
-                                      lock.unlock();
-                                      return sink.write(reinterpret_cast<const char*>(shared->data()) + offset,
-                                                        shared->size() - offset);
-                                    });
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~ContentServer() {
-    Open();
-    server_.stop();
-    thread_.join();
-  }
-
-  void Put(const std::string& path, std::vector<std::uint8_t> body, bool gated = false) {
-    std::lock_guard lock(mutex_);
-    bodies_[path] = std::move(body);
-    if (gated) gated_.insert({path, true});
-  }
-  void Truncate(const std::string& path) {
-    std::lock_guard lock(mutex_);
-    truncated_.insert({path, true});
-  }
-  void Remove(const std::string& path) {
-    std::lock_guard lock(mutex_);
-    bodies_.erase(path);
-  }
-  void Open() {
-    {
-      std::lock_guard lock(mutex_);
-      open_ = true;
-    }
-    opened_.notify_all();
-  }
-  int Count(const std::string& path) const {
-    std::lock_guard lock(mutex_);
-    const auto it = counts_.find(path);
-    return it == counts_.end() ? 0 : it->second;
-  }
-  int Total() const {
-    std::lock_guard lock(mutex_);
-    int total = 0;
-    for (const auto& [path, count] : counts_) total += count;
-    return total;
-  }
-  std::string Base(const std::string& folder = "/dlc") const {
-    return "http://127.0.0.1:" + std::to_string(port_) + folder;
-  }
-
- private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
-  mutable std::mutex mutex_;
-  std::condition_variable opened_;
-  bool open_ = false;
-  std::map<std::string, std::vector<std::uint8_t>> bodies_;
-  std::map<std::string, bool> gated_;
-  std::map<std::string, bool> truncated_;
-  std::map<std::string, int> counts_;
+  std::string Base(const std::string& folder = "/dlc") const { return Url(folder); }
 };
 
 // What the callbacks reported, in order.
@@ -296,7 +194,7 @@ TEST_F(DLCLoaderTest, ProgressIsReportedEveryFrameWhileADownloadRuns) {
   std::map<std::string, std::string> files;
   files["notes/note.txt"] = "big";
   files["filler.png"] = std::string(256 * 1024, 'x');
-  server.Put("/dlc/big.assetbundle", MakeBundle({"notes/note.txt"}, files), true);
+  server.Put("/dlc/big.assetbundle", MakeBundle({"notes/note.txt"}, files), ContentServer::Mode::Gated);
   Reports table;
   ASSERT_TRUE(LoadTable(table, server.Base()));
 
@@ -365,7 +263,7 @@ TEST_F(DLCLoaderTest, AFaultyBundleFailsItsDownloadAndIsNeverCached) {
     } else {
       faulty.Put("/dlc/b.assetbundle", b);
     }
-    if (c.what == "truncated body") faulty.Truncate("/dlc/b.assetbundle");
+    if (c.what == "truncated body") faulty.SetMode("/dlc/b.assetbundle", ContentServer::Mode::Truncated);
 
     Reports table, download;
     ASSERT_TRUE(LoadTable(table, faulty.Base()));
@@ -602,7 +500,7 @@ TEST_F(DLCLoaderTest, TheDebuggingAidsLogWhatHappens) {
   std::map<std::string, std::string> files;
   files["notes/note.txt"] = "a";
   files["filler.png"] = std::string(256 * 1024, 'x');
-  server.Put("/dlc/a.assetbundle", MakeBundle({"notes/note.txt"}, files), true);
+  server.Put("/dlc/a.assetbundle", MakeBundle({"notes/note.txt"}, files), ContentServer::Mode::Gated);
   Reports table;
   ASSERT_TRUE(LoadTable(table, server.Base()));
 

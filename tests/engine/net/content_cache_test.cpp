@@ -9,16 +9,13 @@
 #include "engine/testing/log_capture.h"
 #include "engine/testing/temp_folder.h"
 #include "make_bundle/bundle_maker.h"
+#include "support/loopback_server.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <fstream>
-#include <httplib.h>
-#include <map>
-#include <mutex>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -53,75 +50,7 @@ std::vector<std::uint8_t> MakeBundle(int version, const std::string& note, std::
   return Pack(files);
 }
 
-// Serves bodies by path and counts requests per path. A "slow" path trickles its body until
-// SetFast(); a "truncated" path announces its whole length and sends half.
-class BundleServer {
- public:
-  BundleServer() {
-    server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-      std::vector<std::uint8_t> body;
-      std::string mode;
-      {
-        std::lock_guard lock(mutex_);
-        ++counts_[request.path];
-        const auto it = bodies_.find(request.path);
-        if (it == bodies_.end()) {
-          response.status = 404;
-          return;
-        }
-        body = it->second.bytes;
-        mode = it->second.mode;
-      }
-      auto shared = std::make_shared<std::vector<std::uint8_t>>(std::move(body));
-      if (mode.empty()) {
-        response.set_content(std::string(shared->begin(), shared->end()), "application/octet-stream");
-        return;
-      }
-      const std::size_t sent = mode == "truncated" ? shared->size() / 2 : shared->size();
-      response.set_content_provider(
-          shared->size(), "application/octet-stream",
-          [this, shared, sent, mode](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-            if (offset >= sent) return false;  // closes the connection early
-            std::size_t chunk = std::min<std::size_t>(16 << 10, sent - offset);
-            if (mode == "slow" && !fast_.load()) {
-              std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-            return sink.write(reinterpret_cast<const char*>(shared->data() + offset), chunk);
-          });
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~BundleServer() {
-    fast_.store(true);
-    server_.stop();
-    thread_.join();
-  }
-  void Serve(const std::string& path, std::vector<std::uint8_t> bytes, std::string mode = {}) {
-    std::lock_guard lock(mutex_);
-    bodies_[path] = {std::move(bytes), std::move(mode)};
-  }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-  int Count(const std::string& path) {
-    std::lock_guard lock(mutex_);
-    return counts_[path];
-  }
-  void SetFast() { fast_.store(true); }
-
- private:
-  struct Body {
-    std::vector<std::uint8_t> bytes;
-    std::string mode;
-  };
-  httplib::Server server_;
-  std::mutex mutex_;
-  std::map<std::string, Body> bodies_;
-  std::map<std::string, int> counts_;
-  std::atomic<bool> fast_{false};
-  int port_ = 0;
-  std::thread thread_;
-};
+using testsupport::LoopbackServer;
 
 // Waits on a condition; the cap only stops a broken build from hanging the suite.
 bool WaitFor(const std::function<bool()>& condition) {
@@ -174,12 +103,12 @@ class ContentCacheTest : public ::testing::Test {
 
   testing::LogCapture logs_;
   testing::TempFolder data_;
-  BundleServer server_;
+  LoopbackServer server_;
 };
 
 TEST_F(ContentCacheTest, ADownloadIsStoredAndTheSecondRequestComesFromTheCache) {
   const auto bytes = MakeBundle(1, "first");
-  server_.Serve("/season.assetbundle", bytes);
+  server_.Put("/season.assetbundle", bytes);
   const std::string url = server_.Url("/season.assetbundle");
   const std::uint32_t crc = ContentBundle::Crc32(bytes);
   ContentCache cache(Options(false));
@@ -225,9 +154,9 @@ TEST_F(ContentCacheTest, ADownloadIsStoredAndTheSecondRequestComesFromTheCache) 
 TEST_F(ContentCacheTest, ANewerVersionReplacesTheOlderOne) {
   const std::string url = server_.Url("/pack.assetbundle");
   ContentCache cache(Options());
-  server_.Serve("/pack.assetbundle", MakeBundle(1, "one"));
+  server_.Put("/pack.assetbundle", MakeBundle(1, "one"));
   ASSERT_EQ(Fetch(cache, url, 1, 0)->Error(), "");
-  server_.Serve("/pack.assetbundle", MakeBundle(2, "two"));
+  server_.Put("/pack.assetbundle", MakeBundle(2, "two"));
   const auto newer = Fetch(cache, url, 2, 0);
   ASSERT_NE(newer->Bundle(), nullptr) << newer->Error();
   std::string error;
@@ -242,8 +171,8 @@ TEST_F(ContentCacheTest, ANewerVersionReplacesTheOlderOne) {
 }
 
 TEST_F(ContentCacheTest, ClearEmptiesTheCacheAndTheNextRequestDownloadsAgain) {
-  server_.Serve("/a.assetbundle", MakeBundle(1, "a"));
-  server_.Serve("/b.assetbundle", MakeBundle(4, "b"));
+  server_.Put("/a.assetbundle", MakeBundle(1, "a"));
+  server_.Put("/b.assetbundle", MakeBundle(4, "b"));
   ContentCache cache(Options());
   ASSERT_EQ(Fetch(cache, server_.Url("/a.assetbundle"), 1, 0)->Error(), "");
   ASSERT_EQ(Fetch(cache, server_.Url("/b.assetbundle"), 4, 0)->Error(), "");
@@ -265,7 +194,7 @@ TEST_F(ContentCacheTest, TheScanAtStartRemovesWhatAnInterruptedStoreLeft) {
   const std::string url = server_.Url("/x.assetbundle");
   {
     ContentCache cache(Options());
-    server_.Serve("/x.assetbundle", MakeBundle(3, "three"));
+    server_.Put("/x.assetbundle", MakeBundle(3, "three"));
     ASSERT_EQ(Fetch(cache, url, 3, 0)->Error(), "");
     // What a killed store may leave: a temp file, and an older version beside the newer one.
     std::filesystem::copy_file(cache.FileFor(url, 3), cache.FileFor(url, 2));
@@ -281,7 +210,7 @@ TEST_F(ContentCacheTest, TheScanAtStartRemovesWhatAnInterruptedStoreLeft) {
 }
 
 TEST_F(ContentCacheTest, ARequestBeforeTheCacheIsReadyWaitsForTheScan) {
-  server_.Serve("/w.assetbundle", MakeBundle(1, "w"));
+  server_.Put("/w.assetbundle", MakeBundle(1, "w"));
   const std::string url = server_.Url("/w.assetbundle");
   {
     ContentCache cache(Options());
@@ -297,7 +226,7 @@ TEST_F(ContentCacheTest, ARequestBeforeTheCacheIsReadyWaitsForTheScan) {
 
 struct Fault {
   const char* what;
-  std::string mode;
+  LoopbackServer::Mode mode;
   std::vector<std::uint8_t> body;
   std::uint32_t crc;
   const char* error;
@@ -307,19 +236,19 @@ TEST_F(ContentCacheTest, FaultyDownloadsStoreNothing) {
   const auto good = MakeBundle(1, "good", 200000);
   const std::uint32_t crc = ContentBundle::Crc32(good);
   const std::vector<Fault> cases = {
-      {"CRC mismatch", "", good, crc ^ 0xffff, "CRC mismatch"},
-      {"truncated body", "truncated", good, crc, "ended early"},
-      {"truncated body, no CRC", "truncated", good, 0, "ended early"},
-      {"not a zip", "", Bytes("<html>moved</html>"), 0, "the bundle is not a zip file"},
-      {"empty body", "", {}, 0, "the bundle is empty"},
-      {"zip-slip bundle", "", Pack({{"main.json", Bytes("{}")}, {"../../evil", Bytes("x")}}), 0,
-       "'../../evil' leaves the bundle"},
+      {"CRC mismatch", LoopbackServer::Mode::Whole, good, crc ^ 0xffff, "CRC mismatch"},
+      {"truncated body", LoopbackServer::Mode::Truncated, good, crc, "ended early"},
+      {"truncated body, no CRC", LoopbackServer::Mode::Truncated, good, 0, "ended early"},
+      {"not a zip", LoopbackServer::Mode::Whole, Bytes("<html>moved</html>"), 0, "the bundle is not a zip file"},
+      {"empty body", LoopbackServer::Mode::Whole, {}, 0, "the bundle is empty"},
+      {"zip-slip bundle", LoopbackServer::Mode::Whole, Pack({{"main.json", Bytes("{}")}, {"../../evil", Bytes("x")}}),
+       0, "'../../evil' leaves the bundle"},
   };
   ContentCache cache(Options());
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const Fault& c = cases[i];
     const std::string path = "/fault-" + std::to_string(i) + ".assetbundle";
-    server_.Serve(path, c.body, c.mode);
+    server_.Put(path, c.body, c.mode);
     const std::string url = server_.Url(path);
     const auto request = Fetch(cache, url, 1, c.crc);
     EXPECT_EQ(request->Bundle(), nullptr) << c.what;
@@ -336,7 +265,7 @@ TEST_F(ContentCacheTest, FaultyDownloadsStoreNothing) {
 }
 
 TEST_F(ContentCacheTest, ABodyPastTheBoundIsRefused) {
-  server_.Serve("/big.assetbundle", MakeBundle(1, "big", 100000));
+  server_.Put("/big.assetbundle", MakeBundle(1, "big", 100000));
   ContentCacheOptions options = Options();
   options.fetch.maxBytes = 50000;
   ContentCache cache(options);
@@ -348,7 +277,7 @@ TEST_F(ContentCacheTest, ABodyPastTheBoundIsRefused) {
 
 TEST_F(ContentCacheTest, ADamagedCachedFileIsDownloadedAgain) {
   const auto bytes = MakeBundle(1, "whole");
-  server_.Serve("/d.assetbundle", bytes);
+  server_.Put("/d.assetbundle", bytes);
   const std::string url = server_.Url("/d.assetbundle");
   ContentCache cache(Options());
   ASSERT_EQ(Fetch(cache, url, 1, ContentBundle::Crc32(bytes))->Error(), "");
@@ -381,7 +310,7 @@ TEST_F(ContentCacheTest, ImagesInADownloadedBundleDecode) {
   std::string error;
   const auto bytes = bundle_maker::PackZip({{"main.json", Bytes("{}")}, {"art/banner.png", png}}, error);
   ASSERT_TRUE(bytes) << error;
-  server_.Serve("/art.assetbundle", *bytes);
+  server_.Put("/art.assetbundle", *bytes);
   ContentCache cache(Options());
   const auto request = Fetch(cache, server_.Url("/art.assetbundle"), 1, 0);
   ASSERT_NE(request->Bundle(), nullptr) << request->Error();
@@ -392,7 +321,7 @@ TEST_F(ContentCacheTest, ImagesInADownloadedBundleDecode) {
 }
 
 TEST_F(ContentCacheTest, ProgressRisesWhileASlowDownloadRunsAndACancelStoresNothing) {
-  server_.Serve("/slow.assetbundle", MakeBundle(1, "slow", 2 << 20), "slow");
+  server_.Put("/slow.assetbundle", MakeBundle(1, "slow", 2 << 20), LoopbackServer::Mode::Slow);
   ContentCache cache(Options(false));
   {
     const auto request = cache.Request(server_.Url("/slow.assetbundle"), 1, 0);
@@ -410,7 +339,7 @@ TEST_F(ContentCacheTest, ProgressRisesWhileASlowDownloadRunsAndACancelStoresNoth
 }
 
 TEST_F(ContentCacheTest, ADownloadKilledMidTransferLeavesNoBundleAndTheNextStartDownloadsAgain) {
-  server_.Serve("/killed.assetbundle", MakeBundle(5, "survivor", 2 << 20), "slow");
+  server_.Put("/killed.assetbundle", MakeBundle(5, "survivor", 2 << 20), LoopbackServer::Mode::Slow);
   const std::string url = server_.Url("/killed.assetbundle");
   std::filesystem::create_directories(data_.Path());
   const pid_t child = fork();
@@ -435,7 +364,7 @@ TEST_F(ContentCacheTest, ADownloadKilledMidTransferLeavesNoBundleAndTheNextStart
   EXPECT_TRUE(files.bundles.empty());
   EXPECT_EQ(files.temps.size(), 1u);
 
-  server_.SetFast();
+  server_.Open();
   ContentCache cache(Options());
   EXPECT_FALSE(cache.IsCached(url, 5));
   EXPECT_TRUE(FilesIn(Folder()).temps.empty());
@@ -450,7 +379,7 @@ TEST_F(ContentCacheTest, ADownloadKilledMidTransferLeavesNoBundleAndTheNextStart
 
 TEST_F(ContentCacheTest, AFolderThatCannotBeMadeCachesNothingButStillDownloads) {
   std::ofstream(data_ / "content-cache") << "a file where the folder belongs";
-  server_.Serve("/n.assetbundle", MakeBundle(1, "n"));
+  server_.Put("/n.assetbundle", MakeBundle(1, "n"));
   ContentCache cache(Options());
   EXPECT_TRUE(cache.IsReady());
   EXPECT_NE(cache.ScanError().find("is not a folder"), std::string::npos) << cache.ScanError();
