@@ -80,8 +80,10 @@ std::variant<RemoteConfigStore::Kept, std::string> RemoteConfigStore::Parse(std:
   Kept kept;
   std::string error;
   std::int64_t millis = 0;
-  const engine::JsonRead read = engine::JsonNumber<std::int64_t>(document.json, "fetchTime", {0, std::int64_t{1} << 50},
-                                                                 "fetchTime", millis, error);
+  // 2100-01-01: later than any real fetch, and a time the clock can hold in nanoseconds.
+  constexpr std::int64_t kLatestFetchMillis = 4102444800000;
+  const engine::JsonRead read =
+      engine::JsonNumber<std::int64_t>(document.json, "fetchTime", {0, kLatestFetchMillis}, "fetchTime", millis, error);
   if (read == engine::JsonRead::Missing) return std::string("fetchTime is missing");
   if (read != engine::JsonRead::Ok) return error;
   kept.fetchTime = TimePoint(std::chrono::milliseconds(millis));

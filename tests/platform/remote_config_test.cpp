@@ -243,7 +243,9 @@ TEST_F(RemoteConfigTest, ValuesYoungerThanTheCacheExpirationMakeNoRequestAcrossR
 TEST_F(RemoteConfigTest, ABadKeptFileIsNotUsedAndTheNextFetchReplacesIt) {
   const std::filesystem::path kept = world.DataPath() / "remote_config.json";
   const std::string bads[] = {"", "{", R"({"fetchTime": "soon", "values": {}})", R"({"fetchTime": 1})",
-                              R"({"fetchTime": 1, "values": {"a": [1]}})"};
+                              R"({"fetchTime": 1, "values": {"a": [1]}})",
+                              // Past what the clock can hold.
+                              R"({"fetchTime": 10009089425953, "values": {}})"};
   for (const std::string& bad : bads) {
     SCOPED_TRACE(bad);
     std::ofstream(kept, std::ios::trunc) << bad;
