@@ -336,7 +336,7 @@ TEST(CommandLine, ARunWithABrokenCourtOrStagesFileFailsToStart) {
 
 // "bannerAds" in the shipped configuration switches the game's banners off: no banner is
 // asked for on the title screen, where one is otherwise asked for at once.
-TEST(CommandLine, TheShippedConfigurationSwitchesBannersOff) {
+TEST(CommandLine, TheBannerSwitchOfTheShippedConfigurationTurnsBannersOff) {
   for (const bool banners : {true, false}) {
     SCOPED_TRACE(banners ? "banners on" : "banners off");
     ResourcesCopy resources;
