@@ -148,15 +148,31 @@ void BM_CacheVersusPlainCurl(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   Clock::duration plain{};
   Clock::duration cached{};
-  for (auto _ : state) {
+  const std::filesystem::path plainFile = bench.folder / "plain.bin";
+  const auto timePlain = [&] {
+    std::filesystem::remove(plainFile);
+    const auto start = Clock::now();
+    if (!PlainDownload(server.Url(), plainFile)) state.SkipWithError("the plain download failed");
+    plain += Clock::now() - start;
+  };
+  const auto timeCache = [&] {
     Empty(bench);
-    const auto t0 = Clock::now();
-    if (!PlainDownload(server.Url(), bench.folder / "plain.bin")) state.SkipWithError("the plain download failed");
-    const auto t1 = Clock::now();
+    const auto start = Clock::now();
     if (!CacheDownload(bench, server.Url(), crc)) state.SkipWithError("the cache download failed");
-    const auto t2 = Clock::now();
-    plain += t1 - t0;
-    cached += t2 - t1;
+    cached += Clock::now() - start;
+  };
+  // Each goes first every other time: the one that follows meets the other's writes on their
+  // way to the disk. Both start with their file gone, untimed.
+  bool plainFirst = true;
+  for (auto _ : state) {
+    if (plainFirst) {
+      timePlain();
+      timeCache();
+    } else {
+      timeCache();
+      timePlain();
+    }
+    plainFirst = !plainFirst;
   }
   const double megabytes =
       static_cast<double>(server.Body().size()) / (1 << 20) * static_cast<double>(state.iterations());
@@ -166,7 +182,7 @@ void BM_CacheVersusPlainCurl(benchmark::State& state) {
   state.counters["cache_MBps"] = megabytes / cacheSeconds;
   state.counters["ratio"] = plainSeconds / cacheSeconds;
 }
-BENCHMARK(BM_CacheVersusPlainCurl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_CacheVersusPlainCurl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 // A named asset from a bundle the cache holds, opened once as the loader keeps it.
 void BM_LoadNamedAssetFromCachedBundle(benchmark::State& state) {

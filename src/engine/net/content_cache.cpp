@@ -34,7 +34,6 @@ namespace {
 
 constexpr std::string_view kSuffix = ".bundle";
 constexpr std::size_t kHashChars = 64;
-constexpr std::uint64_t kWritebackStep = 1u << 20;
 
 std::string UrlHash(const std::string& url) {
   unsigned char digest[EVP_MAX_MD_SIZE];
@@ -314,10 +313,8 @@ void ContentRequest::Run() {
       storeProblem = "could not create '" + temp.string() + "': " + std::strerror(errno);
   }
   std::vector<std::uint8_t> body;
-  // The CRC and the disk's writeback run as the body arrives, in the time curl waits for the
-  // network, instead of after it.
+  // The CRC runs as the body arrives, in the time curl waits for the network, instead of after it.
   std::uint32_t bodyCrc = 0;
-  std::uint64_t flushedUpTo = 0;
   const auto sink = [&](std::span<const std::uint8_t> chunk) {
     if (body.empty()) {
       // Growing a 20 MB body by doubling copies it about twice over.
@@ -326,15 +323,8 @@ void ContentRequest::Run() {
     }
     body.insert(body.end(), chunk.begin(), chunk.end());
     bodyCrc = ContentBundle::Crc32(chunk, bodyCrc);
-    if (fd >= 0 && storeProblem.empty()) {
-      if (!WriteAll(fd, chunk)) {
-        storeProblem = "could not write '" + temp.string() + "': " + std::strerror(errno);
-      } else if (body.size() - flushedUpTo >= kWritebackStep) {
-        // Starts writing the new part to disk without waiting; the fsync at the end waits for it.
-        sync_file_range(fd, static_cast<off_t>(flushedUpTo), static_cast<off_t>(body.size() - flushedUpTo),
-                        SYNC_FILE_RANGE_WRITE);
-        flushedUpTo = body.size();
-      }
+    if (fd >= 0 && storeProblem.empty() && !WriteAll(fd, chunk)) {
+      storeProblem = "could not write '" + temp.string() + "': " + std::strerror(errno);
     }
     return true;
   };
@@ -357,9 +347,9 @@ void ContentRequest::Run() {
     Finish(nullptr, "the bundle from " + printable + " is refused: " + error, false);
     return;
   }
-  if (fd >= 0 && storeProblem.empty() && fsync(fd) != 0) {
-    storeProblem = "could not flush '" + temp.string() + "': " + std::strerror(errno);
-  }
+  // No fsync of the body: a kill leaves the temp file, never a bundle, and what a power cut may
+  // tear is caught by the check every cached copy passes as it is loaded, and downloaded again.
+  // Waiting for the disk cost a third of the download's speed.
   if (fd >= 0 && close(fd) != 0 && storeProblem.empty()) {
     storeProblem = "could not close '" + temp.string() + "': " + std::strerror(errno);
   }

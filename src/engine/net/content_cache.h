@@ -96,7 +96,7 @@ class ContentCache {
   /// Starts taking `url` at `version` from the cache, or downloading it (http, https, file).
   /// A CRC other than 0 is checked against the whole file, from the cache as from the network;
   /// a cached file that fails its check is removed and downloaded again. A download is stored
-  /// atomically (a temp file in the cache folder, flushed, renamed), and only when it is a
+  /// atomically (a temp file in the cache folder, renamed into place), and only when it is a
   /// whole, well-formed bundle that passes its check; the URL's other versions are removed then.
   /// A request made before the cache is ready waits for the scan. Never none.
   std::shared_ptr<ContentRequest> Request(std::string url, int version, std::uint32_t crc);
