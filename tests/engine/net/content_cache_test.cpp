@@ -275,19 +275,35 @@ TEST_F(ContentCacheTest, ABodyPastTheBoundIsRefused) {
   EXPECT_TRUE(FilesIn(Folder()).temps.empty());
 }
 
+// The store does not wait for the disk, so a power cut may leave a stored copy empty or torn.
 TEST_F(ContentCacheTest, ADamagedCachedFileIsDownloadedAgain) {
   const auto bytes = MakeBundle(1, "whole");
-  server_.Put("/d.assetbundle", bytes);
-  const std::string url = server_.Url("/d.assetbundle");
-  ContentCache cache(Options());
-  ASSERT_EQ(Fetch(cache, url, 1, ContentBundle::Crc32(bytes))->Error(), "");
-  std::ofstream(cache.FileFor(url, 1), std::ios::binary | std::ios::trunc) << "scribbled over";
-  const auto request = Fetch(cache, url, 1, ContentBundle::Crc32(bytes));
-  ASSERT_NE(request->Bundle(), nullptr) << request->Error();
-  EXPECT_FALSE(request->FromCache());
-  EXPECT_EQ(server_.Count("/d.assetbundle"), 2);
-  EXPECT_EQ(logs_->CountLevel(LogLevel::Warning), 1u);
-  EXPECT_TRUE(Fetch(cache, url, 1, ContentBundle::Crc32(bytes))->FromCache());
+  const std::string half(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
+  std::string zeroed(bytes.begin(), bytes.end());
+  std::fill(zeroed.begin() + 40, zeroed.begin() + static_cast<std::ptrdiff_t>(zeroed.size() / 2), '\0');
+  struct Case {
+    const char* what;
+    std::string stored;
+    std::uint32_t crc;
+  };
+  for (const Case& c : {Case{"scribbled over", "scribbled over", ContentBundle::Crc32(bytes)},
+                        Case{"empty", "", ContentBundle::Crc32(bytes)}, Case{"half, no CRC", half, 0},
+                        Case{"zeroed", zeroed, ContentBundle::Crc32(bytes)}}) {
+    SCOPED_TRACE(c.what);
+    const std::string path = "/d-" + std::to_string(c.stored.size()) + ".assetbundle";
+    server_.Put(path, bytes);
+    const std::string url = server_.Url(path);
+    ContentCache cache(Options());
+    ASSERT_EQ(Fetch(cache, url, 1, c.crc)->Error(), "");
+    std::ofstream(cache.FileFor(url, 1), std::ios::binary | std::ios::trunc) << c.stored;
+    logs_->Clear();
+    const auto request = Fetch(cache, url, 1, c.crc);
+    ASSERT_NE(request->Bundle(), nullptr) << request->Error();
+    EXPECT_FALSE(request->FromCache());
+    EXPECT_EQ(server_.Count(path), 2);
+    EXPECT_EQ(logs_->CountLevel(LogLevel::Warning), 1u);
+    EXPECT_TRUE(Fetch(cache, url, 1, c.crc)->FromCache());
+  }
 }
 
 TEST_F(ContentCacheTest, FileUrlsAreCachedToo) {
