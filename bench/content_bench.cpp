@@ -119,6 +119,10 @@ void BM_PlainCurlDownloadToDisk(benchmark::State& state) {
   Server& server = TheServer();
   engine::testing::TempFolder folder{"slugger-content-bench"};
   for (auto _ : state) {
+    // As the cache's own benchmark empties the cache: each download writes a new file.
+    state.PauseTiming();
+    std::filesystem::remove(folder / "plain.bin");
+    state.ResumeTiming();
     if (!PlainDownload(server.Url(), folder / "plain.bin")) state.SkipWithError("the plain download failed");
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * server.Body().size()));
