@@ -43,6 +43,8 @@ class GameScene {
   struct Options {
     std::uint64_t seed = 1;
     bool devMode = false;
+    /// The phone's language.
+    engine::SystemLanguage language = engine::SystemLanguage::English;
     int width = 1080;
     int height = 1920;
     /// Empty: a fresh temporary folder.
@@ -187,6 +189,7 @@ class GameScene {
     engine::testing::World::Options w;
     w.seed = o.seed;
     w.devMode = o.devMode;
+    w.systemLanguage = o.language;
     w.screenWidth = o.width;
     w.screenHeight = o.height;
     w.dataPath = o.dataPath;
