@@ -520,8 +520,8 @@ void BuildMoreGames(engine::SceneObject* root, engine::SceneObject* title, const
     if (badge != Quorvel::CrossPromotion::CPBadgeType::None) {
       const bool hot = badge == Quorvel::CrossPromotion::CPBadgeType::Hot;
       engine::SceneObject* tag = Make("badge", slot, {side * 0.38f, side * 0.5f});
-      AddSprite(tag, atlas, hot ? "button_coral" : "button_sky", {120, 60}, 5);
-      LocalText("badge label", tag, {0, 3}, hot ? "moreGames/hot" : "moreGames/new", 110, 34, true, kNavy, 6);
+      AddSprite(tag, atlas, hot ? "button_coral" : "button_sky", {140, 60}, 5);
+      LocalText("badge label", tag, {0, 3}, hot ? "moreGames/hot" : "moreGames/new", 130, 34, true, kNavy, 6);
     }
   }
   TextButton("close", panel, {0, -230}, atlas, "button_coral", {300, 110}, "button/close", 3,

@@ -24,6 +24,9 @@ void SettingsViewController::OnStart() {
   // Hidden from the start: its "close" ends with the panel switched off.
   closeSettings();
   checkLocalization();
+  // The switches come from the store: a restart must show them as they are, not as built.
+  updateBGMBtn();
+  updateSFXBtn();
 }
 
 void SettingsViewController::showSettings() {

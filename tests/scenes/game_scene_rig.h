@@ -49,6 +49,8 @@ class GameScene {
     int height = 1920;
     /// Empty: a fresh temporary folder.
     std::filesystem::path dataPath;
+    /// Empty: the shipped resources.
+    std::filesystem::path resourcesPath;
     /// Starts the device clock this much later (a later day of the same save).
     std::chrono::hours later{0};
     /// The scene to load first ("boot" starts as the program does).
@@ -193,6 +195,7 @@ class GameScene {
     w.screenWidth = o.width;
     w.screenHeight = o.height;
     w.dataPath = o.dataPath;
+    w.resourcesPath = o.resourcesPath;
     w.clockStart += o.later;
     return w;
   }
