@@ -51,7 +51,8 @@ constexpr const char* kUsage =
     "               [--data-dir DIR] [--resources DIR] [--dev] [--log FILE] [--clock-offset-hours H]\n"
     "               [--ads-profile FILE] [--device-profile FILE] [--inhouse-profile FILE]\n"
     "               [--services-profile FILE] [--lang NAME]\n"
-    "               [--bot off|perfect|good|sloppy] [--shop] [--more-games] [--scene NAME]\n"
+    "               [--bot off|perfect|good|sloppy] [--shop] [--more-games] [--settings]\n"
+    "               [--scene NAME]\n"
     "               [--screenshot FILE [--at SECONDS] [--after TEXT]] [--help]\n"
     "  --seconds S        stop after S seconds, 0 to 604800 (default: until the window closes;\n"
     "                     60 headless)\n"
@@ -83,6 +84,7 @@ constexpr const char* kUsage =
     "                     the shop when they can afford one\n"
     "  --shop             open the bat shop from the title screen and stay there (no play)\n"
     "  --more-games       open the \"more games\" strip from the title screen and stay there (no play)\n"
+    "  --settings         open the settings panel from the title screen and stay there (no play)\n"
     "  --scene NAME       start in another scene: boot (the default), game, demo, or ui_demo\n"
     "                     (the UI toolkit's demo)\n"
     "  --fast             headless: do not wait for the wall clock\n"
@@ -112,6 +114,7 @@ struct Options {
   std::optional<BotSkill> bot;
   bool shop = false;
   bool moreGames = false;
+  bool settings = false;
   std::string scene = "boot";
   double clockOffsetHours = 0.0;
   unsigned long long seed = 1;
@@ -211,6 +214,8 @@ int ParseArguments(int argc, char** argv, Options& options) {
       i++;
     } else if (arg == "--shop") {
       options.shop = true;
+    } else if (arg == "--settings") {
+      options.settings = true;
     } else if (arg == "--more-games") {
       options.moreGames = true;
     } else if (arg == "--dev") {
@@ -515,6 +520,7 @@ int main(int argc, char** argv) {
   bot->skill = options.bot.value_or(window == nullptr ? BotSkill::Perfect : BotSkill::Off);
   bot->openShop = options.shop;
   bot->openMoreGames = options.moreGames;
+  bot->openSettings = options.settings;
   bot->visitShop = AutoplayBot::VisitsShopByDefault(bot->skill);
   if (!engine.LoadSceneNow(scene)) {
     std::fprintf(stderr, "slugger: the game cannot start: the scene \"%s\" did not load\n", scene.c_str());

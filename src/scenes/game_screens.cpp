@@ -619,6 +619,7 @@ void BuildSettings(engine::SceneObject* root, engine::SceneObject* title, const 
   shut->to = {0, -2200, 0};
   shut->SetMethod(ui::TweenMethod::EaseIn);
   panel->GetTransform().SetLocalPosition({0, -2200, 0});
+  panel->SetActive(false);
   settings->uiTween = animation;
 }
 

@@ -21,8 +21,12 @@ void SettingsViewController::OnDestroy() {
 }
 
 void SettingsViewController::OnStart() {
-  // Hidden from the start: its "close" ends with the panel switched off.
+  // Hidden from the start: its "close" ends with the panel switched off. A panel the scene
+  // holds hidden already has nothing to slide, and must not take the first taps while it would.
+  UITweenerAnimation* tween = uiTween.Get();
+  const bool shown = tween != nullptr && tween->Object().ActiveInHierarchy();
   closeSettings();
+  if (tween != nullptr && !shown) tween->Finish("close", true);
   checkLocalization();
   // The switches come from the store: a restart must show them as they are, not as built.
   updateBGMBtn();

@@ -72,6 +72,13 @@ TEST(SettingsInGame, TheMusicAndSoundButtonsToggleTheirSwitchAndTintAndCloseSlid
   scene.TapOn("close", 0.6, scene.Object("settings panel"));
   EXPECT_FALSE(Open(scene));
   EXPECT_EQ(GameScene::State(), GameState::TitleScreen);
+  // Open again: it slides back in whole, and its buttons answer.
+  scene.TapOn("settings button", 0.6);
+  ASSERT_TRUE(Open(scene));
+  EXPECT_EQ(scene.Object("settings panel")->GetTransform().LocalPosition(), glm::vec3(0.0f));
+  scene.TapOn("music", 0.2, scene.Object("settings panel"));
+  EXPECT_FALSE(AudioController::IsMusicOn);
+  scene.TapOn("music", 0.2, scene.Object("settings panel"));
 }
 
 TEST(SettingsInGame, SwitchesTurnedOffStayOffAfterARestart) {
