@@ -544,7 +544,7 @@ void BuildSettings(engine::SceneObject* root, engine::SceneObject* title, const 
   holder->AddComponent<SettingsController>();
   auto* settings = holder->AddComponent<SettingsViewController>();
   settings->c_enable = {1.0f, 1.0f, 1.0f, 1.0f};
-  settings->c_disable = {0.42f, 0.44f, 0.52f, 1.0f};
+  settings->c_disable = {0.6f, 0.62f, 0.7f, 1.0f};
 
   engine::SceneObject* place = Make("settings button place", title, {380, -620});
   FollowBannerLayout(*place, kBannerSettingsButton);
@@ -798,7 +798,7 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   newBat->AddComponent<ui::Panel>()->SetDepth(26);
   Sprite("banner", newBat, {0, 0}, atlas, "banner", {760, 200}, 1);
   LocalText("caption", newBat, {0, 36}, "shop/newBat", 700, 34, true, kCoral, 2);
-  view.l_newBat = Text("name", newBat, {0, -22}, "", 66, true, kNavy, 2);
+  view.l_newBat = Room(Text("name", newBat, {0, -22}, "", 66, true, kNavy, 2), 700);
   auto* revealAnimation = newBat->AddComponent<UITweenerAnimation>();
   PopIn(*revealAnimation, "newBat", *newBat, 0.35f);
   auto* shown = AddTween<ui::TweenAlpha>(*revealAnimation, "newBat", *newBat, 2.2f);

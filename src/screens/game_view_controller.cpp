@@ -223,7 +223,7 @@ bool GameViewController::canDraw() const {
 void GameViewController::showNewBat(const RandomItem* item) {
   const ShopItem* slot = item ? item->shopItem.Get() : nullptr;
   if (slot == nullptr) return;
-  setText(l_newBat, slot->batName.empty() ? slot->ID : slot->batName);
+  setText(l_newBat, ui::Localization::GetOr("bat/" + slot->ID, slot->batName.empty() ? slot->ID : slot->batName));
   if (UITweenerAnimation* reveal = ani_newBat.Get()) reveal->Play("newBat", true, true);
 }
 

@@ -65,16 +65,15 @@ TEST(LocalizationInGame, EveryTextOfEveryLanguageFitsItsLabel) {
   }
   EXPECT_GT(shown.size(), 40u);
   // The labels that the game fills itself.
-  for (const auto& [name, key] : std::vector<std::pair<std::string, std::string>>{
-           {"stage name", "hud/stage"},
-           {"best", "title/best"},
-           {"rating text", "rating/OK"},
-           {"rating text", "rating/NICE"},
-           {"rating text", "rating/GREAT"},
-           {"rating text", "rating/HOMERUN"},
-           {"rating text", "rating/PERFECT"},
-       }) {
-    const ui::Label* label = scene.Get<ui::Label>(name);
+  std::vector<std::pair<std::string, std::string>> filled{
+      {"stage name", "hud/stage"},       {"best", "title/best"},          {"rating text", "rating/OK"},
+      {"rating text", "rating/NICE"},    {"rating text", "rating/GREAT"}, {"rating text", "rating/HOMERUN"},
+      {"rating text", "rating/PERFECT"},
+  };
+  for (int i = 0; i < 9; i++) filled.emplace_back("new bat", "bat/b" + std::to_string(i));  // a drawn bat's name
+  for (const auto& [name, key] : filled) {
+    const ui::Label* label =
+        name == "new bat" ? scene.Get<ui::Label>("name", scene.Object("new bat")) : scene.Get<ui::Label>(name);
     ASSERT_NE(label, nullptr) << name;
     EXPECT_TRUE(ui::Localization::Exists(key)) << key;
     shown.push_back({label, key});
