@@ -45,6 +45,11 @@ TEST(SystemLanguage, LocalesMapToTheirLanguageWithTheRegionPickingTheChineseScri
 }
 
 TEST(SystemLanguage, TheEnvironmentIsReadLcAllThenLcMessagesThenLang) {
+  std::optional<std::string> saved[3];
+  const char* names[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+  for (int i = 0; i < 3; i++) {
+    if (const char* value = std::getenv(names[i])) saved[i] = value;
+  }
   const auto set = [](const char* name, const char* value) {
     if (value == nullptr) {
       unsetenv(name);
@@ -69,9 +74,7 @@ TEST(SystemLanguage, TheEnvironmentIsReadLcAllThenLcMessagesThenLang) {
     set("LANG", c.lang);
     EXPECT_EQ(engine::SystemLanguageFromEnvironment(), c.language) << (c.lang ? c.lang : "no LANG");
   }
-  unsetenv("LC_ALL");
-  unsetenv("LC_MESSAGES");
-  unsetenv("LANG");
+  for (int i = 0; i < 3; i++) set(names[i], saved[i] ? saved[i]->c_str() : nullptr);
 }
 
 TEST(SystemLanguage, TheCommandLineTakesTheGamesNamesOrALocaleAndRefusesTheRest) {
