@@ -342,7 +342,7 @@ void BuildHitFeedback(engine::SceneObject* root, engine::SceneObject* stage, con
   engine::SceneObject* call = Make("strike call", effects, {0, 160});
   call->AddComponent<ui::Panel>()->SetDepth(17);
   Sprite("banner", call, {0, -10}, atlas, "banner_homerun", {640, 192}, 1);
-  LocalText("label", call, {0, 0}, "hit/strike", 620, 120, true, kChalk, 2);
+  LocalText("label", call, {0, 0}, "hit/strike", 560, 110, true, kChalk, 2);
   auto* callAnimation = call->AddComponent<UITweenerAnimation>();
   PopIn(*callAnimation, "miss", *call, 0.25f);
   Fade(*callAnimation, "miss", *call, 1.0f, 0.0f, 0.25f, 0.55f);

@@ -124,9 +124,11 @@ TextLayout LayoutText(std::string_view utf8, float fontSize, bool bold, float ma
   if (fontSize <= 0.0f || utf8.empty()) return {};
   static std::unordered_map<LayoutKey, TextLayout, LayoutKeyHash> cache;
   static std::filesystem::path cachedDir;
-  if (cachedDir != FontDir()) {
+  static std::filesystem::path cachedFallback;
+  if (cachedDir != FontDir() || cachedFallback != FontCache::Get().FallbackFile()) {
     cache.clear();
     cachedDir = FontDir();
+    cachedFallback = FontCache::Get().FallbackFile();
   }
   LayoutKey key{std::string(utf8), bold, maxWidth > 0.0f ? maxWidth / fontSize : 0.0f};
   auto it = cache.find(key);
