@@ -91,7 +91,11 @@ Aligned AxisAligned(const glm::vec2 (&c)[4], const glm::vec2 (&uv)[4], bool clip
 // One line in the font chain: each run drawn in its font, on the primary font's baseline.
 SDL_Surface* RenderLine(const std::string& line, bool bold, int points, TTF_Font* primary, SDL_Color colour) {
   const std::vector<TextRun> runs = FontRuns(line, bold, points);
-  if (runs.size() == 1) return TTF_RenderUTF8_Blended(runs[0].font, runs[0].text.c_str(), colour);
+  // A line all in DejaVu is drawn as it is; any other sits on DejaVu's line, so that labels keep
+  // their height and baseline whatever their script.
+  if (runs.size() == 1 && runs[0].font == primary) {
+    return TTF_RenderUTF8_Blended(primary, runs[0].text.c_str(), colour);
+  }
   std::vector<SDL_Surface*> parts;
   int width = 0;
   for (const TextRun& run : runs) {
