@@ -347,7 +347,8 @@ Curtain BuildSceneLoader() {
   auto* bar = download->AddComponent<ui::ProgressBar>();
   bar->SetForeground(fill);
   bar->SetValue(0.0f);
-  ui::Label* caption = Text("caption", download, {0, -80}, "", 52, false, kChalk, 4);
+  // Its room is the download caption's in the tests of the table.
+  ui::Label* caption = Room(Text("caption", download, {0, -80}, "", 52, false, kChalk, 4), 1000);
   download->SetActive(false);
   auto* fade = curtain->AddComponent<ui::TweenAlpha>();
   fade->from = 0.0f;

@@ -80,6 +80,9 @@ TEST(LocalizationInGame, EveryTextOfEveryLanguageFitsItsLabel) {
   }
   for (const std::string& language : ui::Localization::KnownLanguages()) {
     ui::Localization::SetLanguage(language);
+    // The boot scene's loading curtain, under the name: 52 units regular in 1000.
+    const std::string caption = ui::FormatText(ui::Localization::Get("download/caption"), {"88", "88", "100"});
+    EXPECT_LE(engine::MeasureText(caption, 52.0f, false).x, 1000.0f) << language << " \"" << caption << "\"";
     for (const Shown& s : shown) {
       const std::string text = Filled(s.key, ui::Localization::Get(s.key));
       const float width = engine::MeasureText(text, s.label->FontSize(), s.label->Bold()).x;
