@@ -183,6 +183,12 @@ void AutoplayBot::Update() {
     seenState_ = to;
     lookingAt_.clear();
   }
+  if (openSettings) {
+    if (!settingsOpened_ && game->state == GameState::TitleScreen) {
+      settingsOpened_ = TapWhenSeen("settings button", "menu", settingsTaps_, now);
+    }
+    return;
+  }
   if (openMoreGames) {
     if (!moreGamesOpened_ && game->state == GameState::TitleScreen) {
       moreGamesOpened_ = TapWhenSeen("more games button", "menu", moreGamesTaps_, now);

@@ -80,6 +80,8 @@ class AutoplayBot : public engine::Component {
   bool openMoreGames = false;
   /// Opens the bat shop from the title screen and stays there instead of playing.
   bool openShop = false;
+  /// Opens the settings panel from the title screen and stays there instead of playing.
+  bool openSettings = false;
   /// Goes to the bat shop from the title whenever a draw is affordable or free (at most once
   /// between two runs), draws a bat, watches the draw to its end and goes back.
   bool visitShop = false;
@@ -133,6 +135,8 @@ class AutoplayBot : public engine::Component {
   double noVideoAfter_ = 0.0;
   bool shopOpened_ = false;
   bool moreGamesOpened_ = false;
+  bool settingsOpened_ = false;
+  long long settingsTaps_ = 0;
   long long moreGamesTaps_ = 0;
   bool shopVisited_ = false;
   double lingerUntil_ = 0.0;

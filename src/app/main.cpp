@@ -17,6 +17,7 @@
 #include "engine/sdl/window.h"
 #include "engine/settings.h"
 #include "engine/storage.h"
+#include "engine/system_language.h"
 #include "game/game_controller.h"
 #include "platform/online_services.h"
 #include "platform/sim_activity.h"
@@ -49,8 +50,9 @@ constexpr const char* kUsage =
     "usage: slugger [--seconds S | --frames N] [--seed N] [--fast] [--headless] [--size WxH]\n"
     "               [--data-dir DIR] [--resources DIR] [--dev] [--log FILE] [--clock-offset-hours H]\n"
     "               [--ads-profile FILE] [--device-profile FILE] [--inhouse-profile FILE]\n"
-    "               [--services-profile FILE]\n"
-    "               [--bot off|perfect|good|sloppy] [--shop] [--more-games] [--scene NAME]\n"
+    "               [--services-profile FILE] [--lang NAME]\n"
+    "               [--bot off|perfect|good|sloppy] [--shop] [--more-games] [--settings]\n"
+    "               [--scene NAME]\n"
     "               [--screenshot FILE [--at SECONDS] [--after TEXT]] [--help]\n"
     "  --seconds S        stop after S seconds, 0 to 604800 (default: until the window closes;\n"
     "                     60 headless)\n"
@@ -62,6 +64,11 @@ constexpr const char* kUsage =
     "  --resources DIR    read the game's resources from DIR (default: the ones it was built\n"
     "                     with)\n"
     "  --dev              development mode (also SLUGGER_DEV=1)\n"
+    "  --lang NAME        the device's language for this run instead of the desktop's (LC_ALL,\n"
+    "                     LC_MESSAGES, LANG): a language of the game (english, french, german,\n"
+    "                     indonesian, japanese, korean, \"brazilian portuguese\", russian,\n"
+    "                     t.chinese, s.chinese, spanish) or a locale such as ja_JP.UTF-8; the\n"
+    "                     game takes it on a first start, before a language is stored\n"
     "  --log FILE         also write the log to FILE\n"
     "  --clock-offset-hours H  move the device clock by H hours, -878400 to 878400\n"
     "  --ads-profile FILE how the simulated ad networks behave (default resources/sim/ads.json)\n"
@@ -77,6 +84,7 @@ constexpr const char* kUsage =
     "                     the shop when they can afford one\n"
     "  --shop             open the bat shop from the title screen and stay there (no play)\n"
     "  --more-games       open the \"more games\" strip from the title screen and stay there (no play)\n"
+    "  --settings         open the settings panel from the title screen and stay there (no play)\n"
     "  --scene NAME       start in another scene: boot (the default), game, demo, or ui_demo\n"
     "                     (the UI toolkit's demo)\n"
     "  --fast             headless: do not wait for the wall clock\n"
@@ -96,6 +104,7 @@ struct Options {
   long long frames = -1;  // < 0: by seconds
   std::filesystem::path dataDir;
   bool dev = false;
+  std::optional<engine::SystemLanguage> language;
   std::filesystem::path logFile;
   std::filesystem::path adsProfile;
   std::filesystem::path resources;
@@ -105,6 +114,7 @@ struct Options {
   std::optional<BotSkill> bot;
   bool shop = false;
   bool moreGames = false;
+  bool settings = false;
   std::string scene = "boot";
   double clockOffsetHours = 0.0;
   unsigned long long seed = 1;
@@ -204,10 +214,20 @@ int ParseArguments(int argc, char** argv, Options& options) {
       i++;
     } else if (arg == "--shop") {
       options.shop = true;
+    } else if (arg == "--settings") {
+      options.settings = true;
     } else if (arg == "--more-games") {
       options.moreGames = true;
     } else if (arg == "--dev") {
       options.dev = true;
+    } else if (arg == "--lang") {
+      if (!hasValue || !engine::SystemLanguageFromName(value)) {
+        return badValue(
+            "a language (english, french, german, indonesian, japanese, korean, "
+            "\"brazilian portuguese\", russian, t.chinese, s.chinese, spanish) or a locale");
+      }
+      options.language = engine::SystemLanguageFromName(value);
+      i++;
     } else if (arg == "--data-dir" || arg == "--log" || arg == "--ads-profile" || arg == "--device-profile" ||
                arg == "--inhouse-profile" || arg == "--services-profile" || arg == "--resources" ||
                arg == "--screenshot") {
@@ -422,6 +442,7 @@ int main(int argc, char** argv) {
   }
   const char* devEnv = std::getenv("SLUGGER_DEV");
   config.devMode = options.dev || (devEnv != nullptr && std::string_view(devEnv) == "1");
+  config.systemLanguage = options.language;
   config.screenWidth = options.width;
   config.screenHeight = options.height;
   engine::Engine engine(config);
@@ -499,6 +520,7 @@ int main(int argc, char** argv) {
   bot->skill = options.bot.value_or(window == nullptr ? BotSkill::Perfect : BotSkill::Off);
   bot->openShop = options.shop;
   bot->openMoreGames = options.moreGames;
+  bot->openSettings = options.settings;
   bot->visitShop = AutoplayBot::VisitsShopByDefault(bot->skill);
   if (!engine.LoadSceneNow(scene)) {
     std::fprintf(stderr, "slugger: the game cannot start: the scene \"%s\" did not load\n", scene.c_str());

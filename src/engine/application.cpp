@@ -11,6 +11,7 @@ namespace engine {
 bool Application::IsDevMode() { return Engine::Get().AppFacts().devMode; }
 bool Application::IsPlaying() { return Engine::Exists() && Engine::Get().AppFacts().playing; }
 PlatformKind Application::Platform() { return Engine::Get().AppFacts().platform; }
+SystemLanguage Application::DeviceLanguage() { return Engine::Get().AppFacts().systemLanguage; }
 NetworkReachability Application::Reachability() { return Engine::Get().AppFacts().reachability; }
 void Application::SetReachability(NetworkReachability r) { Engine::Get().AppFacts().reachability = r; }
 const std::filesystem::path& Application::DataPath() { return Engine::Get().AppFacts().dataPath; }

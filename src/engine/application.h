@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/system_language.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,6 +19,9 @@ class Application {
   /// False only for tooling outside play; true while the game runs.
   static bool IsPlaying();
   static PlatformKind Platform();
+  /// The language the device's user interface is set to (on the desktop: the locale's, unless the
+  /// run was told another).
+  static engine::SystemLanguage DeviceLanguage();
   static NetworkReachability Reachability();
   static void SetReachability(NetworkReachability reachability);
 
@@ -55,6 +60,7 @@ struct ApplicationState {
   bool devMode = false;
   bool playing = true;
   PlatformKind platform = PlatformKind::Desktop;
+  SystemLanguage systemLanguage = SystemLanguage::English;
   NetworkReachability reachability = NetworkReachability::ReachableViaLocalArea;
   std::filesystem::path dataPath;
   std::filesystem::path streamingAssetsPath;

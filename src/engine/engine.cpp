@@ -45,6 +45,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   mainThread = std::this_thread::get_id();
 
   app_.devMode = config_.devMode;
+  app_.systemLanguage = config_.systemLanguage.value_or(SystemLanguageFromEnvironment());
   app_.platform = config_.platform;
   app_.dataPath = config_.dataPath.empty() ? Application::DefaultDataPath() : config_.dataPath;
   app_.resourcesPath =

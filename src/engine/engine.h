@@ -32,6 +32,8 @@ struct EngineConfig {
   std::filesystem::path streamingAssetsPath;  // default: <resources>/streaming, or the build's own
   bool devMode = false;
   PlatformKind platform = PlatformKind::Desktop;
+  /// The device's language; none: the desktop's locale (LC_ALL, LC_MESSAGES, LANG).
+  std::optional<SystemLanguage> systemLanguage;
   std::uint64_t seed = 1;
   int screenWidth = 1080;
   int screenHeight = 1920;

@@ -20,6 +20,7 @@
 #include "progression/random_item_system.h"
 #include "progression/shop_item.h"
 #include "services/notification_controller.h"
+#include "ui/localization.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -35,13 +36,14 @@ constexpr std::int64_t kFreeDrawAfterTicks = 86'400 * DateTime::kTicksPerSecond;
 
 struct Reminder {
   int second;
-  const char* text;
+  const char* text;  // in English, when the table lacks its key
+  const char* key;
 };
 constexpr Reminder kReminders[] = {
-    {86400, "FREE powerful bat! Limited time only!"},
-    {108000, "Free weapon drawing, try your luck!"},
-    {129600, "One-time FREE bat, grab it now!"},
-    {151200, "Draw a free weapon now before it is gone!"},
+    {86400, "FREE powerful bat! Limited time only!", "reminder/1"},
+    {108000, "Free weapon drawing, try your luck!", "reminder/2"},
+    {129600, "One-time FREE bat, grab it now!", "reminder/3"},
+    {151200, "Draw a free weapon now before it is gone!", "reminder/4"},
 };
 
 AdMediationController* mediation() { return AdMediationController::GetInstance(); }
@@ -123,7 +125,9 @@ std::size_t GameController::stageIndex(int stage) const {
 
 const Stage* GameController::currentStage() const { return _stages.empty() ? nullptr : &_stages[stageIndex(_stage)]; }
 
-std::string GameController::stageName() const { return "STAGE " + std::to_string(_stage + 1); }
+std::string GameController::stageName() const {
+  return ui::FormatText(ui::Localization::GetOr("hud/stage", "STAGE {0}"), {std::to_string(_stage + 1)});
+}
 
 glm::vec3 GameController::ballPosition() const {
   BallController* b = _ball.Get();
@@ -458,7 +462,8 @@ void GameController::setInitialNotifications() {
     return;
   }
   notifications->cancelAllNotifications();
-  for (const Reminder& r : kReminders) notifications->setNotification(r.second, "", r.text, std::nullopt, 0);
+  for (const Reminder& r : kReminders)
+    notifications->setNotification(r.second, "", ui::Localization::GetOr(r.key, r.text), std::nullopt, 0);
   GameSave::SetDirty();
   GameSave::SaveGameData();
 }

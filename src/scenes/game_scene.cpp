@@ -40,6 +40,7 @@
 #include "services/firebase_manager.h"
 #include "services/game_initial_manager.h"
 #include "services/in_house_cross_promotion_helper.h"
+#include "services/localization_controller.h"
 #include "services/notification_controller.h"
 #include "services/platform_settings.h"
 #include "services/slugger_platform.h"
@@ -109,6 +110,7 @@ void BuildSeasonPicture(const std::string& name, engine::SceneObject* parent, co
        picture.textColour, layout.depth + 1);
 }
 
+constexpr const char* kLocalizationTable = "localization/localization";
 constexpr const char* kBallTemplate = "prefab/ball";
 constexpr const char* kTrailTemplate = "prefab/ballTrail";
 // The bat at rest leans back over the batter's shoulder; a swing sweeps it across the plate.
@@ -228,8 +230,15 @@ void StartInHouseAds() {
   helper->Initialize();
 }
 
+// The UI's language, from the table shipped with the game; each scene holds its own.
+void BuildLocalization() {
+  auto* localization = engine::CreateObject("LocalizationController")->AddComponent<LocalizationController>();
+  localization->localizatioCSV = engine::Resources::LoadText(kLocalizationTable).value_or("");
+}
+
 void BuildGame(engine::Scene&) {
   Problem().clear();
+  BuildLocalization();
   engine::CreateObject("atlas loader")->AddComponent<UIAtlasStreamingTextureLoader>();
   auto* platformSettings = engine::CreateObject("PlatformSettings")->AddComponent<PlatformSettings>();
   ConfigureSluggerPlatformSettings(*platformSettings);
@@ -338,7 +347,8 @@ Curtain BuildSceneLoader() {
   auto* bar = download->AddComponent<ui::ProgressBar>();
   bar->SetForeground(fill);
   bar->SetValue(0.0f);
-  ui::Label* caption = Text("caption", download, {0, -80}, "", 52, false, kChalk, 4);
+  // Its room is the download caption's in the tests of the table.
+  ui::Label* caption = Room(Text("caption", download, {0, -80}, "", 52, false, kChalk, 4), 1000);
   download->SetActive(false);
   auto* fade = curtain->AddComponent<ui::TweenAlpha>();
   fade->from = 0.0f;
@@ -377,6 +387,7 @@ void BuildBoot(engine::Scene&) {
   statusBar.HideStatusBar = true;  // a portrait game uses the whole phone
   statusBar.OnEnable();
   BuildOnlineServices();
+  BuildLocalization();
   const Curtain curtain = BuildSceneLoader();
   // The game loads once the season's content is in (or known to be missing).
   engine::SceneObject* next = engine::CreateObject("Initialization");

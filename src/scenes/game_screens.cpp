@@ -18,6 +18,10 @@
 #include "screens/greedy_video_button.h"
 #include "screens/more_games_strip.h"
 #include "screens/quit_dialog_controller.h"
+#include "screens/settings_btn.h"
+#include "screens/settings_controller.h"
+#include "screens/settings_view_btn.h"
+#include "screens/settings_view_controller.h"
 #include "screens/strike_area_controller.h"
 #include "screens/strike_hit_eff_controller.h"
 #include "screens/strike_sparkle_controller.h"
@@ -74,6 +78,7 @@ constexpr const char* kBannerShopButton = "BshopButton";
 constexpr const char* kBannerMoreGamesButton = "BmoreGamesButton";
 constexpr const char* kBannerTutorial = "Btutorial";
 constexpr const char* kBannerFreeDraw = "BfreeDrawInvitation";
+constexpr const char* kBannerSettingsButton = "BsettingsButton";
 struct BannerPlace {
   const char* id;
   ui::Anchor::Side side;
@@ -84,6 +89,7 @@ constexpr BannerPlace kBannerPlaces[] = {
     {kBannerMoreGamesButton, ui::Anchor::Side::Bottom, {-380, 160}},
     {kBannerTutorial, ui::Anchor::Side::Center, {0, -170}},
     {kBannerFreeDraw, ui::Anchor::Side::Center, {0, 0}},
+    {kBannerSettingsButton, ui::Anchor::Side::Bottom, {380, 340}},
 };
 
 void FollowBannerLayout(engine::SceneObject& object, const char* id) { object.AddComponent<BannerUpdate>()->id = id; }
@@ -141,13 +147,13 @@ ui::Button* Clickable(ui::Widget* widget) {
   return widget->Object().AddComponent<ui::Button>();
 }
 
-// A button of the atlas with a label, calling `onClick`.
+// A button of the atlas with the table's text for `key`, calling `onClick`.
 engine::SceneObject* TextButton(const std::string& name, engine::SceneObject* parent, glm::vec2 at,
                                 const std::shared_ptr<ui::Atlas>& atlas, const std::string& sprite, glm::vec2 size,
-                                const std::string& text, int depth, std::function<void()> onClick) {
+                                const std::string& key, int depth, std::function<void()> onClick) {
   engine::SceneObject* button = Make(name, parent, at);
   Clickable(AddSprite(button, atlas, sprite, size, depth))->OnClickList().Add(std::move(onClick));
-  Text(name + " label", button, {0, 6}, text, size.y * 0.42f, true, kNavy, depth + 1);
+  LocalText(name + " label", button, {0, 6}, key, size.x - 40.0f, size.y * 0.42f, true, kNavy, depth + 1);
   return button;
 }
 
@@ -222,7 +228,7 @@ void BuildHud(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>& atlas
   engine::SceneObject* hud = Make("hud", root, {0, 0});
   hud->AddComponent<ui::Panel>()->SetDepth(20);
   KeepToTheTop(*hud);
-  view.l_stage = Text("stage name", hud, {-350, 880}, "STAGE 1", 52, true, kChalk, 2);
+  view.l_stage = Room(Text("stage name", hud, {-350, 880}, "STAGE 1", 52, true, kChalk, 2), 320);
   view.t_l_stage = Pulse(view.l_stage->Object());
   view.l_score = Text("score", hud, {0, 880}, "0", 88, true, kChalk, 2);
   view.t_score = Pulse(view.l_score->Object());
@@ -322,7 +328,7 @@ void BuildHitFeedback(engine::SceneObject* root, engine::SceneObject* stage, con
   view.go_great = bannerObjects[1];
   view.go_homerun = bannerObjects[2];
   view.go_perfect = bannerObjects[3];
-  view.l_bat = Text("rating text", rating, {0, 0}, "", 96, true, kChalk, 3);
+  view.l_bat = Room(Text("rating text", rating, {0, 0}, "", 96, true, kChalk, 3), 620);
   // The streak sits under the biggest banner (down to y 36), away from the coin pop-up above.
   view.l_bat_count = Text("streak", rating, {0, -185}, "", 64, true, kGold, 3);
   PopIn(*ratingAnimation, "show", *rating, 0.3f);
@@ -336,7 +342,7 @@ void BuildHitFeedback(engine::SceneObject* root, engine::SceneObject* stage, con
   engine::SceneObject* call = Make("strike call", effects, {0, 160});
   call->AddComponent<ui::Panel>()->SetDepth(17);
   Sprite("banner", call, {0, -10}, atlas, "banner_homerun", {640, 192}, 1);
-  Text("label", call, {0, 0}, "STRIKE", 120, true, kChalk, 2);
+  LocalText("label", call, {0, 0}, "hit/strike", 560, 110, true, kChalk, 2);
   auto* callAnimation = call->AddComponent<UITweenerAnimation>();
   PopIn(*callAnimation, "miss", *call, 0.25f);
   Fade(*callAnimation, "miss", *call, 1.0f, 0.0f, 0.25f, 0.55f);
@@ -348,7 +354,7 @@ void BuildHitFeedback(engine::SceneObject* root, engine::SceneObject* stage, con
   engine::SceneObject* arrival = Make("boss banner", effects, {0, 160});
   arrival->AddComponent<ui::Panel>()->SetDepth(17);
   Sprite("card", arrival, {0, 0}, atlas, "panel_dark", {900, 300}, 1);
-  Text("caption", arrival, {0, 80}, "BOSS", 56, true, kCoral, 2);
+  LocalText("caption", arrival, {0, 80}, "boss/caption", 860, 56, true, kCoral, 2);
   view.l_bossBanner = Text("name", arrival, {0, -30}, "", 96, true, kChalk, 2);
   auto* arrivalAnimation = arrival->AddComponent<UITweenerAnimation>();
   // It waits for the last hit's rating, in the same place, to fade.
@@ -495,7 +501,7 @@ void BuildMoreGames(engine::SceneObject* root, engine::SceneObject* title, const
   const glm::vec2 card{1000, 640};
   Sprite("shadow", panel, {0, -30}, atlas, "panel_dark", card + glm::vec2(24, 24), 1, {0, 0, 0, 0.35f});
   Sprite("card", panel, {0, 0}, atlas, "panel", card, 2, kChalk);
-  Text("title", panel, {0, 230}, "MORE GAMES", 80, true, kNavy, 3);
+  LocalText("title", panel, {0, 230}, "moreGames/title", 940, 80, true, kNavy, 3);
   const std::size_t count = strip->units.size();
   const float spacing = count > 0 ? std::min(230.0f, 920.0f / static_cast<float>(count)) : 0.0f;
   const float side = spacing - 30.0f;
@@ -514,13 +520,107 @@ void BuildMoreGames(engine::SceneObject* root, engine::SceneObject* title, const
     if (badge != Quorvel::CrossPromotion::CPBadgeType::None) {
       const bool hot = badge == Quorvel::CrossPromotion::CPBadgeType::Hot;
       engine::SceneObject* tag = Make("badge", slot, {side * 0.38f, side * 0.5f});
-      AddSprite(tag, atlas, hot ? "button_coral" : "button_sky", {120, 60}, 5);
-      Text("badge label", tag, {0, 3}, hot ? "HOT" : "NEW", 34, true, kNavy, 6);
+      AddSprite(tag, atlas, hot ? "button_coral" : "button_sky", {140, 60}, 5);
+      LocalText("badge label", tag, {0, 3}, hot ? "moreGames/hot" : "moreGames/new", 130, 34, true, kNavy, 6);
     }
   }
-  TextButton("close", panel, {0, -230}, atlas, "button_coral", {300, 110}, "CLOSE", 3, call(&MoreGamesStrip::close));
+  TextButton("close", panel, {0, -230}, atlas, "button_coral", {300, 110}, "button/close", 3,
+             call(&MoreGamesStrip::close));
   strip->go_strip = panel;
   panel->SetActive(false);
+}
+
+// The languages of the table, in the order their buttons take in the settings panel.
+constexpr const char* kLanguages[] = {
+    "english", "french",    "german",    "indonesian", "japanese", "korean", "brazilian portuguese",
+    "russian", "t.chinese", "s.chinese", "spanish"};
+
+// The settings: a gear on the title, above the shop's button, slides up a panel with the music
+// and sound toggles and the languages, the one in use lit.
+void BuildSettings(engine::SceneObject* root, engine::SceneObject* title, const std::shared_ptr<ui::Atlas>& atlas,
+                   UITweenerAnimation& menuAnimation) {
+  // The controller stays on an active holder: the panel itself is switched off while closed.
+  engine::SceneObject* holder = Make("settings", root, {0, 0});
+  holder->AddComponent<SettingsController>();
+  auto* settings = holder->AddComponent<SettingsViewController>();
+  settings->c_enable = {1.0f, 1.0f, 1.0f, 1.0f};
+  settings->c_disable = {0.6f, 0.62f, 0.7f, 1.0f};
+
+  engine::SceneObject* place = Make("settings button place", title, {380, -620});
+  FollowBannerLayout(*place, kBannerSettingsButton);
+  engine::SceneObject* button = Make("settings button", place, {0, 0});
+  Clickable(AddSprite(button, atlas, "button_round", {150, 158}, 5))
+      ->OnClickList()
+      .Add([target = engine::Ref<SettingsViewController>(settings)] {
+        if (SettingsViewController* s = target.Get()) s->openSetting();
+      });
+  Sprite("icon", button, {0, 6}, atlas, "icon_settings", {84, 84}, 6);
+  auto* away = AddTween<ui::TweenPosition>(menuAnimation, "game_start", *button, 0.3f);
+  away->from = {0, 0, 0};
+  away->to = {0, -800, 0};
+
+  engine::SceneObject* panel = Make("settings panel", holder, {0, 0});
+  panel->AddComponent<ui::Panel>()->SetDepth(28);
+  Dim(panel, atlas, 0.6f);
+  const glm::vec2 card{960, 1480};
+  Sprite("shadow", panel, {0, -30}, atlas, "panel_dark", card + glm::vec2(24, 24), 1, {0, 0, 0, 0.35f});
+  Sprite("card", panel, {0, 0}, atlas, "panel", card, 2, kChalk);
+  LocalText("title", panel, {0, 620}, "settings/title", 900, 88, true, kNavy, 3);
+
+  auto toggle = [&](const std::string& name, float x, const std::string& key, SettingsBtnType type) {
+    engine::SceneObject* object = Make(name, panel, {x, 430});
+    // No toolkit button: its press tint would paint over the state's tint.
+    ui::Sprite* face = AddSprite(object, atlas, "button", {400, 150}, 3);
+    face->SetHitTarget(true);
+    LocalText("label", object, {0, 6}, key, 360, 60, true, kNavy, 4);
+    auto* btn = object->AddComponent<SettingsBtn>();
+    btn->type = type;
+    btn->controller = settings;
+    btn->uis_btn = face;
+    return btn;
+  };
+  settings->bgmBtn = toggle("music", -215, "settings/music", SettingsBtnType::BGM);
+  settings->sfxBtn = toggle("sound", 215, "settings/sound", SettingsBtnType::SFX);
+
+  LocalText("language caption", panel, {0, 260}, "settings/language", 900, 52, true, kNavy, 3);
+  engine::SceneObject* languages = Make("languages", panel, {0, -160});
+  auto* grid = languages->AddComponent<ui::Grid>();
+  grid->SetCellSize(430, 116);
+  grid->SetMaxPerLine(2);
+  grid->SetPivot(ui::Pivot::Center);
+  for (const char* language : kLanguages) {
+    engine::SceneObject* object = Make(std::string("language ") + language, languages, {0, 0});
+    ui::Sprite* face = AddSprite(object, atlas, "button_sky", {410, 100}, 3);
+    face->SetHitTarget(true);
+    LocalText("label", object, {0, 4}, std::string("language/") + language, 370, 46, true, kNavy, 4);
+    auto* btn = object->AddComponent<SettingsBtn>();
+    btn->type = SettingsBtnType::Localization;
+    btn->controller = settings;
+    btn->language = language;
+    btn->uis_btn = face;
+    settings->l_localizationBtn.emplace_back(btn);
+  }
+  settings->uigrid_localization = grid;
+
+  engine::SceneObject* close =
+      TextButton("close", panel, {0, -620}, atlas, "button_coral", {320, 120}, "button/close", 3, [] {});
+  auto* closeBtn = close->AddComponent<SettingsViewBtn>();
+  closeBtn->type = SettingsViewBtnType::Close;
+  closeBtn->controller = settings;
+
+  // It slides up from below the screen and back down.
+  auto* animation = panel->AddComponent<UITweenerAnimation>();
+  auto* open = AddTween<ui::TweenPosition>(*animation, "open", *panel, 0.35f);
+  open->from = {0, -2200, 0};
+  open->to = {0, 0, 0};
+  open->SetMethod(ui::TweenMethod::EaseOut);
+  auto* shut = AddTween<ui::TweenPosition>(*animation, "close", *panel, 0.3f);
+  shut->from = {0, 0, 0};
+  shut->to = {0, -2200, 0};
+  shut->SetMethod(ui::TweenMethod::EaseIn);
+  panel->GetTransform().SetLocalPosition({0, -2200, 0});
+  panel->SetActive(false);
+  settings->uiTween = animation;
 }
 
 void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>& atlas,
@@ -537,10 +637,10 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   Clickable(view.s_tapToStartScreen.Get())->OnClickList().Add(Call(view, &GameViewController::onTapToStart));
   engine::SceneObject* logo = Make("logo", title, {0, 600});
   Text("name", logo, {0, 0}, "SLUGGER", 190, true, kGold, 3);
-  view.l_bestScore_titleScreen = Text("best", logo, {0, -128}, "BEST: 0", 58, true, kChalk, 3);
+  view.l_bestScore_titleScreen = Room(Text("best", logo, {0, -128}, "BEST: 0", 58, true, kChalk, 3), 1000);
   Fade(*menuAnimation, "menu_open", *title, 0.0f, 1.0f, 0.3f);
   engine::SceneObject* tap = Make("tap to start", title, {0, -120});
-  Text("label", tap, {0, 0}, "tap to start", 80, true, kChalk, 3);
+  LocalText("label", tap, {0, 0}, "title/tap", 1000, 80, true, kChalk, 3);
   auto* pulse = tap->AddComponent<ui::TweenScale>();
   pulse->from = {1.0f, 1.0f, 1.0f};
   pulse->to = {1.08f, 1.08f, 1.0f};
@@ -589,12 +689,13 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   away->from = {0, 0, 0};   // in and up far enough that its pulsing glow stays on screen
   away->to = {0, -800, 0};  // below the bottom of the tallest phones too
   BuildMoreGames(root, title, atlas, *menuAnimation);
+  BuildSettings(root, title, atlas, *menuAnimation);
 
   engine::SceneObject* tutorial = Make("tutorial", root, {0, -170});
   FollowBannerLayout(*tutorial, kBannerTutorial);
   tutorial->AddComponent<ui::Panel>()->SetDepth(19);
-  Text("hint", tutorial, {0, 0}, "TAP NOW!", 96, true, kGold, 2);
-  Text("hint small", tutorial, {0, -95}, "tap when the ball is inside the gold ring", 46, true, kChalk, 2);
+  LocalText("hint", tutorial, {0, 0}, "tutorial/hint", 1000, 96, true, kGold, 2);
+  LocalText("hint small", tutorial, {0, -95}, "tutorial/small", 1040, 46, true, kChalk, 2);
   view.tutorial = tutorial;
   tutorial->SetActive(false);
 
@@ -603,7 +704,7 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   engine::SceneObject* cleared = Make("stage cleared", root, {0, 560});
   cleared->AddComponent<ui::Panel>()->SetDepth(21);
   Sprite("banner", cleared, {0, 0}, atlas, "banner_homerun", {760, 228}, 1);
-  Text("label", cleared, {0, 8}, "STAGE CLEARED", 66, true, kNavy, 2);
+  LocalText("label", cleared, {0, 8}, "stage/cleared", 720, 66, true, kNavy, 2);
   PopIn(*menuAnimation, "finishStage", *cleared, 0.4f);
   Fade(*menuAnimation, "finishStage", *cleared, 0.0f, 1.0f, 0.15f);
   Fade(*menuAnimation, "finishStage", *cleared, 1.0f, 0.0f, 0.3f, 1.2f);
@@ -611,18 +712,18 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
 
   // Game over.
   engine::SceneObject* gameOver = Dialog("game over", root, atlas, {860, 900}, 30);
-  Text("title", gameOver, {0, 300}, "GAME OVER", 100, true, kNavy, 3);
-  Text("score caption", gameOver, {0, 170}, "SCORE", 48, true, kNavy, 3);
+  LocalText("title", gameOver, {0, 300}, "gameover/title", 800, 100, true, kNavy, 3);
+  LocalText("score caption", gameOver, {0, 170}, "gameover/score", 800, 48, true, kNavy, 3);
   view.l_score_gameover = Text("score", gameOver, {0, 80}, "0", 110, true, kCoral, 3);
   // PLAY AGAIN starts the next run at once; the title (and its shop) is a quieter link below.
-  TextButton("play again", gameOver, {0, -100}, atlas, "button", {460, 140}, "PLAY AGAIN", 3,
+  TextButton("play again", gameOver, {0, -100}, atlas, "button", {460, 140}, "gameover/again", 3,
              Call(view, &GameViewController::onPlayAgainTapped));
   engine::SceneObject* coinsVideo =
-      TextButton("video for coins", gameOver, {0, -260}, atlas, "button_sky", {460, 130}, "+35 COINS", 3,
+      TextButton("video for coins", gameOver, {0, -260}, atlas, "button_sky", {460, 130}, "gameover/video", 3,
                  Call(view, &GameViewController::onGameOverVideoBtnTapped));
   Sprite("play", coinsVideo, {-170, 6}, atlas, "icon_video", {64, 64}, 5);
   engine::SceneObject* toTitle = Make("restart", gameOver, {0, -385});
-  Clickable(Text("label", toTitle, {0, 0}, "MENU", 50, true, kNavy, 3))
+  Clickable(LocalText("label", toTitle, {0, 0}, "gameover/menu", 400, 50, true, kNavy, 3))
       ->OnClickList()
       .Add(Call(view, &GameViewController::onRestartTapped));
   view.gameOverVideoBtn = coinsVideo;
@@ -632,13 +733,13 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
 
   // The continue offer.
   engine::SceneObject* ask = Dialog("continue", root, atlas, {860, 760}, 31);
-  Text("title", ask, {0, 230}, "CONTINUE?", 96, true, kNavy, 3);
-  engine::SceneObject* go = TextButton("continue button", ask, {0, 20}, atlas, "button_lime", {520, 150}, "CONTINUE", 3,
-                                       Call(view, &GameViewController::onContinueTapped));
+  LocalText("title", ask, {0, 230}, "continue/title", 800, 96, true, kNavy, 3);
+  engine::SceneObject* go = TextButton("continue button", ask, {0, 20}, atlas, "button_lime", {520, 150},
+                                       "continue/button", 3, Call(view, &GameViewController::onContinueTapped));
   Sprite("play", go, {-190, 6}, atlas, "icon_video", {70, 70}, 5);
   view.btn_askForContinue = go;
   engine::SceneObject* no = Make("no thanks", ask, {0, -200});
-  Clickable(Text("label", no, {0, 0}, "no thanks", 54, true, kNavy, 3))
+  Clickable(LocalText("label", no, {0, 0}, "continue/no", 700, 54, true, kNavy, 3))
       ->OnClickList()
       .Add(Call(view, &GameViewController::onNoContinueTapped));
   auto* askAnimation = ask->AddComponent<UITweenerAnimation>();
@@ -652,15 +753,16 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   shop->AddComponent<ui::Panel>()->SetDepth(25);
   Dim(shop, atlas, 0.55f);
   Sprite("card", shop, {0, 0}, atlas, "panel", {980, 1560}, 1, kChalk);
-  Text("title", shop, {0, 680}, "BAT SHOP", 88, true, kNavy, 2);
+  LocalText("title", shop, {0, 680}, "shop/title", 920, 88, true, kNavy, 2);
   BuildShopSlots(shop, atlas, view);
   // The selected bat's damage to a boss, for an OK, a HOMERUN and a PERFECT hit.
   engine::SceneObject* damage = Make("damage", shop, {0, -410});
-  Text("caption", damage, {-330, -12}, "DAMAGE", 44, true, kNavy, 3);
+  LocalText("caption", damage, {-330, -12}, "shop/damage", 250, 44, true, kNavy, 3);
   const char* areas[3] = {"OK", "HOMERUN", "PERFECT"};
   for (int i = 0; i < 3; i++) {
     const float x = -120.0f + 180.0f * static_cast<float>(i);
-    Text(std::string("area ") + areas[i], damage, {x, 22}, areas[i], 30, false, kNavy, 3);
+    LocalText(std::string("area ") + areas[i], damage, {x, 22}, std::string("rating/") + areas[i], 170, 30, false,
+              kNavy, 3);
     ui::Label* value = Text("damage " + std::to_string(i + 1), damage, {x, -30}, "", 52, true, kCoral, 3);
     (i == 0 ? view.batDmg1 : i == 1 ? view.batDmg2 : view.batDmg3) = value;
   }
@@ -673,7 +775,7 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   Clickable(drawSprite)->OnClickList().Add(Call(view, &GameViewController::onUnlockShopRandomTapped));
   view.uw_bat_unlockRandom = drawDim;
   engine::SceneObject* free = Make("free", draw, {0, 6});
-  Text("label", free, {0, 0}, "FREE", 62, true, kNavy, 3);
+  LocalText("label", free, {0, 0}, "shop/free", 360, 62, true, kNavy, 3);
   view.go_bat_free = free;
   engine::SceneObject* pay = Make("pay", draw, {0, 6});
   Sprite("coin", pay, {-70, 0}, atlas, "icon_coin", {56, 56}, 3);
@@ -683,20 +785,20 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   engine::SceneObject* video = Make("video", shop, {230, -560});
   auto* videoDim = video->AddComponent<ui::Widget>();
   videoDim->SetSize(340, 140);
-  engine::SceneObject* videoButton = TextButton("video button", video, {0, 0}, atlas, "button_sky", {340, 140}, "+35",
-                                                2, Call(view, &GameViewController::onShopVideoTapped));
+  engine::SceneObject* videoButton = TextButton("video button", video, {0, 0}, atlas, "button_sky", {340, 140},
+                                                "shop/video", 2, Call(view, &GameViewController::onShopVideoTapped));
   Sprite("play", videoButton, {-110, 6}, atlas, "icon_video", {60, 60}, 4);
   auto* greedy = video->AddComponent<GreedyVideoButton>();
   greedy->uiWidget = videoDim;
   view.shopVideoBtn = greedy;
-  TextButton("back", shop, {0, -700}, atlas, "button_coral", {320, 110}, "BACK", 2,
+  TextButton("back", shop, {0, -700}, atlas, "button_coral", {320, 110}, "shop/back", 2,
              Call(view, &GameViewController::onShopBackTapped));
   // A drawn bat's name pops in over the shop's title, holds, and fades.
   engine::SceneObject* newBat = Make("new bat", shop, {0, 660});
   newBat->AddComponent<ui::Panel>()->SetDepth(26);
   Sprite("banner", newBat, {0, 0}, atlas, "banner", {760, 200}, 1);
-  Text("caption", newBat, {0, 36}, "NEW BAT!", 34, true, kCoral, 2);
-  view.l_newBat = Text("name", newBat, {0, -22}, "", 66, true, kNavy, 2);
+  LocalText("caption", newBat, {0, 36}, "shop/newBat", 700, 34, true, kCoral, 2);
+  view.l_newBat = Room(Text("name", newBat, {0, -22}, "", 66, true, kNavy, 2), 700);
   auto* revealAnimation = newBat->AddComponent<UITweenerAnimation>();
   PopIn(*revealAnimation, "newBat", *newBat, 0.35f);
   auto* shown = AddTween<ui::TweenAlpha>(*revealAnimation, "newBat", *newBat, 2.2f);
@@ -745,12 +847,12 @@ DayTwoViewController* BuildRewards(engine::SceneObject* root, const std::shared_
   // Modal: a tap beside the card must not start a run under it.
   Dim(invite, atlas, 0.45f);
   Sprite("card", invite, {0, 0}, atlas, "panel", {800, 620}, 1, kChalk);
-  Text("title", invite, {0, 180}, "FREE BAT!", 96, true, kCoral, 2);
-  Text("text", invite, {0, 60}, "one free draw is waiting", 48, false, kNavy, 2);
+  LocalText("title", invite, {0, 180}, "freeDraw/title", 740, 96, true, kCoral, 2);
+  LocalText("text", invite, {0, 60}, "freeDraw/text", 740, 48, false, kNavy, 2);
   auto* dayTwo = invite->AddComponent<DayTwoViewController>();
   engine::SceneObject* goButton = Make("go", invite, {0, -140});
   Clickable(AddSprite(goButton, atlas, "button_lime", {360, 140}, 2));
-  Text("label", goButton, {0, 6}, "GO", 66, true, kNavy, 3);
+  LocalText("label", goButton, {0, 6}, "freeDraw/go", 320, 66, true, kNavy, 3);
   auto* go = goButton->AddComponent<DayTwoViewButton>();
   go->type = DayTwoViewButtonType::GO;
   go->controller = dayTwo;
@@ -775,15 +877,15 @@ DayTwoViewController* BuildRewards(engine::SceneObject* root, const std::shared_
 
 void BuildQuitDialog(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>& atlas, QuitDialogController& quit) {
   engine::SceneObject* dialog = Dialog("quit", root, atlas, {760, 520}, 40);
-  Text("title", dialog, {0, 120}, "QUIT?", 100, true, kNavy, 3);
+  LocalText("title", dialog, {0, 120}, "quit/title", 700, 100, true, kNavy, 3);
   auto answer = [target = engine::Ref<QuitDialogController>(&quit)](void (QuitDialogController::*handler)()) {
     return [target, handler] {
       if (QuitDialogController* q = target.Get()) (q->*handler)();
     };
   };
-  TextButton("yes", dialog, {-170, -100}, atlas, "button_coral", {300, 130}, "YES", 3,
+  TextButton("yes", dialog, {-170, -100}, atlas, "button_coral", {300, 130}, "quit/yes", 3,
              answer(&QuitDialogController::onYesTapped));
-  TextButton("no", dialog, {170, -100}, atlas, "button_lime", {300, 130}, "NO", 3,
+  TextButton("no", dialog, {170, -100}, atlas, "button_lime", {300, 130}, "quit/no", 3,
              answer(&QuitDialogController::onNoTapped));
   // The game is frozen while it shows, so its fade runs on real time.
   auto* fade = dialog->AddComponent<ui::TweenAlpha>();

@@ -4,6 +4,8 @@
 #include "engine/bounded_read.h"
 #include "engine/log.h"
 #include "engine/transform.h"
+#include "ui/localization.h"
+#include "ui/localize.h"
 
 #include <glm/trigonometric.hpp>
 
@@ -62,6 +64,21 @@ ui::Label* Text(const std::string& objectName, engine::SceneObject* parent, glm:
   label->SetColor(color);
   label->SetDepth(depth);
   label->SetEffect(ui::LabelEffect::Shadow, {0.0f, 0.0f, 0.0f, 0.45f}, {4.0f, -4.0f});
+  return label;
+}
+
+ui::Label* Room(ui::Label* label, float room) {
+  label->SetOverflow(ui::Overflow::ShrinkContent);
+  label->SetWidth(room);
+  label->SetHeight(label->FontSize() * 1.25f);
+  return label;
+}
+
+ui::Label* LocalText(const std::string& objectName, engine::SceneObject* parent, glm::vec2 at, const std::string& key,
+                     float room, float size, bool bold, engine::Color color, int depth) {
+  ui::Label* label =
+      Room(Text(objectName, parent, at, ui::Localization::GetOr(key, key), size, bold, color, depth), room);
+  label->Object().AddComponent<ui::Localize>()->SetKey(key);
   return label;
 }
 

@@ -47,6 +47,14 @@ ui::Sprite* Sprite(const std::string& objectName, engine::SceneObject* parent, g
 ui::Label* Text(const std::string& objectName, engine::SceneObject* parent, glm::vec2 at, const std::string& text,
                 float size, bool bold, engine::Color color, int depth);
 
+/// Keeps `label` within `room` UI units wide, shrinking its text past that (the table's texts are
+/// checked to fit, so this guards only against a text that is not).
+ui::Label* Room(ui::Label* label, float room);
+
+/// A label showing the table's text for `key` in the current language, within `room` units.
+ui::Label* LocalText(const std::string& objectName, engine::SceneObject* parent, glm::vec2 at, const std::string& key,
+                     float room, float size, bool bold, engine::Color color, int depth);
+
 /// A one-shot burst on `o`: `count` sprites flying out at once, shrinking and fading out over
 /// `lifetime` seconds.
 ui::ParticleSystem* AddBurst(engine::SceneObject* o, const std::shared_ptr<ui::Atlas>& atlas, const std::string& sprite,

@@ -22,6 +22,7 @@
 #include "screens/strike_hit_eff_controller.h"
 #include "screens/strike_sparkle_controller.h"
 #include "ui/label.h"
+#include "ui/localization.h"
 #include "ui/progress_bar.h"
 #include "ui/root.h"
 #include "ui/sprite.h"
@@ -129,7 +130,8 @@ void GameViewController::enableTitleScreen(bool b) {
   setActive(tapToStart, b);
   play(ani_menu, "menu_open", b, true);
   if (b) enableShopBtnHighlighting(canDraw());
-  setText(l_bestScore_titleScreen, "BEST: " + std::to_string(GameSave::CurrentGameData().bestScore));
+  setText(l_bestScore_titleScreen, ui::FormatText(ui::Localization::GetOr("title/best", "BEST: {0}"),
+                                                  {std::to_string(GameSave::CurrentGameData().bestScore)}));
 }
 
 void GameViewController::startGame(bool b) {
@@ -221,7 +223,7 @@ bool GameViewController::canDraw() const {
 void GameViewController::showNewBat(const RandomItem* item) {
   const ShopItem* slot = item ? item->shopItem.Get() : nullptr;
   if (slot == nullptr) return;
-  setText(l_newBat, slot->batName.empty() ? slot->ID : slot->batName);
+  setText(l_newBat, ui::Localization::GetOr("bat/" + slot->ID, slot->batName.empty() ? slot->ID : slot->batName));
   if (UITweenerAnimation* reveal = ani_newBat.Get()) reveal->Play("newBat", true, true);
 }
 
@@ -382,7 +384,7 @@ void GameViewController::startMissEffect() {
 }
 
 void GameViewController::playBatStatus(const BatHitArea& hitArea, int times) {
-  setText(l_bat, hitArea.tag);
+  setText(l_bat, ui::Localization::GetOr("rating/" + hitArea.tag, hitArea.tag));
   setText(l_bat_count, times > 1 ? "X " + std::to_string(times) : std::string());
   for (const auto* banner : {&go_nice, &go_great, &go_homerun, &go_perfect}) setActive(*banner, false);
   UITweenerAnimation* a = uiTweenAnimation_bat.Get();

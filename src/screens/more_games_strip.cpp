@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/scene_object.h"
+#include "ui/localization.h"
 
 using Quorvel::CrossPromotion::CPController;
 using Quorvel::CrossPromotion::CPUnitData;
@@ -85,6 +86,7 @@ void MoreGamesStrip::onUnitTapped(int index) {
   const std::optional<std::string> link = cp.getDynamicLink(unit, cpCategory, cpState, installed);
   if (!link) return;
   engine::Clipboard::SetText(*link);
-  const auto shown = Quorvel::Android::ToastHelper().showToastShort("Link copied to the clipboard");
+  const auto shown = Quorvel::Android::ToastHelper().showToastShort(
+      ui::Localization::GetOr("toast/linkCopied", "Link copied to the clipboard"));
   if (!shown.Ok()) engine::Log::Warning("More games: no toast: " + shown.ErrorText());
 }

@@ -4,6 +4,7 @@
 #include "engine/log.h"
 #include "engine/settings.h"
 #include "screens/scene_loader.h"
+#include "ui/localization.h"
 #include "ui/tweener.h"
 
 #include <algorithm>
@@ -43,8 +44,8 @@ std::optional<SeasonContentSource> SeasonContent::ReadSource(std::string& error)
 std::string SeasonContent::DownloadCaption(int total, int remaining, float progress) {
   const int at = std::max(1, std::min(total, total - remaining + 1));
   const int percent = static_cast<int>(std::floor(std::clamp(progress, 0.0f, 1.0f) * 100.0f));
-  return "Downloading " + std::to_string(at) + " of " + std::to_string(total) + " \u2014 " + std::to_string(percent) +
-         "%";
+  return ui::FormatText(ui::Localization::GetOr("download/caption", "Downloading {0} of {1} \u2014 {2}%"),
+                        {std::to_string(at), std::to_string(total), std::to_string(percent)});
 }
 
 void SeasonContent::OnStart() {

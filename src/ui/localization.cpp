@@ -223,6 +223,39 @@ bool Localization::Exists(std::string_view key) {
   return state.texts.contains(key);
 }
 
+std::string Localization::GetOr(std::string_view key, std::string_view fallback) {
+  State& state = Shared();
+  EnsureLoaded(state);
+  ResolveLanguage(state);
+  auto it = state.texts.find(key);
+  if (it == state.texts.end() || state.column < 0) return std::string(fallback);
+  const std::string& value = it->second[static_cast<std::size_t>(state.column)];
+  return value.empty() ? std::string(fallback) : value;
+}
+
+std::string FormatText(std::string_view pattern, const std::vector<std::string>& args) {
+  std::string out;
+  out.reserve(pattern.size());
+  for (std::size_t i = 0; i < pattern.size(); i++) {
+    if (pattern[i] == '{') {
+      const std::size_t close = pattern.find('}', i);
+      if (close != std::string_view::npos && close > i + 1 && close - i <= 3) {
+        const std::string_view digits = pattern.substr(i + 1, close - i - 1);
+        if (std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+          const std::size_t index = std::stoul(std::string(digits));
+          if (index < args.size()) {
+            out += args[index];
+            i = close;
+            continue;
+          }
+        }
+      }
+    }
+    out += pattern[i];
+  }
+  return out;
+}
+
 engine::Event<>& Localization::OnLocalize() {
   // Joining a run first, so that the run's start does not drop this subscription.
   System::EnsureRun();

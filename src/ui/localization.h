@@ -39,6 +39,9 @@ class Localization {
   static std::string Get(std::string_view key);
   /// True when the table has `key`.
   static bool Exists(std::string_view key);
+  /// The text of `key` in the current language; `fallback` when the table lacks the key or its
+  /// text there is empty.
+  static std::string GetOr(std::string_view key, std::string_view fallback);
 
   /// Raised after the language changed or a new table was read.
   static engine::Event<>& OnLocalize();
@@ -46,5 +49,9 @@ class Localization {
   /// Forgets the table and the language (the UI system calls this when a new run begins).
   static void ForgetRun();
 };
+
+/// `pattern` with "{0}", "{1}", ... replaced by `args` in order; a placeholder without an
+/// argument stays as it is.
+std::string FormatText(std::string_view pattern, const std::vector<std::string>& args);
 
 }  // namespace ui

@@ -1,3 +1,4 @@
+#include "engine/prefs.h"
 #include "engine/testing/env_override.h"
 #include "engine/testing/file_modes.h"
 #include "engine/testing/temp_folder.h"
@@ -218,6 +219,21 @@ TEST(CommandLine, TheDefaultDataFolderIsNarrowedAGivenOneIsLeftAsItIs) {
   EXPECT_EQ(ModeOf(own), 0700);
   EXPECT_EQ(ModeOf(own / "prefs.db"), 0600);
   EXPECT_EQ(ModeOf(folder / "xdg"), 0755) << "the folder above is the player's";
+}
+
+TEST(CommandLine, LangStandsForThePhonesLanguageOnAFirstStartAndANameItCannotReadIsRefused) {
+  for (const auto& [given, stored] : std::vector<std::pair<std::string, std::string>>{
+           {"japanese", "japanese"}, {"zh_HK.UTF-8", "t.chinese"}, {"nl_NL", ""}}) {
+    engine::testing::TempFolder data;
+    const Result run = RunSlugger(
+        {"--headless", "--bot", "off", "--frames", "5", "--lang", given, "--data-dir", data.Path().string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    engine::PrefsStore prefs(data.Path() / "prefs.db");
+    EXPECT_EQ(prefs.GetString("selectedLanguage"), stored) << given;
+  }
+  const Result bad = RunSlugger({"--lang", "klingon"});
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_NE(bad.err.find("--lang wants"), std::string::npos) << bad.err;
 }
 
 TEST(CommandLine, BadArgumentsExitWithTwo) {

@@ -43,10 +43,14 @@ class GameScene {
   struct Options {
     std::uint64_t seed = 1;
     bool devMode = false;
+    /// The phone's language.
+    engine::SystemLanguage language = engine::SystemLanguage::English;
     int width = 1080;
     int height = 1920;
     /// Empty: a fresh temporary folder.
     std::filesystem::path dataPath;
+    /// Empty: the shipped resources.
+    std::filesystem::path resourcesPath;
     /// Starts the device clock this much later (a later day of the same save).
     std::chrono::hours later{0};
     /// The scene to load first ("boot" starts as the program does).
@@ -187,9 +191,11 @@ class GameScene {
     engine::testing::World::Options w;
     w.seed = o.seed;
     w.devMode = o.devMode;
+    w.systemLanguage = o.language;
     w.screenWidth = o.width;
     w.screenHeight = o.height;
     w.dataPath = o.dataPath;
+    w.resourcesPath = o.resourcesPath;
     w.clockStart += o.later;
     return w;
   }

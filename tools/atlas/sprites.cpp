@@ -610,6 +610,15 @@ Sprite IconPause() {
   });
 }
 
+// A gear: a toothed wheel with a hole, for the settings button.
+Sprite IconSettings() {
+  return IconSprite("icon_settings", [](vec2 p) {
+    const vec2 c{48, 48};
+    const float wheel = Union(Circle(p, c, 25.0f), Intersect(Star(p, c, 8, 40.0f, 24.0f), Circle(p, c, 35.0f)));
+    return Subtract(wheel, Circle(p, c, 11.0f));
+  });
+}
+
 Sprite BarBackground() {
   Sprite s{"bar_bg", Canvas(64, 40)};
   auto bar = [](vec2 p) { return RoundBox(p, {32, 20}, {30, 16}, 16.0f); };
@@ -740,6 +749,7 @@ std::vector<Sprite> DrawGameSprites() {
   sprites.push_back(IconLock());
   sprites.push_back(IconCheck());
   sprites.push_back(IconPause());
+  sprites.push_back(IconSettings());
   sprites.push_back(BarBackground());
   sprites.push_back(BarFill());
   sprites.push_back(Sky());

@@ -23,7 +23,9 @@ FontCache& FontCache::Get() {
   return cache;
 }
 
-FontCache::FontCache() : dir_(SLUGGER_FONT_DIR) {}
+FontCache::FontCache() : dir_(SLUGGER_FONT_DIR), fallbackFile_(SLUGGER_CJK_FONT_FILE) {}
+
+int FontCache::ReferencePoints() { return kReferencePoints; }
 
 FontCache::~FontCache() {
   CloseAll();
@@ -37,6 +39,8 @@ std::filesystem::path FontCache::FileOf(bool bold) const {
 void FontCache::CloseAll() {
   for (auto& [key, font] : fonts_) TTF_CloseFont(font);
   fonts_.clear();
+  for (auto& [key, font] : fallbackFonts_) TTF_CloseFont(font);
+  fallbackFonts_.clear();
   lastUse_.clear();
 }
 
@@ -45,24 +49,21 @@ void FontCache::SetDir(std::filesystem::path dir) {
   Reset();
 }
 
+void FontCache::SetFallbackFile(std::filesystem::path file) {
+  fallbackFile_ = std::move(file);
+  Reset();
+}
+
 void FontCache::Reset() {
   CloseAll();
+  fallbackFailed_ = false;
   lineHeightPerPoint_[0] = lineHeightPerPoint_[1] = 0.0f;
   failed_[0] = failed_[1] = false;
 }
 
 _TTF_Font* FontCache::Open(bool bold, int pointSize) {
   const int weight = bold ? 1 : 0;
-  if (failed_[weight]) return nullptr;
-  if (!ttfReady_) {
-    // TTF needs no video subsystem, so this works on machines without a display.
-    if (TTF_Init() != 0) {
-      Log::Error(std::string("Fonts: SDL_ttf cannot start: ") + TTF_GetError());
-      failed_[0] = failed_[1] = true;
-      return nullptr;
-    }
-    ttfReady_ = true;
-  }
+  if (failed_[weight] || !StartTtf()) return nullptr;
   const auto key = std::make_pair(bold, pointSize);
   if (auto it = fonts_.find(key); it != fonts_.end()) {
     lastUse_[key] = ++useCounter_;
@@ -94,6 +95,45 @@ _TTF_Font* FontCache::Open(bool bold, int pointSize) {
   return font;
 }
 
+bool FontCache::StartTtf() {
+  if (ttfReady_) return true;
+  if (failed_[0] && failed_[1]) return false;
+  // TTF needs no video subsystem, so this works on machines without a display.
+  if (TTF_Init() != 0) {
+    Log::Error(std::string("Fonts: SDL_ttf cannot start: ") + TTF_GetError());
+    failed_[0] = failed_[1] = true;
+    return false;
+  }
+  ttfReady_ = true;
+  return true;
+}
+
+_TTF_Font* FontCache::FallbackAt(bool bold, int pointSize) {
+  if (fallbackFailed_ || !StartTtf()) return nullptr;
+  const auto key = std::make_pair(bold, pointSize);
+  if (auto it = fallbackFonts_.find(key); it != fallbackFonts_.end()) return it->second;
+  const std::string file = fallbackFile_.string();
+  TTF_Font* font = TTF_OpenFont(file.c_str(), pointSize);
+  if (font == nullptr) {
+    fallbackFailed_ = true;
+    Log::Warning("Fonts: cannot open " + file + " (" + TTF_GetError() +
+                 "); Japanese, Korean and Chinese text shows as boxes: install Debian's fonts-wqy-zenhei package");
+    return nullptr;
+  }
+  TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+  // The CJK font has one weight; SDL_ttf emboldens it to stand beside DejaVu Sans Bold.
+  if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+  // Few sizes of CJK text show at once; past the limit they start over.
+  if (fallbackFonts_.size() >= kMaxOpenFonts) {
+    for (auto& [k, f] : fallbackFonts_) TTF_CloseFont(f);
+    fallbackFonts_.clear();
+  }
+  fallbackFonts_[key] = font;
+  return font;
+}
+
+_TTF_Font* FontCache::At(bool bold, int pointSize) { return Open(bold, pointSize); }
+
 _TTF_Font* FontCache::Reference(bool bold) { return Open(bold, kReferencePoints); }
 
 float FontCache::ReferenceLineHeight(bool bold) {
@@ -101,11 +141,16 @@ float FontCache::ReferenceLineHeight(bool bold) {
   return font != nullptr ? static_cast<float>(TTF_FontHeight(font)) : 0.0f;
 }
 
-_TTF_Font* FontCache::ForLineHeight(bool bold, float pixelLineHeight) {
+int FontCache::PointsForLineHeight(bool bold, float pixelLineHeight) {
   const int weight = bold ? 1 : 0;
-  if (lineHeightPerPoint_[weight] <= 0.0f && Reference(bold) == nullptr) return nullptr;
+  if (lineHeightPerPoint_[weight] <= 0.0f && Reference(bold) == nullptr) return 0;
   const float points = pixelLineHeight / lineHeightPerPoint_[weight];
-  return Open(bold, std::clamp(static_cast<int>(std::lround(points)), 1, 2000));
+  return std::clamp(static_cast<int>(std::lround(points)), 1, 2000);
+}
+
+_TTF_Font* FontCache::ForLineHeight(bool bold, float pixelLineHeight) {
+  const int points = PointsForLineHeight(bold, pixelLineHeight);
+  return points > 0 ? Open(bold, points) : nullptr;
 }
 
 }  // namespace engine::sdl

@@ -9,8 +9,9 @@ struct _TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL_ttf's own tag fo
 
 namespace engine::sdl {
 
-/// Open DejaVu fonts by weight and point size, and the ratio of line height to point size.
-/// Main thread only. Lives for the program; fonts are closed when the folder changes.
+/// Open fonts by weight and point size, and the ratio of line height to point size: DejaVu, and
+/// behind it a CJK font for the characters DejaVu lacks (Japanese, Korean, Chinese). Main thread
+/// only. Lives for the program; fonts are closed when a folder changes.
 class FontCache {
  public:
   static FontCache& Get();
@@ -24,6 +25,19 @@ class FontCache {
   _TTF_Font* ForLineHeight(bool bold, float pixelLineHeight);
   /// The same as ForLineHeight at the size text is measured at.
   _TTF_Font* Reference(bool bold);
+  /// The point size of ForLineHeight's font; 0 when DejaVu cannot be opened.
+  int PointsForLineHeight(bool bold, float pixelLineHeight);
+  /// DejaVu at `pointSize`; none when it cannot be opened.
+  _TTF_Font* At(bool bold, int pointSize);
+  /// The CJK font at `pointSize` (bold drawn by the renderer when `bold`); none (warning logged
+  /// once) when its file cannot be opened: those characters then show as DejaVu's boxes.
+  _TTF_Font* FallbackAt(bool bold, int pointSize);
+  /// The point size text is measured at.
+  static int ReferencePoints();
+  /// The CJK font's file (default: Debian's fonts-wqy-zenhei).
+  const std::filesystem::path& FallbackFile() const { return fallbackFile_; }
+  /// Closes every font; the next use opens the CJK font from `file`.
+  void SetFallbackFile(std::filesystem::path file);
   /// Line height in pixels of the reference font.
   float ReferenceLineHeight(bool bold);
   /// Closes every font; the next use reopens them from `dir`.
@@ -36,10 +50,14 @@ class FontCache {
  private:
   FontCache();
   _TTF_Font* Open(bool bold, int pointSize);
+  bool StartTtf();
   void CloseAll();
 
   std::filesystem::path dir_;
+  std::filesystem::path fallbackFile_;
   std::map<std::pair<bool, int>, _TTF_Font*> fonts_;
+  std::map<std::pair<bool, int>, _TTF_Font*> fallbackFonts_;
+  bool fallbackFailed_ = false;
   std::uint64_t useCounter_ = 0;
   std::map<std::pair<bool, int>, std::uint64_t> lastUse_;
   float lineHeightPerPoint_[2] = {0.0f, 0.0f};

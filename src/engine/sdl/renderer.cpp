@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace engine::sdl {
@@ -85,6 +86,39 @@ Aligned AxisAligned(const glm::vec2 (&c)[4], const glm::vec2 (&uv)[4], bool clip
   }
   out = q;
   return Aligned::Yes;
+}
+
+// One line in the font chain: each run drawn in its font, on the primary font's baseline.
+SDL_Surface* RenderLine(const std::string& line, bool bold, int points, TTF_Font* primary, SDL_Color colour) {
+  const std::vector<TextRun> runs = FontRuns(line, bold, points);
+  // A line all in DejaVu is drawn as it is; any other sits on DejaVu's line, so that labels keep
+  // their height and baseline whatever their script.
+  if (runs.size() == 1 && runs[0].font == primary) {
+    return TTF_RenderUTF8_Blended(primary, runs[0].text.c_str(), colour);
+  }
+  std::vector<SDL_Surface*> parts;
+  int width = 0;
+  for (const TextRun& run : runs) {
+    SDL_Surface* part = TTF_RenderUTF8_Blended(run.font, run.text.c_str(), colour);
+    parts.push_back(part);
+    if (part != nullptr) width += part->w;
+  }
+  SDL_Surface* out =
+      width > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, TTF_FontHeight(primary), 32, SDL_PIXELFORMAT_ARGB8888)
+                : nullptr;
+  int x = 0;
+  for (std::size_t i = 0; i < parts.size(); i++) {
+    SDL_Surface* part = parts[i];
+    if (part == nullptr) continue;
+    if (out != nullptr) {
+      SDL_SetSurfaceBlendMode(part, SDL_BLENDMODE_NONE);
+      SDL_Rect at{x, TTF_FontAscent(primary) - TTF_FontAscent(runs[i].font), part->w, part->h};
+      SDL_BlitSurface(part, nullptr, out, &at);
+    }
+    x += part->w;
+    SDL_FreeSurface(part);
+  }
+  return out;
 }
 
 }  // namespace
@@ -251,14 +285,15 @@ const Renderer::Textured* Renderer::TextureFor(const engine::DrawText& text, int
   textRasterisations_++;
 
   const TextLayout layout = LayoutText(text.text, text.fontSize, text.bold, text.maxWidth);
-  TTF_Font* font = FontCache::Get().ForLineHeight(text.bold, static_cast<float>(pixelLine));
+  const int points = FontCache::Get().PointsForLineHeight(text.bold, static_cast<float>(pixelLine));
+  TTF_Font* font = points > 0 ? FontCache::Get().At(text.bold, points) : nullptr;
   if (font == nullptr || layout.lines.empty()) return nullptr;
   const int lineHeight = TTF_FontHeight(font);
   const SDL_Color white{255, 255, 255, 255};
   std::vector<SDL_Surface*> lines;
   int width = 0;
   for (const std::string& line : layout.lines) {
-    SDL_Surface* surface = line.empty() ? nullptr : TTF_RenderUTF8_Blended(font, line.c_str(), white);
+    SDL_Surface* surface = line.empty() ? nullptr : RenderLine(line, text.bold, points, font, white);
     lines.push_back(surface);
     if (surface != nullptr) width = std::max(width, surface->w);
   }

@@ -28,12 +28,41 @@ struct LayoutKeyHash {
 
 constexpr std::size_t kMaxCachedLayouts = 4096;
 
-float LineWidth(TTF_Font* font, const std::string& line) {
-  if (line.empty()) return 0.0f;
+float RunWidth(TTF_Font* font, const std::string& text) {
   int w = 0;
   int h = 0;
-  if (TTF_SizeUTF8(font, line.c_str(), &w, &h) != 0) return 0.0f;
+  if (text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0.0f;
   return static_cast<float>(w);
+}
+
+float LineWidth(bool bold, const std::string& line) {
+  float width = 0.0f;
+  for (const TextRun& run : FontRuns(line, bold, FontCache::ReferencePoints())) width += RunWidth(run.font, run.text);
+  return width;
+}
+
+// The length of the UTF-8 sequence that starts with `lead`; 0 for a byte that cannot start one.
+int SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead & 0xE0) == 0xC0) return 2;
+  if ((lead & 0xF0) == 0xE0) return 3;
+  if ((lead & 0xF8) == 0xF0) return 4;
+  return 0;
+}
+
+// The code point at `at` and its byte length (one for a malformed byte, read as U+FFFD).
+std::pair<char32_t, int> CodePointAt(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const int length = SequenceLength(lead);
+  if (length == 0 || at + static_cast<std::size_t>(length) > text.size()) return {0xFFFD, 1};
+  if (length == 1) return {lead, 1};
+  char32_t cp = lead & (0x7F >> length);
+  for (int i = 1; i < length; i++) {
+    const auto next = static_cast<unsigned char>(text[at + static_cast<std::size_t>(i)]);
+    if ((next & 0xC0) != 0x80) return {0xFFFD, 1};
+    cp = (cp << 6) | (next & 0x3F);
+  }
+  return {cp, length};
 }
 
 // Breaks at '\n', then greedily between words when a wrap width is set; a word wider than the
@@ -41,7 +70,7 @@ float LineWidth(TTF_Font* font, const std::string& line) {
 TextLayout LayoutUnit(const std::string& text, bool bold, float unitMaxWidth) {
   TextLayout out;
   FontCache& fonts = FontCache::Get();
-  TTF_Font* font = fonts.Reference(bold);
+  const TTF_Font* font = fonts.Reference(bold);
   const float lineHeight = fonts.ReferenceLineHeight(bold);
   if (font == nullptr || lineHeight <= 0.0f || text.empty()) return out;
   const float toUnit = 1.0f / lineHeight;
@@ -57,7 +86,7 @@ TextLayout LayoutUnit(const std::string& text, bool bold, float unitMaxWidth) {
     if (end == std::string::npos) end = text.size();
     const std::string paragraph = text.substr(start, end - start);
     if (unitMaxWidth <= 0.0f) {
-      push(paragraph, LineWidth(font, paragraph));
+      push(paragraph, LineWidth(bold, paragraph));
     } else {
       std::string line;
       float lineWidth = 0.0f;
@@ -68,14 +97,14 @@ TextLayout LayoutUnit(const std::string& text, bool bold, float unitMaxWidth) {
         if (space == std::string::npos) space = paragraph.size();
         const std::string word = paragraph.substr(pos, space - pos);
         const std::string candidate = any ? line + " " + word : word;
-        const float width = LineWidth(font, candidate);
+        const float width = LineWidth(bold, candidate);
         if (!any || width <= maxPixels) {
           line = candidate;
           lineWidth = width;
         } else {
           push(line, lineWidth);
           line = word;
-          lineWidth = LineWidth(font, word);
+          lineWidth = LineWidth(bold, word);
         }
         any = true;
         pos = space + 1;
@@ -95,9 +124,11 @@ TextLayout LayoutText(std::string_view utf8, float fontSize, bool bold, float ma
   if (fontSize <= 0.0f || utf8.empty()) return {};
   static std::unordered_map<LayoutKey, TextLayout, LayoutKeyHash> cache;
   static std::filesystem::path cachedDir;
-  if (cachedDir != FontDir()) {
+  static std::filesystem::path cachedFallback;
+  if (cachedDir != FontDir() || cachedFallback != FontCache::Get().FallbackFile()) {
     cache.clear();
     cachedDir = FontDir();
+    cachedFallback = FontCache::Get().FallbackFile();
   }
   LayoutKey key{std::string(utf8), bold, maxWidth > 0.0f ? maxWidth / fontSize : 0.0f};
   auto it = cache.find(key);
@@ -116,6 +147,50 @@ TextLayout LayoutText(std::string_view utf8, float fontSize, bool bold, float ma
 
 glm::vec2 MeasureText(std::string_view utf8, float fontSize, bool bold, float maxWidth) {
   return LayoutText(utf8, fontSize, bold, maxWidth).size;
+}
+
+std::vector<TextRun> FontRuns(const std::string& line, bool bold, int pointSize) {
+  std::vector<TextRun> runs;
+  FontCache& fonts = FontCache::Get();
+  TTF_Font* primary = fonts.At(bold, pointSize);
+  if (primary == nullptr) return runs;
+  TTF_Font* fallback = nullptr;
+  bool fallbackTried = false;
+  for (std::size_t at = 0; at < line.size();) {
+    const auto [cp, length] = CodePointAt(line, at);
+    TTF_Font* font = primary;
+    if (cp == ' ' && !runs.empty()) {
+      font = runs.back().font;
+    } else if (TTF_GlyphIsProvided32(primary, cp) == 0) {
+      if (!fallbackTried) {
+        fallback = fonts.FallbackAt(bold, pointSize);
+        fallbackTried = true;
+      }
+      if (fallback != nullptr && TTF_GlyphIsProvided32(fallback, cp) != 0) font = fallback;
+    }
+    if (runs.empty() || runs.back().font != font) runs.push_back({std::string(), font});
+    runs.back().text.append(line, at, static_cast<std::size_t>(length));
+    at += static_cast<std::size_t>(length);
+  }
+  return runs;
+}
+
+bool FontChainProvides(char32_t codePoint, bool bold) {
+  FontCache& fonts = FontCache::Get();
+  TTF_Font* primary = fonts.Reference(bold);
+  if (primary != nullptr && TTF_GlyphIsProvided32(primary, codePoint) != 0) return true;
+  TTF_Font* fallback = fonts.FallbackAt(bold, FontCache::ReferencePoints());
+  return fallback != nullptr && TTF_GlyphIsProvided32(fallback, codePoint) != 0;
+}
+
+std::vector<char32_t> DecodeUtf8(std::string_view utf8) {
+  std::vector<char32_t> out;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const auto [cp, length] = CodePointAt(utf8, at);
+    out.push_back(cp);
+    at += static_cast<std::size_t>(length);
+  }
+  return out;
 }
 
 void SetFontDir(std::filesystem::path dir) { FontCache::Get().SetDir(std::move(dir)); }

@@ -25,6 +25,7 @@ World::World(const Options& options) {
   config.dataPath = dataPath_;
   config.resourcesPath = options.resourcesPath;
   config.devMode = options.devMode;
+  config.systemLanguage = options.systemLanguage;
   config.platform = options.platform;
   config.seed = options.seed;
   config.screenWidth = options.screenWidth;

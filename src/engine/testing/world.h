@@ -25,6 +25,8 @@ class World {
     std::uint64_t seed = 1;
     bool devMode = false;
     PlatformKind platform = PlatformKind::Android;
+    /// The device's language, whatever the machine running the test is set to.
+    SystemLanguage systemLanguage = SystemLanguage::English;
     int screenWidth = 1080;
     int screenHeight = 1920;
     /// Empty: a new temporary folder, deleted when the world ends.

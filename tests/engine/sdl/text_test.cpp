@@ -1,9 +1,14 @@
 #include "engine/sdl/text.h"
 
+#include "engine/sdl/font_cache.h"
 #include "engine/testing/log_capture.h"
 #include "engine/testing/temp_folder.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace engine::sdl {
 namespace {
@@ -50,6 +55,33 @@ TEST(Text, AMissingFontIsAnErrorNamingTheFileAndThePackage) {
   SetFontDir(before);
   EXPECT_TRUE(CheckFonts());
   EXPECT_GT(MeasureText("font again", 40.0f, false).x, 0.0f);
+}
+
+TEST(Text, CharactersDejaVuLacksComeFromTheCjkFontAndWithoutItShowAsBoxesAfterOneWarning) {
+  const std::vector<TextRun> runs = FontRuns("Aa 日本 b", false, 64);
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[0].text, "Aa ");
+  EXPECT_EQ(runs[1].text, "日本 ");  // a space stays in the run it is in
+  EXPECT_EQ(runs[2].text, "b");
+  EXPECT_EQ(runs[0].font, runs[2].font);
+  EXPECT_NE(runs[0].font, runs[1].font);
+  EXPECT_TRUE(FontChainProvides(U'한', true));
+  EXPECT_TRUE(FontChainProvides(U'Ж', false));
+  // A CJK character is about as wide as the line is high, as the CJK font draws it.
+  EXPECT_NEAR(MeasureText("日本語", 40.0f, true).x, 120.0f, 20.0f);
+  EXPECT_EQ(DecodeUtf8("a\xE6\x97\xA5\xFF"), (std::vector<char32_t>{U'a', U'日', 0xFFFD}));
+
+  testing::LogCapture logs;
+  testing::TempFolder empty;
+  FontCache& fonts = FontCache::Get();
+  const std::filesystem::path before = fonts.FallbackFile();
+  fonts.SetFallbackFile(empty.Path() / "none.ttc");
+  EXPECT_EQ(FontRuns("Aa 日本 b", false, 64).size(), 1u);
+  EXPECT_FALSE(FontChainProvides(U'日', false));
+  EXPECT_GT(MeasureText("韓国語", 40.0f, false).x, 0.0f);  // boxes, still laid out
+  EXPECT_EQ(logs->CountContaining("install Debian's fonts-wqy-zenhei package"), 1u);
+  fonts.SetFallbackFile(before);
+  EXPECT_TRUE(FontChainProvides(U'日', false));
 }
 
 }  // namespace

@@ -1,0 +1,1 @@
+#include "screens/settings_controller.h"
