@@ -788,9 +788,10 @@ void BuildQuitDialog(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>
              answer(&QuitDialogController::onYesTapped));
   TextButton("no", dialog, {170, -100}, atlas, "button_lime", {300, 130}, "NO", 3,
              answer(&QuitDialogController::onNoTapped));
-  // The game is frozen while it shows, so its fade runs on real time.
+  // The game is frozen while it shows, so its fade runs on real time. It starts just above 0:
+  // at 0 the dialog would let the taps of its first frame through to the title under it.
   auto* fade = dialog->AddComponent<ui::TweenAlpha>();
-  fade->from = 0.0f;
+  fade->from = 0.02f;
   fade->to = 1.0f;
   fade->SetDuration(0.15f);
   fade->SetIgnoreTimeScale(true);
@@ -822,13 +823,13 @@ void BuildPausePanel(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>
       if (PauseController* p = target.Get()) (p->*handler)();
     };
   };
-  // The HUD's pause button, in the top left corner above the stage name.
+  // The HUD's pause button, in the top left corner under the stage bar, clear of the stage name.
   if (engine::Transform* hud = root->GetTransform().Find("hud")) {
-    engine::SceneObject* button = Make("pause button", &hud->Object(), {-470, 880});
-    Clickable(AddSprite(button, atlas, "button_round", {110, 116}, 3))
+    engine::SceneObject* button = Make("pause button", &hud->Object(), {-462, 712});
+    Clickable(AddSprite(button, atlas, "button_round", {100, 106}, 3))
         ->OnClickList()
         .Add(answer(&PauseController::onPauseTapped));
-    Sprite("icon", button, {0, 5}, atlas, "icon_pause", {72, 72}, 4, kNavy);
+    Sprite("icon", button, {0, 4}, atlas, "icon_pause", {64, 64}, 4, kNavy);
     button->SetActive(false);
     pause.go_pauseButton = button;
   }
@@ -845,9 +846,9 @@ void BuildPausePanel(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>
              answer(&PauseController::onResumeTapped));
   TextButton("quit to title", panel, {0, -340}, atlas, "button_coral", {500, 130}, "QUIT TO TITLE", 3,
              answer(&PauseController::onQuitTapped));
-  // The game is frozen while it shows, so its fade runs on real time.
+  // As the quit dialog's: on real time, and from just above 0, so it takes taps from the start.
   auto* fade = panel->AddComponent<ui::TweenAlpha>();
-  fade->from = 0.0f;
+  fade->from = 0.02f;
   fade->to = 1.0f;
   fade->SetDuration(0.15f);
   fade->SetIgnoreTimeScale(true);
