@@ -8,6 +8,12 @@ void TempSettingController::OnStart() {
   updateSFXBtn();
 }
 
+// The switches may have changed elsewhere (the settings screen) while the panel was hidden.
+void TempSettingController::OnEnable() {
+  updateBGMBtn();
+  updateSFXBtn();
+}
+
 void TempSettingController::clickedBtn(SettingsBtnType type) {
   switch (type) {
     case SettingsBtnType::SFX:

@@ -21,5 +21,6 @@ class TempSettingController : public engine::Component {
   void updateBGMBtn();
 
  protected:
+  void OnEnable() override;
   void OnStart() override;
 };

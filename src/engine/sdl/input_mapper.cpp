@@ -152,7 +152,9 @@ InputMapper::Action InputMapper::Handle(const SDL_Event& event, InputState& inpu
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       if (event.key.repeat != 0) return Action::None;
-      const std::optional<Key> key = MapKey(event.key.keysym.sym);
+      // The key left of 1 toggles the console whatever the keyboard's layout makes of it.
+      const std::optional<Key> key =
+          event.key.keysym.scancode == SDL_SCANCODE_GRAVE ? Key::Backquote : MapKey(event.key.keysym.sym);
       if (!key) return Action::None;
       const bool down = event.type == SDL_KEYDOWN;
       if (down) {
