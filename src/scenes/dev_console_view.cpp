@@ -37,8 +37,7 @@ ui::Texture* Backdrop(engine::SceneObject* parent, glm::vec2 at, glm::vec2 size,
   texture->SetSize(size.x, size.y);
   texture->SetColor(colour);
   texture->SetDepth(depth);
-  // Taps on the console stay off the game's buttons under it.
-  texture->SetHitTarget(true);
+  // No hit target: the game stays playable under the open console.
   return texture;
 }
 
