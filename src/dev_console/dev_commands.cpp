@@ -31,12 +31,13 @@ std::string Printable(std::string_view text) {
 }  // namespace
 
 DevCommands& DevCommands::Get() {
-  static DevCommands* commands = [] {
-    auto* made = new DevCommands();
-    RegisterGameCommands(*made);
-    return made;
+  static DevCommands commands;
+  static const bool registered = [] {
+    RegisterGameCommands(commands);
+    return true;
   }();
-  return *commands;
+  (void)registered;
+  return commands;
 }
 
 bool DevCommands::Register(DevCommand command) {
