@@ -2,6 +2,8 @@
 #include "app/autoplay_bot.h"
 #include "app/play_summary.h"
 #include "audio/audio_templates.h"
+#include "dev_console/console_script.h"
+#include "dev_console/dev_commands.h"
 #include "engine/application.h"
 #include "engine/clock.h"
 #include "engine/draw_list.h"
@@ -43,6 +45,7 @@
 #include <string_view>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -53,7 +56,8 @@ constexpr const char* kUsage =
     "               [--services-profile FILE] [--lang NAME]\n"
     "               [--bot off|perfect|good|sloppy] [--shop] [--more-games] [--settings]\n"
     "               [--scene NAME]\n"
-    "               [--screenshot FILE [--at SECONDS] [--after TEXT]] [--help]\n"
+    "               [--screenshot FILE [--at SECONDS] [--after TEXT]] [--console \"CMD; CMD\"]\n"
+    "               [--help]\n"
     "  --seconds S        stop after S seconds, 0 to 604800 (default: until the window closes;\n"
     "                     60 headless)\n"
     "  --frames N         stop after N frames, 0 to 36288000\n"
@@ -95,6 +99,8 @@ constexpr const char* kUsage =
     "  --at SECONDS       when to take the screenshot, 0 to 604800 (default 1)\n"
     "  --after TEXT       headless: count --at from the first log line holding TEXT, such as\n"
     "                     \"Change State To: Gameover\" (a miss); play up to --seconds for it\n"
+    "  --console \"CMD; CMD\"  run developer console commands once the game has started, such\n"
+    "                     as \"coins 500; stage 3\" (\"help\" lists them in the log)\n"
     "  --help             show this text\n"
     "Exit status: 0 when the run ends as asked, 1 when it cannot start or finish (the line\n"
     "before says why), 2 for a bad argument.\n";
@@ -125,6 +131,7 @@ struct Options {
   std::filesystem::path screenshot;
   double at = -1.0;
   std::string after;
+  std::string console;
 };
 
 // Bounds of the numeric arguments, as --help states them. Times stop at a week, so frame counts
@@ -253,6 +260,19 @@ int ParseArguments(int argc, char** argv, Options& options) {
     } else if (arg == "--at") {
       if (!hasValue || !ParseBounded(value, 0.0, kMaxSeconds, options.at))
         return badValue("a number of seconds from 0 to 604800");
+      i++;
+    } else if (arg == "--console") {
+      if (!hasValue || value.empty()) return badValue("console commands, such as \"coins 500; stage 3\"");
+      if (value.size() > DevCommandText::kMaxLength) return badValue("at most 4096 characters of commands");
+      const std::vector<std::string> commands = DevCommandText::SplitScript(value);
+      if (commands.empty()) return badValue("console commands, such as \"coins 500; stage 3\"");
+      for (const std::string& command : commands) {
+        const std::string name = DevCommandText::Words(command).front();
+        if (DevCommands::Get().Find(name) == nullptr) {
+          return BadArgument("--console: there is no command \"" + name + "\" (\"help\" lists them)");
+        }
+      }
+      options.console = std::string(value);
       i++;
     } else if (arg == "--after") {
       if (!hasValue || value.empty()) return badValue("a text");
@@ -522,6 +542,11 @@ int main(int argc, char** argv) {
   bot->openMoreGames = options.moreGames;
   bot->openSettings = options.settings;
   bot->visitShop = AutoplayBot::VisitsShopByDefault(bot->skill);
+  if (!options.console.empty()) {
+    engine::SceneObject* scriptObject = engine::CreateObject("ConsoleScript");
+    engine::KeepAcrossScenes(scriptObject);
+    scriptObject->AddComponent<ConsoleScript>()->script = options.console;
+  }
   if (!engine.LoadSceneNow(scene)) {
     std::fprintf(stderr, "slugger: the game cannot start: the scene \"%s\" did not load\n", scene.c_str());
     return 1;

@@ -153,6 +153,32 @@ bool GameController::requestTitleScreen() {
   return true;
 }
 
+bool GameController::requestQuitToTitle() {
+  if (state == GameState::TitleScreen || state == GameState::ShopBat) return false;
+  if (state == GameState::Gameover) return requestTitleScreen();
+  engine::Log::Info("GameController: the run is given up");
+  const bool offeringContinue = state == GameState::AskForContinue;
+  settlePendingScreens(state);
+  StopAllRoutines();
+  if (BallController* b = _ball.Get()) engine::Destroy(&b->Object());
+  _ball = nullptr;
+  setHomerunCount(0);
+  GameView* view = gameViewController.Get();
+  if (view) {
+    view->enableFeverMode(false);
+    view->enableTutorial(false);
+    if (offeringContinue) view->enableAskForContinue(false);
+    if (isBossWave()) view->disableBoss(stageName());
+    view->startGame(false);
+  }
+  _wave = -1;
+  _startoverStage = _stage;
+  _continueLeft = numContinue;
+  setScore(0, false, true);
+  changeState(GameState::TitleScreen);
+  return true;
+}
+
 bool GameController::requestBatShop() {
   if (state != GameState::TitleScreen) return false;
   changeState(GameState::ShopBat);
@@ -444,6 +470,13 @@ void GameController::settlePendingScreens(GameState leaving) {
 void GameController::continueGame() { StartRoutine(nextWave(1.0f, true)); }
 
 void GameController::debug_resetStage() { setStage(0, false); }
+
+bool GameController::debug_jumpToStage(int stage) {
+  if (state != GameState::TitleScreen && state != GameState::ShopBat) return false;
+  setStage(stage, true);
+  _startoverStage = _stage;
+  return true;
+}
 
 void GameController::debug_unownBats() {
   GameData& data = GameSave::CurrentGameData();

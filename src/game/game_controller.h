@@ -77,6 +77,11 @@ class GameController : public engine::Component {
   // ---- Requests from the screens: true when granted; a refusal changes nothing ----------------
   bool requestStartGame();
   bool requestTitleScreen();
+  /// Gives up the run under way and goes back to the title: the ball, the waiting steps, the
+  /// continue offer, fever and the boss bar go; the score starts over (the best is kept, and the
+  /// coins were saved as they came). From the game over, as requestTitleScreen. Refused on the
+  /// title and in the shop.
+  bool requestQuitToTitle();
   bool requestBatShop();
   /// True only when the continue is immediate (dev mode); otherwise a video is shown.
   bool requestContinue();
@@ -106,6 +111,9 @@ class GameController : public engine::Component {
   bool isDebuggingStage() const;
   void continueGame();
   void debug_resetStage();
+  /// Between runs (title or shop), makes `stage` the one the next run starts at, saved as a
+  /// beaten boss saves it; refused (false) during a run.
+  bool debug_jumpToStage(int stage);
   void debug_unownBats();
   void setInitialNotifications();
 

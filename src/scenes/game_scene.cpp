@@ -24,12 +24,14 @@
 #include "platform/sim_activity.h"
 #include "platform/sim_in_house_ads.h"
 #include "progression/currency_system.h"
+#include "scenes/dev_console_view.h"
 #include "scenes/game_screens.h"
 #include "scenes/scene_art.h"
 #include "screens/day_two_view_controller.h"
 #include "screens/game_banner.h"
 #include "screens/game_view_controller.h"
 #include "screens/initialization.h"
+#include "screens/pause_controller.h"
 #include "screens/quit_dialog_controller.h"
 #include "screens/scene_loader.h"
 #include "screens/season_content.h"
@@ -298,6 +300,7 @@ void BuildGame(engine::Scene&) {
   }
   game->gameViewController = view;
   BuildQuitDialog(root, atlas, *engine::CreateObject("QuitDialogController")->AddComponent<QuitDialogController>());
+  BuildPausePanel(root, atlas, *engine::CreateObject("PauseController")->AddComponent<PauseController>());
   // A bottom banner on the title and game-over screens, with the UI near the bottom out of its way.
   BuildBannerView();
   engine::CreateObject("GameBanner")->AddComponent<GameBanner>()->bannersEnabled = !config || config->bannerAds;
@@ -380,6 +383,7 @@ void BuildOnlineServices() {
   auto* firebase = engine::CreateObject("FirebaseManager")->AddComponent<FirebaseManager>();
   auto* initial = engine::CreateObject("GameInitialManager")->AddComponent<GameInitialManager>();
   Quorvel::Utils::StartupSettings::Read().ApplyTo(*initial, *firebase);
+  initial->gmCommand = BuildDevConsole();
 }
 
 void BuildBoot(engine::Scene&) {

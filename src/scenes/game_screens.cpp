@@ -17,6 +17,7 @@
 #include "screens/get_coin_controller.h"
 #include "screens/greedy_video_button.h"
 #include "screens/more_games_strip.h"
+#include "screens/pause_controller.h"
 #include "screens/quit_dialog_controller.h"
 #include "screens/settings_btn.h"
 #include "screens/settings_controller.h"
@@ -25,6 +26,8 @@
 #include "screens/strike_area_controller.h"
 #include "screens/strike_hit_eff_controller.h"
 #include "screens/strike_sparkle_controller.h"
+#include "screens/temp_setting_btn.h"
+#include "screens/temp_setting_controller.h"
 #include "ui/anchor.h"
 #include "ui/button.h"
 #include "ui/grid.h"
@@ -887,9 +890,10 @@ void BuildQuitDialog(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>
              answer(&QuitDialogController::onYesTapped));
   TextButton("no", dialog, {170, -100}, atlas, "button_lime", {300, 130}, "quit/no", 3,
              answer(&QuitDialogController::onNoTapped));
-  // The game is frozen while it shows, so its fade runs on real time.
+  // The game is frozen while it shows, so its fade runs on real time. It starts just above 0:
+  // at 0 the dialog would let the taps of its first frame through to the title under it.
   auto* fade = dialog->AddComponent<ui::TweenAlpha>();
-  fade->from = 0.0f;
+  fade->from = 0.02f;
   fade->to = 1.0f;
   fade->SetDuration(0.15f);
   fade->SetIgnoreTimeScale(true);
@@ -897,6 +901,63 @@ void BuildQuitDialog(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>
   quit.go_dialog = dialog;
   quit.t_open = fade;
   dialog->SetActive(false);
+}
+
+// One toggle of the pause panel: a round button whose icon shows the switch on or off.
+TempSettingBtn* SettingToggle(const std::string& name, engine::SceneObject* parent, glm::vec2 at,
+                              const std::shared_ptr<ui::Atlas>& atlas, SettingsBtnType type, const std::string& icon,
+                              const std::string& captionKey, TempSettingController& controller) {
+  engine::SceneObject* object = Make(name, parent, at);
+  Clickable(AddSprite(object, atlas, "button_round", {170, 180}, 3));
+  auto* toggle = object->AddComponent<TempSettingBtn>();
+  toggle->type = type;
+  toggle->controller = &controller;
+  toggle->s_enable = icon + "_on";
+  toggle->s_disable = icon + "_off";
+  toggle->uis_btn = Sprite("icon", object, {0, 8}, atlas, toggle->s_enable, {100, 100}, 4);
+  LocalText("caption", object, {0, -130}, captionKey, 280, 44, true, kNavy, 3);
+  return toggle;
+}
+
+void BuildPausePanel(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>& atlas, PauseController& pause) {
+  auto answer = [target = engine::Ref<PauseController>(&pause)](void (PauseController::*handler)()) {
+    return [target, handler] {
+      if (PauseController* p = target.Get()) (p->*handler)();
+    };
+  };
+  // The HUD's pause button, in the top left corner under the stage bar, clear of the stage name.
+  if (engine::Transform* hud = root->GetTransform().Find("hud")) {
+    engine::SceneObject* button = Make("pause button", &hud->Object(), {-462, 712});
+    Clickable(AddSprite(button, atlas, "button_round", {100, 106}, 3))
+        ->OnClickList()
+        .Add(answer(&PauseController::onPauseTapped));
+    Sprite("icon", button, {0, 4}, atlas, "icon_pause", {64, 64}, 4, kNavy);
+    button->SetActive(false);
+    pause.go_pauseButton = button;
+  }
+
+  engine::SceneObject* panel = Dialog("pause", root, atlas, {800, 1000}, 38);
+  LocalText("title", panel, {0, 370}, "pause/title", 700, 100, true, kNavy, 3);
+  engine::SceneObject* settings = Make("settings", panel, {0, 150});
+  auto* controller = settings->AddComponent<TempSettingController>();
+  controller->bgmBtn = SettingToggle("music", settings, {-150, 0}, atlas, SettingsBtnType::BGM, "icon_music",
+                                     "settings/music", *controller);
+  controller->sfxBtn = SettingToggle("sound", settings, {150, 0}, atlas, SettingsBtnType::SFX, "icon_sound",
+                                     "settings/sound", *controller);
+  TextButton("resume", panel, {0, -160}, atlas, "button_lime", {500, 150}, "pause/resume", 3,
+             answer(&PauseController::onResumeTapped));
+  TextButton("quit to title", panel, {0, -340}, atlas, "button_coral", {500, 130}, "pause/quit", 3,
+             answer(&PauseController::onQuitTapped));
+  // As the quit dialog's: on real time, and from just above 0, so it takes taps from the start.
+  auto* fade = panel->AddComponent<ui::TweenAlpha>();
+  fade->from = 0.02f;
+  fade->to = 1.0f;
+  fade->SetDuration(0.15f);
+  fade->SetIgnoreTimeScale(true);
+  fade->SetEnabled(false);
+  pause.go_panel = panel;
+  pause.t_open = fade;
+  panel->SetActive(false);
 }
 
 BannerViewController* BuildBannerView() {

@@ -8,6 +8,7 @@
 class BannerViewController;
 class DayTwoViewController;
 class GameViewController;
+class PauseController;
 class QuitDialogController;
 
 namespace scenes {
@@ -29,7 +30,11 @@ DayTwoViewController* BuildGameScreens(engine::SceneObject* root, engine::SceneO
 /// buttons, the tutorial hint, the free-draw invitation); those elements follow it.
 BannerViewController* BuildBannerView();
 
-/// The "QUIT?" dialog that Escape opens during a run, under `root`, wired into `quit`.
+/// The "QUIT?" dialog that Escape opens on the title and in the shop, under `root`, wired into `quit`.
 void BuildQuitDialog(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>& atlas, QuitDialogController& quit);
+
+/// The pause panel under `root` (its music and sound toggles, "RESUME", "QUIT TO TITLE") and the
+/// HUD's pause button (the HUD of BuildGameScreens), wired into `pause`.
+void BuildPausePanel(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>& atlas, PauseController& pause);
 
 }  // namespace scenes

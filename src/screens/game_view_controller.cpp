@@ -16,6 +16,7 @@
 #include "progression/shop_item.h"
 #include "screens/balls_dmg_view_controller.h"
 #include "screens/day_two_view_controller.h"
+#include "screens/game_freeze.h"
 #include "screens/get_coin_controller.h"
 #include "screens/greedy_video_button.h"
 #include "screens/strike_area_controller.h"
@@ -32,6 +33,7 @@
 #include "ui_animation/tween_value.h"
 #include "ui_animation/ui_tweener_animation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -118,9 +120,10 @@ void GameViewController::Update() {
   // Eases the slow motion of a strong hit back; the scaled delta shrinks with the scale, so
   // recovery starts slowly and speeds up.
   const float scale = engine::Time::TimeScale();
-  if (scale == 1.0f) return;
-  const float eased = std::lerp(scale, 1.0f, engine::Time::DeltaTime() * 10.0f);
-  engine::Time::SetTimeScale(eased > 0.99f ? 1.0f : eased);
+  const float normal = GameFreeze::NormalTimeScale();
+  if (scale == normal || GameFreeze::Frozen()) return;
+  const float eased = std::lerp(scale, normal, engine::Time::DeltaTime() * 10.0f);
+  engine::Time::SetTimeScale(std::abs(eased - normal) < 0.01f * std::max(normal, 0.01f) ? normal : eased);
 }
 
 // ---- Screens ---------------------------------------------------------------------------------

@@ -3,39 +3,25 @@
 #include "engine/application.h"
 #include "engine/input.h"
 #include "engine/log.h"
-#include "engine/time.h"
-#include "game/game_controller.h"
-
-namespace {
-
-// Nothing is lost by quitting from the title or the shop: progress is saved as it changes.
-bool RunUnderWay() {
-  const GameController* game = GameController::GetInstance();
-  if (game == nullptr) return false;
-  return game->state != GameState::TitleScreen && game->state != GameState::ShopBat;
-}
-
-}  // namespace
+#include "screens/game_freeze.h"
+#include "screens/pause_controller.h"
 
 void QuitDialogController::OnEnable() { engine::Application::SetEscapeHandledByGame(true); }
 
 void QuitDialogController::OnDisable() {
   engine::Application::SetEscapeHandledByGame(false);
-  if (_open || _resumePending) {
-    _open = false;
-    resume();
-  }
+  _open = _resumePending = false;
+  GameFreeze::Release(GameFreeze::Reason::QuitDialog);
 }
 
 void QuitDialogController::Update() {
   if (!engine::Input::KeyPressedThisFrame(engine::Key::Escape)) return;
   if (_open) {
     close();
-  } else if (RunUnderWay()) {
+  } else if (!PauseController::runUnderWay()) {
+    // During a run Escape pauses it instead; the pause panel offers the way out.
+    engine::Log::Info("Quit: Escape on the title asks");
     open();
-  } else {
-    engine::Log::Info("Quit: Escape on the title");
-    engine::Application::Quit();
   }
 }
 
@@ -46,10 +32,8 @@ void QuitDialogController::AfterUpdate() {
 void QuitDialogController::open() {
   if (_open) return;
   _open = true;
-  // Opened again in the frame it closed: the game is still frozen, and the scale kept holds.
-  if (!_resumePending) _timeScaleBefore = engine::Time::TimeScale();
   _resumePending = false;
-  engine::Time::SetTimeScale(0.0f);
+  GameFreeze::Hold(GameFreeze::Reason::QuitDialog);
   if (engine::SceneObject* dialog = go_dialog.Get()) dialog->SetActive(true);
   if (ui::Tweener* tween = t_open.Get()) {
     tween->ResetToBeginning();
@@ -66,12 +50,12 @@ void QuitDialogController::close() {
 
 void QuitDialogController::resume() {
   _resumePending = false;
-  engine::Time::SetTimeScale(_timeScaleBefore);
+  GameFreeze::Release(GameFreeze::Reason::QuitDialog);
 }
 
 void QuitDialogController::onYesTapped() {
   if (!_open) return;
-  engine::Log::Info("Quit: confirmed during a run");
+  engine::Log::Info("Quit: confirmed");
   engine::Application::Quit();
 }
 

@@ -5,9 +5,9 @@
 #include "engine/scene_object.h"
 #include "ui/tweener.h"
 
-/// Escape (the phone's back key) in the game scene: on the title or in the shop it quits at once,
-/// as a desktop game does; during a run it opens the "QUIT?" dialog, which freezes the game
-/// (time scale 0) until Escape again or "no" closes it, or "yes" asks the engine to quit.
+/// Escape (the phone's back key) on the title or in the shop opens the "QUIT?" dialog, which holds
+/// the game still until Escape again or "no" closes it, or "yes" asks the engine to quit. During
+/// a run Escape belongs to the PauseController.
 class QuitDialogController : public engine::Component {
  public:
   /// The dialog (dim and card); active only while open, so it takes no tap when closed.
@@ -16,7 +16,7 @@ class QuitDialogController : public engine::Component {
   engine::Ref<ui::Tweener> t_open;
 
   bool isOpen() const { return _open; }
-  /// Opens the dialog and freezes the game; nothing when already open.
+  /// Opens the dialog and holds the game still; nothing when already open.
   void open();
   /// Closes the dialog; the game goes on from the end of this frame, so the tap that closed it
   /// is not also a swing.
@@ -36,5 +36,4 @@ class QuitDialogController : public engine::Component {
 
   bool _open = false;
   bool _resumePending = false;
-  float _timeScaleBefore = 1.0f;
 };

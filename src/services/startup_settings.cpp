@@ -1,5 +1,6 @@
 #include "services/startup_settings.h"
 
+#include "engine/application.h"
 #include "engine/log.h"
 #include "engine/settings.h"
 #include "services/firebase_manager.h"
@@ -60,6 +61,11 @@ bool StartupSettings::IsTopicName(std::string_view text) {
   return true;
 }
 
+std::optional<bool> StartupSettings::ParseConsoleSwitch(std::string_view text, bool devMode) {
+  if (text == "dev") return devMode;
+  return ParseSwitch(text);
+}
+
 StartupSettings StartupSettings::Read() {
   StartupSettings s;
   const std::optional<std::string> devKey = engine::Settings::Get(kDevKey);
@@ -86,7 +92,14 @@ StartupSettings StartupSettings::Read() {
   ReadBool(kAnalytics, s.enableFirebaseAnalytic);
   ReadBool(kCloudMessage, s.enableFirebaseCloudMessage);
   ReadBool(kRemoteConfig, s.enableFirebaseRemoteConfig);
-  ReadBool(kShowGM, s.isShowGM);
+  s.isShowGM = engine::Application::IsDevMode();
+  if (const std::optional<std::string> text = engine::Settings::Get(kShowDevConsole)) {
+    if (const std::optional<bool> shown = ParseConsoleSwitch(*text, engine::Application::IsDevMode())) {
+      s.isShowGM = *shown;
+    } else {
+      Refuse(kShowDevConsole, "true, false or dev");
+    }
+  }
   return s;
 }
 

@@ -20,7 +20,7 @@ struct StartupSettings {
   static constexpr const char* kAnalytics = "FIREBASE_ANALYTICS";
   static constexpr const char* kCloudMessage = "FIREBASE_CLOUD_MESSAGE";
   static constexpr const char* kRemoteConfig = "FIREBASE_REMOTE_CONFIG";
-  static constexpr const char* kShowGM = "SHOW_GM";
+  static constexpr const char* kShowDevConsole = "SHOW_DEV_CONSOLE";
   /// The largest cache expiration taken, in hours (ten years).
   static constexpr float kMaxFetchExpireHours = 87600.0f;
 
@@ -39,13 +39,16 @@ struct StartupSettings {
   bool enableFirebaseAnalytic = true;
   bool enableFirebaseCloudMessage = true;
   bool enableFirebaseRemoteConfig = true;
-  /// SHOW_GM: "true" or "false", whether the developer console shows. Default false.
+  /// SHOW_DEV_CONSOLE: "true", "false", or "dev" (shown in dev mode only, the default): whether
+  /// the developer console can be opened.
   bool isShowGM = false;
 
   /// The settings as they are now.
   static StartupSettings Read();
   /// The readers of one setting's text; none when it is malformed.
   static std::optional<bool> ParseSwitch(std::string_view text);
+  /// SHOW_DEV_CONSOLE's text: whether the console shows, in dev mode or not.
+  static std::optional<bool> ParseConsoleSwitch(std::string_view text, bool devMode);
   static std::optional<float> ParseFetchExpireHours(std::string_view text);
   static bool IsTopicName(std::string_view text);
   /// Sets the scene values of both components (before they are created).

@@ -150,6 +150,34 @@ TEST(CommandLine, ShopOpensTheBatShopAndStaysThere) {
   EXPECT_EQ(summary["runs"], 0);
 }
 
+// Console commands on the command line set a state in one line: run once the game has started,
+// saved as the game saves them, seen by the next start; a command that does not exist stops the
+// program before it plays, and bad words are a warning on the console while the run goes on.
+TEST(CommandLine, ConsoleCommandsSetAStateInOneLine) {
+  engine::testing::TempFolder data;
+  const Result set = RunSlugger({"--headless", "--fast", "--bot", "off", "--frames", "120", "--data-dir",
+                                 data.Path().string(), "--console", "coins 500; stage 3; bat b4; coins abc"});
+  ASSERT_EQ(set.exitCode, 0) << set.err;
+  const nlohmann::json summary = LastLine(set.out);
+  EXPECT_EQ(summary["coins"], 500);
+  EXPECT_EQ(summary["stage"], 2);
+  EXPECT_EQ(summary["bats_owned"], 2);
+  EXPECT_EQ(summary["state"], "TitleScreen");
+  EXPECT_EQ(LinesWith(set.err, "W Console: coins wants a whole number from 0 to 1000000000, not \"abc\"").size(), 1u);
+  const Result again =
+      RunSlugger({"--headless", "--fast", "--bot", "off", "--frames", "30", "--data-dir", data.Path().string()});
+  ASSERT_EQ(again.exitCode, 0);
+  EXPECT_EQ(LastLine(again.out)["coins"], 500);
+  EXPECT_EQ(LastLine(again.out)["stage"], 2);
+
+  const Result unknown = RunSlugger(
+      {"--headless", "--frames", "10", "--data-dir", (data.Path() / "b").string(), "--console", "coins 5; fly 3"});
+  EXPECT_EQ(unknown.exitCode, 2);
+  EXPECT_EQ(LinesWith(unknown.err, "slugger: --console: there is no command \"fly\" (\"help\" lists them)").size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(data.Path() / "b"));
+  EXPECT_EQ(RunSlugger({"--headless", "--frames", "10", "--console", " ; "}).exitCode, 2);
+}
+
 // Every file and folder under `root` with its permission bits, by path relative to it.
 std::map<std::string, int> ModesUnder(const std::filesystem::path& root) {
   std::map<std::string, int> modes;

@@ -1,6 +1,6 @@
 // The start-up settings' values (settings file or environment): whatever the text, a switch is
 // only "true" or "false", an expiration is a finite number of hours in range, and a topic name
-// holds only the characters the messaging service takes.
+// holds only the characters the messaging service takes; the console's switch is also "dev".
 
 #include "fuzz_support.h"
 #include "services/startup_settings.h"
@@ -19,6 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text = fuzz::Text(data, size);
   if (const std::optional<bool> on = StartupSettings::ParseSwitch(text)) {
     fuzz::Check(text == (*on ? "true" : "false"), "a switch reads only from true or false");
+  }
+  for (const bool dev : {false, true}) {
+    if (const std::optional<bool> shown = StartupSettings::ParseConsoleSwitch(text, dev)) {
+      fuzz::Check(text == "dev" ? *shown == dev : text == (*shown ? "true" : "false"),
+                  "the console's switch reads only from true, false or dev");
+    }
   }
   if (const std::optional<float> hours = StartupSettings::ParseFetchExpireHours(text)) {
     fuzz::Check(std::isfinite(*hours) && *hours >= 0.0f && *hours <= StartupSettings::kMaxFetchExpireHours,

@@ -42,7 +42,7 @@ TEST(StartupSettings, WellFormedValuesAreTaken) {
   EnvOverride analytics("SLUGGER_FIREBASE_ANALYTICS", "false");
   EnvOverride messaging("SLUGGER_FIREBASE_CLOUD_MESSAGE", "false");
   EnvOverride remote("SLUGGER_FIREBASE_REMOTE_CONFIG", "false");
-  EnvOverride gm("SLUGGER_SHOW_GM", "true");
+  EnvOverride gm("SLUGGER_SHOW_DEV_CONSOLE", "true");
   EnvOverride ios("SLUGGER_APPSFLYER_IOS_ITUNE_APP_ID", "123");
   World world;
   const StartupSettings s = StartupSettings::Read();
@@ -54,6 +54,25 @@ TEST(StartupSettings, WellFormedValuesAreTaken) {
   EXPECT_TRUE(s.isShowGM);
   EXPECT_EQ(s.appsflyerIosAppId, "123");
   EXPECT_EQ(world.Logs().CountLevel(engine::LogLevel::Error), 0u);
+}
+
+// The shipped "dev" shows the console in dev mode only; "true" and "false" hold in both modes.
+TEST(StartupSettings, TheDeveloperConsoleShowsInDevModeUnlessTheSettingSaysOtherwise) {
+  struct Case {
+    const char* value;  // none: the shipped setting
+    bool devMode;
+    bool shown;
+  };
+  for (const Case& c : {Case{nullptr, false, false}, Case{nullptr, true, true}, Case{"false", true, false},
+                        Case{"true", false, true}, Case{"dev", false, false}}) {
+    SCOPED_TRACE(std::string(c.value ? c.value : "(shipped)") + (c.devMode ? " in dev mode" : ""));
+    std::optional<EnvOverride> env;
+    if (c.value != nullptr) env.emplace("SLUGGER_SHOW_DEV_CONSOLE", c.value);
+    World::Options options;
+    options.devMode = c.devMode;
+    World world(options);
+    EXPECT_EQ(StartupSettings::Read().isShowGM, c.shown);
+  }
 }
 
 // Each malformed value costs one error naming its setting, never the value, and the default stays.
@@ -75,7 +94,7 @@ TEST(StartupSettings, AMalformedValueIsRefusedByNameAndTheDefaultStays) {
       {"FIREBASE_ANALYTICS", "yes"},
       {"FIREBASE_CLOUD_MESSAGE", "False"},
       {"FIREBASE_REMOTE_CONFIG", "0"},
-      {"SHOW_GM", "1"},
+      {"SHOW_DEV_CONSOLE", "1"},
   };
   const StartupSettings defaults;
   for (const Case& c : cases) {

@@ -619,6 +619,33 @@ Sprite IconSettings() {
   });
 }
 
+// The pause panel's toggles: the switch on in navy; off, faded, with a coral stroke across.
+Sprite ToggleIcon(const std::string& name, const Sdf& shape, bool on) {
+  Sprite s{name, Canvas(96, 96)};
+  if (on) {
+    s.canvas.Fill(shape, kNavy);
+    return s;
+  }
+  auto stroke = [](vec2 p) { return Segment(p, {18, 18}, {78, 78}, 6.0f); };
+  s.canvas.Fill([=](vec2 p) { return Subtract(shape(p), stroke(p) - 4.0f); }, WithAlpha(kNavy, 0.45f));
+  s.canvas.Fill(stroke, kCoral);
+  return s;
+}
+
+float MusicNotes(vec2 p) {
+  const float heads = Union(Ellipse(p, {30, 70}, {12, 9}), Ellipse(p, {66, 62}, {12, 9}));
+  const float stems = Union(Segment(p, {40, 70}, {40, 26}, 3.5f), Segment(p, {76, 62}, {76, 18}, 3.5f));
+  const std::vector<vec2> beam{{38, 22}, {78, 13}, {78, 26}, {38, 35}};
+  return Union(Union(heads, stems), Polygon(p, beam));
+}
+
+float Speaker(vec2 p) {
+  const std::vector<vec2> cone{{34, 38}, {54, 20}, {54, 76}, {34, 58}};
+  const float body = Union(RoundBox(p, {26, 48}, {10, 11}, 2.0f), Polygon(p, cone));
+  const float waves = Intersect(Union(Ring(p, {54, 48}, 14.0f, 3.5f), Ring(p, {54, 48}, 27.0f, 3.5f)), 60.0f - p.x);
+  return Union(body, waves);
+}
+
 Sprite BarBackground() {
   Sprite s{"bar_bg", Canvas(64, 40)};
   auto bar = [](vec2 p) { return RoundBox(p, {32, 20}, {30, 16}, 16.0f); };
@@ -750,6 +777,10 @@ std::vector<Sprite> DrawGameSprites() {
   sprites.push_back(IconCheck());
   sprites.push_back(IconPause());
   sprites.push_back(IconSettings());
+  for (const bool on : {true, false}) {
+    sprites.push_back(ToggleIcon(on ? "icon_music_on" : "icon_music_off", MusicNotes, on));
+    sprites.push_back(ToggleIcon(on ? "icon_sound_on" : "icon_sound_off", Speaker, on));
+  }
   sprites.push_back(BarBackground());
   sprites.push_back(BarFill());
   sprites.push_back(Sky());

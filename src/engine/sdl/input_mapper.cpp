@@ -29,6 +29,10 @@ std::optional<Key> MapKey(SDL_Keycode code) {
       return Key::Up;
     case SDLK_DOWN:
       return Key::Down;
+    case SDLK_BACKQUOTE:
+      return Key::Backquote;
+    case SDLK_TAB:
+      return Key::Tab;
     default:
       return std::nullopt;
   }
@@ -148,7 +152,9 @@ InputMapper::Action InputMapper::Handle(const SDL_Event& event, InputState& inpu
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       if (event.key.repeat != 0) return Action::None;
-      const std::optional<Key> key = MapKey(event.key.keysym.sym);
+      // The key left of 1 toggles the console whatever the keyboard's layout makes of it.
+      const std::optional<Key> key =
+          event.key.keysym.scancode == SDL_SCANCODE_GRAVE ? Key::Backquote : MapKey(event.key.keysym.sym);
       if (!key) return Action::None;
       const bool down = event.type == SDL_KEYDOWN;
       if (down) {
@@ -157,7 +163,8 @@ InputMapper::Action InputMapper::Handle(const SDL_Event& event, InputState& inpu
         input.KeyUp(*key);
       }
       if (*key == Key::Space) {
-        if (down && !spaceHeld_) {
+        // Typed into a text field, a space is a character; a press held from before still ends.
+        if (down && !spaceHeld_ && !input.textEntry) {
           spaceHeld_ = true;
           Press(input, last_);
         } else if (!down && spaceHeld_) {
@@ -169,9 +176,34 @@ InputMapper::Action InputMapper::Handle(const SDL_Event& event, InputState& inpu
       if (down && *key == Key::F11) return Action::ToggleFullScreen;
       return Action::None;
     }
+    case SDL_TEXTINPUT:
+      input.Text(event.text.text);
+      return Action::None;
     default:
       return Action::None;
   }
+}
+
+bool FocusTracker::Apply(InputMapper::Action action, Engine& engine) {
+  switch (action) {
+    case InputMapper::Action::Pause:
+      minimised_ = true;
+      break;
+    case InputMapper::Action::Resume:
+      minimised_ = false;
+      break;
+    case InputMapper::Action::Blur:
+      focused_ = false;
+      break;
+    case InputMapper::Action::Focus:
+      focused_ = true;
+      break;
+    default:
+      return false;
+  }
+  engine.SetFocused(focused_);
+  engine.SetPaused(minimised_ || !focused_);
+  return true;
 }
 
 }  // namespace engine::sdl

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/engine.h"
 #include "engine/input.h"
 
 #include <glm/vec2.hpp>
@@ -17,6 +18,7 @@ class InputMapper {
  public:
   /// What the window should do beside feeding input.
   /// Back: Escape went down, which quits unless the game answers it (Application::EscapeHandledByGame).
+  /// Pause and Resume: minimised and restored; Blur and Focus: focus lost and back (FocusTracker).
   enum class Action { None, Quit, Back, ToggleFullScreen, Resized, Pause, Resume, Focus, Blur };
 
   /// Window size in points (mouse coordinates) and drawable size in pixels (the Screen's).
@@ -42,6 +44,19 @@ class InputMapper {
   bool fingerHeld_ = false;
   std::int64_t finger_ = 0;
   int holders_ = 0;
+};
+
+/// Whether the game is in front: its window focused and not minimised. As a phone's app sent to
+/// the background, the application pauses while either is lost and resumes once both are back.
+class FocusTracker {
+ public:
+  /// Applies a Pause, Resume, Focus or Blur action to `engine`; false (nothing done) for others.
+  bool Apply(InputMapper::Action action, Engine& engine);
+  bool InFront() const { return focused_ && !minimised_; }
+
+ private:
+  bool focused_ = true;
+  bool minimised_ = false;
 };
 
 }  // namespace engine::sdl

@@ -19,6 +19,7 @@ namespace engine::sdl {
 namespace {
 
 constexpr float kDefaultDpi = 160.0f;
+constexpr int kBackgroundFps = 10;
 
 }  // namespace
 
@@ -143,6 +144,7 @@ std::int64_t Window::Run(Engine& engine, const WindowRun& run, bool* screenshotW
     list.Clear();
   });
 
+  FocusTracker focus;
   std::int64_t frames = 0;
   auto last = Clock::now();
   const auto started = last;
@@ -150,7 +152,8 @@ std::int64_t Window::Run(Engine& engine, const WindowRun& run, bool* screenshotW
     const auto frameStart = Clock::now();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-      switch (input_.Handle(event, engine.InputEvents())) {
+      const InputMapper::Action action = input_.Handle(event, engine.InputEvents());
+      switch (action) {
         case InputMapper::Action::Quit:
           Application::Quit();
           break;
@@ -165,16 +168,10 @@ std::int64_t Window::Run(Engine& engine, const WindowRun& run, bool* screenshotW
           UpdateScreen(engine);
           break;
         case InputMapper::Action::Pause:
-          engine.SetPaused(true);
-          break;
         case InputMapper::Action::Resume:
-          engine.SetPaused(false);
-          break;
         case InputMapper::Action::Focus:
-          engine.SetFocused(true);
-          break;
         case InputMapper::Action::Blur:
-          engine.SetFocused(false);
+          focus.Apply(action, engine);
           break;
         case InputMapper::Action::None:
           break;
@@ -194,6 +191,8 @@ std::int64_t Window::Run(Engine& engine, const WindowRun& run, bool* screenshotW
 
     int fps = std::max(1, run.maxFps);
     if (Application::TargetFrameRate() > 0) fps = std::min(fps, Application::TargetFrameRate());
+    // In the background nothing moves: a few frames a second keep the loop answering.
+    if (engine.AppFacts().paused) fps = std::min(fps, kBackgroundFps);
     std::this_thread::sleep_until(
         frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)));
   }

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace engine::testing {
 namespace {}  // namespace
@@ -67,6 +68,8 @@ void World::PressKey(Key key) {
   engine_->InputEvents().KeyDown(key);
   engine_->InputEvents().KeyUp(key);
 }
+
+void World::Type(std::string text) { engine_->InputEvents().Text(std::move(text)); }
 
 SceneObject* World::Find(std::string_view name, const SceneObject* under) const {
   for (Scene* scene : {&engine_->ActiveScene(), &engine_->KeptScene()}) {

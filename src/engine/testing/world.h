@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace engine::testing {
@@ -63,6 +64,8 @@ class World {
   void Tap(glm::vec2 screenPosition);
   void Tap();
   void PressKey(Key key);
+  /// Text typed on the keyboard (UTF-8), seen by the next frame.
+  void Type(std::string text);
 
   /// Loads a registered scene now.
   bool LoadScene(const std::string& name) { return engine_->LoadSceneNow(name); }

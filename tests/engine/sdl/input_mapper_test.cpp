@@ -1,7 +1,12 @@
 #include "engine/sdl/input_mapper.h"
 
+#include "engine/engine.h"
+#include "engine/testing/world.h"
+
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace engine::sdl {
 namespace {
@@ -146,6 +151,56 @@ TEST_F(InputMapperTest, LosingFocusReleasesAHeldPointer) {
   // The button's real release, arriving later, does nothing more.
   mapper_.Handle(Mouse(SDL_MOUSEBUTTONUP, 10, 10), input_);
   EXPECT_FALSE(Latched().primaryReleased);
+}
+
+// Typing into a text field: the text arrives as typed, and a space is a character, not a press.
+TEST_F(InputMapperTest, TypedTextArrivesAndWhileTypingSpaceIsNoPress) {
+  auto typed = [](const char* text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", text);
+    return e;
+  };
+  input_.textEntry = true;
+  mapper_.Handle(KeyEvent(SDL_KEYDOWN, SDLK_SPACE), input_);
+  mapper_.Handle(typed("a "), input_);
+  mapper_.Handle(typed("\xC3\xA9"), input_);
+  mapper_.Handle(KeyEvent(SDL_KEYUP, SDLK_SPACE), input_);
+  InputState& s = Latched();
+  EXPECT_EQ(s.text, "a \xC3\xA9");
+  EXPECT_TRUE(s.keyPressed[static_cast<int>(Key::Space)]);
+  EXPECT_FALSE(s.primaryPressed);
+  EXPECT_FALSE(s.primaryReleased);
+  EXPECT_EQ(Latched().text, "");  // a frame's text is that frame's only
+
+  // The key left of 1 is the backquote whatever the layout calls it.
+  SDL_Event grave = KeyEvent(SDL_KEYDOWN, SDLK_CARET);
+  grave.key.keysym.scancode = SDL_SCANCODE_GRAVE;
+  mapper_.Handle(grave, input_);
+  mapper_.Handle(KeyEvent(SDL_KEYDOWN, SDLK_TAB), input_);
+  EXPECT_TRUE(Latched().keyPressed[static_cast<int>(Key::Backquote)]);
+  EXPECT_TRUE(input_.keyPressed[static_cast<int>(Key::Tab)]);
+}
+
+// The application is in the background while the window is unfocused or minimised, and back
+// only once it is neither.
+TEST(FocusTracker, TheApplicationPausesWhileUnfocusedOrMinimised) {
+  testing::World world;
+  Engine& engine = world.GetEngine();
+  FocusTracker focus;
+  struct Step {
+    InputMapper::Action action;
+    bool paused;
+  };
+  for (const Step& step : {Step{InputMapper::Action::Blur, true}, Step{InputMapper::Action::Pause, true},
+                           Step{InputMapper::Action::Focus, true}, Step{InputMapper::Action::Resume, false},
+                           Step{InputMapper::Action::Pause, true}, Step{InputMapper::Action::Resume, false}}) {
+    EXPECT_TRUE(focus.Apply(step.action, engine));
+    EXPECT_EQ(engine.AppFacts().paused, step.paused);
+    EXPECT_EQ(focus.InFront(), !step.paused);
+  }
+  EXPECT_TRUE(engine.AppFacts().focused);
+  EXPECT_FALSE(focus.Apply(InputMapper::Action::Back, engine));
 }
 
 }  // namespace
