@@ -143,14 +143,19 @@ std::function<void()> Call(GameViewController& view, void (GameViewController::*
 }
 
 // The renderers fold a blend colour into the tint, so a white press blend would not show on a
-// white-tinted face: the game's buttons press to a navy shade.
-UIButtonColors* Clickable(ui::Widget* widget) {
-  widget->SetHitTarget(true);
-  auto* button = widget->Object().AddComponent<UIButtonColors>();
+// white-tinted face: the game's buttons press to a navy shade. Only blend and gamma move, so a
+// tint that shows a button's state stays its own.
+UIButtonColors* PressShade(engine::SceneObject& object) {
+  auto* button = object.AddComponent<UIButtonColors>();
   UIButtonColors::Entry look;  // no targets: the button and its children, its own look copied
   look.pressed_blend = {kNavy.r, kNavy.g, kNavy.b, 0.3f};
   button->l_entries.push_back(look);
   return button;
+}
+
+UIButtonColors* Clickable(ui::Widget* widget) {
+  widget->SetHitTarget(true);
+  return PressShade(widget->Object());
 }
 
 // A button of the atlas with the table's text for `key`, calling `onClick`.
@@ -574,9 +579,10 @@ void BuildSettings(engine::SceneObject* root, engine::SceneObject* title, const 
 
   auto toggle = [&](const std::string& name, float x, const std::string& key, SettingsBtnType type) {
     engine::SceneObject* object = Make(name, panel, {x, 430});
-    // No toolkit button: its press tint would paint over the state's tint.
+    // The button itself takes the click; the shade only shows the press.
     ui::Sprite* face = AddSprite(object, atlas, "button", {400, 150}, 3);
     face->SetHitTarget(true);
+    PressShade(*object);
     LocalText("label", object, {0, 6}, key, 360, 60, true, kNavy, 4);
     auto* btn = object->AddComponent<SettingsBtn>();
     btn->type = type;
@@ -597,6 +603,7 @@ void BuildSettings(engine::SceneObject* root, engine::SceneObject* title, const 
     engine::SceneObject* object = Make(std::string("language ") + language, languages, {0, 0});
     ui::Sprite* face = AddSprite(object, atlas, "button_sky", {410, 100}, 3);
     face->SetHitTarget(true);
+    PressShade(*object);
     LocalText("label", object, {0, 4}, std::string("language/") + language, 370, 46, true, kNavy, 4);
     auto* btn = object->AddComponent<SettingsBtn>();
     btn->type = SettingsBtnType::Localization;

@@ -88,6 +88,27 @@ TEST(ButtonColorsInGame, AHeldShopButtonShadesAndItsReleaseRestoresItAndOpensThe
   EXPECT_NEAR(widget->Gamma(), 1.0f, 0.001f);
 }
 
+TEST(ButtonColorsInGame, AHeldSettingsToggleShadesOverTheTintThatShowsItsState) {
+  GameScene scene;
+  scene.Play(1.0);
+  scene.TapOn("settings button", 0.6);
+  engine::SceneObject* panel = scene.Object("settings panel");
+  const ui::Widget* face = scene.Get<ui::Widget>("music", panel);
+  ASSERT_NE(face, nullptr);
+  const engine::Color on = face->Color();
+
+  auto& input = scene.World().GetEngine().InputEvents();
+  const glm::vec2 at = scene.PointOf("music", panel);
+  input.PointerDown(at);
+  scene.World().Step(4);
+  EXPECT_NEAR(face->BlendColor().a, 0.3f, 0.001f);
+  EXPECT_EQ(face->Color(), on) << "the press leaves the state's tint alone";
+  input.PointerUp(at);
+  scene.World().RunFor(0.3);
+  EXPECT_NE(face->Color(), on) << "the release switched the music off";
+  EXPECT_NEAR(face->BlendColor().a, 0.0f, 0.001f);
+}
+
 TEST(ButtonColorsInGame, DuringADrawTheDrawAndVideoButtonsLookDisabledAndTakeNoTap) {
   SavedGame save([](GameData& data) { data.coins = 2 * scenes::kBatPrice; });  // a second draw stays affordable
   GameScene::Options options = save.Options();
