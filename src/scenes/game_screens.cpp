@@ -29,7 +29,6 @@
 #include "screens/temp_setting_btn.h"
 #include "screens/temp_setting_controller.h"
 #include "ui/anchor.h"
-#include "ui/button.h"
 #include "ui/grid.h"
 #include "ui/panel.h"
 #include "ui/particle_system.h"
@@ -43,6 +42,7 @@
 #include "ui_animation/tween_active.h"
 #include "ui_animation/tween_shake.h"
 #include "ui_animation/tween_value.h"
+#include "ui_animation/ui_button_colors.h"
 #include "ui_animation/ui_tweener_animation.h"
 
 #include <algorithm>
@@ -145,9 +145,20 @@ std::function<void()> Call(GameViewController& view, void (GameViewController::*
   };
 }
 
-ui::Button* Clickable(ui::Widget* widget) {
+// The renderers fold a blend colour into the tint, so a white press blend would not show on a
+// white-tinted face: the game's buttons press to a navy shade. Only blend and gamma move, so a
+// tint that shows a button's state stays its own.
+UIButtonColors* PressShade(engine::SceneObject& object) {
+  auto* button = object.AddComponent<UIButtonColors>();
+  UIButtonColors::Entry look;  // no targets: the button and its children, its own look copied
+  look.pressed_blend = {kNavy.r, kNavy.g, kNavy.b, 0.3f};
+  button->l_entries.push_back(look);
+  return button;
+}
+
+UIButtonColors* Clickable(ui::Widget* widget) {
   widget->SetHitTarget(true);
-  return widget->Object().AddComponent<ui::Button>();
+  return PressShade(widget->Object());
 }
 
 // A button of the atlas with the table's text for `key`, calling `onClick`.
@@ -155,7 +166,7 @@ engine::SceneObject* TextButton(const std::string& name, engine::SceneObject* pa
                                 const std::shared_ptr<ui::Atlas>& atlas, const std::string& sprite, glm::vec2 size,
                                 const std::string& key, int depth, std::function<void()> onClick) {
   engine::SceneObject* button = Make(name, parent, at);
-  Clickable(AddSprite(button, atlas, sprite, size, depth))->OnClickList().Add(std::move(onClick));
+  Clickable(AddSprite(button, atlas, sprite, size, depth))->onClick.Add(std::move(onClick));
   LocalText(name + " label", button, {0, 6}, key, size.x - 40.0f, size.y * 0.42f, true, kNavy, depth + 1);
   return button;
 }
@@ -489,7 +500,7 @@ void BuildMoreGames(engine::SceneObject* root, engine::SceneObject* title, const
   engine::SceneObject* place = Make("more games button place", title, {-380, -800});
   FollowBannerLayout(*place, kBannerMoreGamesButton);
   engine::SceneObject* button = Make("more games button", place, {0, 0});
-  Clickable(AddSprite(button, atlas, "button_round", {150, 158}, 5))->OnClickList().Add(call(&MoreGamesStrip::open));
+  Clickable(AddSprite(button, atlas, "button_round", {150, 158}, 5))->onClick.Add(call(&MoreGamesStrip::open));
   // Four app tiles.
   for (const glm::vec2 at : {glm::vec2(-19, 25), glm::vec2(19, 25), glm::vec2(-19, -13), glm::vec2(19, -13)}) {
     Sprite("tile", button, at, atlas, "white", {30, 30}, 6, kNavy);
@@ -515,7 +526,7 @@ void BuildMoreGames(engine::SceneObject* root, engine::SceneObject* title, const
     auto* image = Make("image", slot, {0, 0})->AddComponent<ui::Texture>();
     image->SetSize(side, side);
     image->SetDepth(4);
-    Clickable(image)->OnClickList().Add([target = engine::Ref<MoreGamesStrip>(strip), i] {
+    Clickable(image)->onClick.Add([target = engine::Ref<MoreGamesStrip>(strip), i] {
       if (MoreGamesStrip* s = target.Get()) s->onUnitTapped(static_cast<int>(i));
     });
     strip->s_images.emplace_back(image);
@@ -553,8 +564,7 @@ void BuildSettings(engine::SceneObject* root, engine::SceneObject* title, const 
   FollowBannerLayout(*place, kBannerSettingsButton);
   engine::SceneObject* button = Make("settings button", place, {0, 0});
   Clickable(AddSprite(button, atlas, "button_round", {150, 158}, 5))
-      ->OnClickList()
-      .Add([target = engine::Ref<SettingsViewController>(settings)] {
+      ->onClick.Add([target = engine::Ref<SettingsViewController>(settings)] {
         if (SettingsViewController* s = target.Get()) s->openSetting();
       });
   Sprite("icon", button, {0, 6}, atlas, "icon_settings", {84, 84}, 6);
@@ -572,9 +582,10 @@ void BuildSettings(engine::SceneObject* root, engine::SceneObject* title, const 
 
   auto toggle = [&](const std::string& name, float x, const std::string& key, SettingsBtnType type) {
     engine::SceneObject* object = Make(name, panel, {x, 430});
-    // No toolkit button: its press tint would paint over the state's tint.
+    // The button itself takes the click; the shade only shows the press.
     ui::Sprite* face = AddSprite(object, atlas, "button", {400, 150}, 3);
     face->SetHitTarget(true);
+    PressShade(*object);
     LocalText("label", object, {0, 6}, key, 360, 60, true, kNavy, 4);
     auto* btn = object->AddComponent<SettingsBtn>();
     btn->type = type;
@@ -595,6 +606,7 @@ void BuildSettings(engine::SceneObject* root, engine::SceneObject* title, const 
     engine::SceneObject* object = Make(std::string("language ") + language, languages, {0, 0});
     ui::Sprite* face = AddSprite(object, atlas, "button_sky", {410, 100}, 3);
     face->SetHitTarget(true);
+    PressShade(*object);
     LocalText("label", object, {0, 4}, std::string("language/") + language, 370, 46, true, kNavy, 4);
     auto* btn = object->AddComponent<SettingsBtn>();
     btn->type = SettingsBtnType::Localization;
@@ -637,7 +649,7 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   title->AddComponent<ui::Panel>()->SetDepth(18);
   view.s_tapToStartScreen =
       AddSprite(Make("tap area", title, {0, 0}), atlas, "white", {1080, 2600}, 0, {1, 1, 1, 0.004f});
-  Clickable(view.s_tapToStartScreen.Get())->OnClickList().Add(Call(view, &GameViewController::onTapToStart));
+  Clickable(view.s_tapToStartScreen.Get())->onClick.Add(Call(view, &GameViewController::onTapToStart));
   engine::SceneObject* logo = Make("logo", title, {0, 600});
   Text("name", logo, {0, 0}, "SLUGGER", 190, true, kGold, 3);
   view.l_bestScore_titleScreen = Room(Text("best", logo, {0, -128}, "BEST: 0", 58, true, kChalk, 3), 1000);
@@ -656,8 +668,7 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   FollowBannerLayout(*shopPlace, kBannerShopButton);
   engine::SceneObject* shopButton = Make("shop button", shopPlace, {0, 0});
   Clickable(AddSprite(shopButton, atlas, "button_round", {150, 158}, 5))
-      ->OnClickList()
-      .Add(Call(view, &GameViewController::onShopTapped));
+      ->onClick.Add(Call(view, &GameViewController::onShopTapped));
   Sprite("icon", shopButton, {0, 6}, atlas, "icon_shop", {84, 84}, 6);
   // The highlight's pulse runs on a holder that is always there; the view's callbacks show the
   // glow when a run of the pulse starts and hide it when one ends (a reset counts as an end).
@@ -727,8 +738,7 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   Sprite("play", coinsVideo, {-170, 6}, atlas, "icon_video", {64, 64}, 5);
   engine::SceneObject* toTitle = Make("restart", gameOver, {0, -385});
   Clickable(LocalText("label", toTitle, {0, 0}, "gameover/menu", 400, 50, true, kNavy, 3))
-      ->OnClickList()
-      .Add(Call(view, &GameViewController::onRestartTapped));
+      ->onClick.Add(Call(view, &GameViewController::onRestartTapped));
   view.gameOverVideoBtn = coinsVideo;
   Fade(*menuAnimation, "gameover_open", *gameOver, 0.0f, 1.0f, 0.3f);
   view.gameOverScreen = gameOver;
@@ -743,8 +753,7 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   view.btn_askForContinue = go;
   engine::SceneObject* no = Make("no thanks", ask, {0, -200});
   Clickable(LocalText("label", no, {0, 0}, "continue/no", 700, 54, true, kNavy, 3))
-      ->OnClickList()
-      .Add(Call(view, &GameViewController::onNoContinueTapped));
+      ->onClick.Add(Call(view, &GameViewController::onNoContinueTapped));
   auto* askAnimation = ask->AddComponent<UITweenerAnimation>();
   Fade(*askAnimation, "open", *ask, 0.0f, 1.0f, 0.25f);
   view.ani_askForContinue = askAnimation;
@@ -775,7 +784,11 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   auto* drawDim = draw->AddComponent<ui::Widget>();
   drawDim->SetSize(400, 140);
   ui::Sprite* drawSprite = AddSprite(Make("face", draw, {0, 0}), atlas, "button", {400, 140}, 2);
-  Clickable(drawSprite)->OnClickList().Add(Call(view, &GameViewController::onUnlockShopRandomTapped));
+  UIButtonColors* drawButton = Clickable(drawSprite);
+  // Its face and the price or "FREE" on it shade together.
+  drawButton->l_entries[0].l_targets.push_back({engine::Ref<engine::SceneObject>(draw), true});
+  drawButton->onClick.Add(Call(view, &GameViewController::onUnlockShopRandomTapped));
+  view.shopButtons.emplace_back(drawButton);
   view.uw_bat_unlockRandom = drawDim;
   engine::SceneObject* free = Make("free", draw, {0, 6});
   LocalText("label", free, {0, 0}, "shop/free", 360, 62, true, kNavy, 3);
@@ -791,6 +804,7 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   engine::SceneObject* videoButton = TextButton("video button", video, {0, 0}, atlas, "button_sky", {340, 140},
                                                 "shop/video", 2, Call(view, &GameViewController::onShopVideoTapped));
   Sprite("play", videoButton, {-110, 6}, atlas, "icon_video", {60, 60}, 4);
+  view.shopButtons.emplace_back(videoButton->GetComponent<UIButtonColors>());
   auto* greedy = video->AddComponent<GreedyVideoButton>();
   greedy->uiWidget = videoDim;
   view.shopVideoBtn = greedy;
@@ -929,8 +943,7 @@ void BuildPausePanel(engine::SceneObject* root, const std::shared_ptr<ui::Atlas>
   if (engine::Transform* hud = root->GetTransform().Find("hud")) {
     engine::SceneObject* button = Make("pause button", &hud->Object(), {-462, 712});
     Clickable(AddSprite(button, atlas, "button_round", {100, 106}, 3))
-        ->OnClickList()
-        .Add(answer(&PauseController::onPauseTapped));
+        ->onClick.Add(answer(&PauseController::onPauseTapped));
     Sprite("icon", button, {0, 4}, atlas, "icon_pause", {64, 64}, 4, kNavy);
     button->SetActive(false);
     pause.go_pauseButton = button;

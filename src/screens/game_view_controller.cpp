@@ -31,6 +31,7 @@
 #include "ui/widget.h"
 #include "ui_animation/tween_shake.h"
 #include "ui_animation/tween_value.h"
+#include "ui_animation/ui_button_colors.h"
 #include "ui_animation/ui_tweener_animation.h"
 
 #include <algorithm>
@@ -547,6 +548,14 @@ void GameViewController::onUnlockShopRandomTapped() {
 
 void GameViewController::disableAllShopBtns(bool b) {
   if (gameState() == GameState::ShopBat) _disableAllShopBtn = b;
+  for (const auto& ref : shopButtons) {
+    UIButtonColors* button = ref.Get();
+    if (button == nullptr || button->isEnabled() != _disableAllShopBtn) continue;
+    // Disabling shows the normal look (as when a screen hides mid-press), so the disabled one
+    // is asked for after it; enabling brings the normal look back.
+    button->SetEnabled(!_disableAllShopBtn);
+    if (_disableAllShopBtn) button->state(UIButtonColors::State::Disabled);
+  }
 }
 
 // ---- Scene-bound tween callbacks -------------------------------------------------------------

@@ -34,6 +34,7 @@ class StrikeHitEffController;
 class StrikeSparkleController;
 class TweenShake;
 class TweenValue;
+class UIButtonColors;
 class UITweenerAnimation;
 
 /// The HUD and screens of the game scene. It owns no game rules: the gameplay controller calls
@@ -139,6 +140,9 @@ class GameViewController : public GameView {
 
   /// True while the shop's buttons are locked (during a draw).
   bool _disableAllShopBtn = false;
+  /// The shop's draw and video buttons: while the shop is locked they look disabled and take no
+  /// tap (BACK stays enabled: a locked BACK still clicks).
+  std::vector<engine::Ref<UIButtonColors>> shopButtons;
 
   // ---- Screens --------------------------------------------------------------------------------
   void enableTitleScreen(bool b) override;
