@@ -32,17 +32,17 @@
 #include "ui/particle_system.h"
 #include "ui/progress_bar.h"
 #include "ui/root.h"
+#include "ui/table.h"
 #include "ui/texture.h"
 #include "ui/tween_alpha.h"
 #include "ui/tween_color.h"
 #include "ui/tween_position.h"
-#include "ui/table.h"
 #include "ui/tween_scale.h"
 #include "ui_animation/tween_active.h"
 #include "ui_animation/tween_grid.h"
 #include "ui_animation/tween_position.h"
-#include "ui_animation/tween_table.h"
 #include "ui_animation/tween_shake.h"
+#include "ui_animation/tween_table.h"
 #include "ui_animation/tween_value.h"
 #include "ui_animation/ui_tweener_animation.h"
 
@@ -541,8 +541,7 @@ void BuildMoreGames(engine::SceneObject* root, engine::SceneObject* title, const
   // One row of cells, each an invisible box that holds its frame and badge: the table sizes the
   // cells by it, so every cell is as wide as the spacing and the row stays centred.
   const glm::vec2 cell{spacing, side + 80.0f};
-  engine::SceneObject* row =
-      Make("units", panel, {-static_cast<float>(count) * spacing * 0.5f, 10.0f + cell.y * 0.5f});
+  engine::SceneObject* row = Make("units", panel, {-static_cast<float>(count) * spacing * 0.5f, 10.0f + cell.y * 0.5f});
   row->AddComponent<ui::Table>();
   for (std::size_t i = 0; i < count; ++i) {
     engine::SceneObject* slot = Make("unit " + std::to_string(i), row, {0, 0});

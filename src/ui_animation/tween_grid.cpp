@@ -29,8 +29,8 @@ float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 
 }  // namespace
 
-float StaggerValue(const ui::Tweener& tween, float perDelay, float perDuration, float factor, int index,
-                   glm::vec3 from, glm::vec3 to, glm::vec3& v, const engine::AnimationCurve& curve) {
+float StaggerValue(const ui::Tweener& tween, float perDelay, float perDuration, float factor, int index, glm::vec3 from,
+                   glm::vec3 to, glm::vec3& v, const engine::AnimationCurve& curve) {
   const float duration = tween.Duration();
   if (perDuration == 0.0f && duration == 0.0f) {
     v = to;

@@ -19,8 +19,8 @@ engine::AnimationCurve StraightCellCurve();
 /// The stagger shared by the grid and table tweens: the progress at `factor` of the `index`-th
 /// visible child of `tween` (whose duration covers the whole stagger), with its value between
 /// `from` and `to` in `v`.
-float StaggerValue(const ui::Tweener& tween, float perDelay, float perDuration, float factor, int index,
-                   glm::vec3 from, glm::vec3 to, glm::vec3& v, const engine::AnimationCurve& curve);
+float StaggerValue(const ui::Tweener& tween, float perDelay, float perDuration, float factor, int index, glm::vec3 from,
+                   glm::vec3 to, glm::vec3& v, const engine::AnimationCurve& curve);
 
 /// Flies each child of the grid on its object from an offset into its slot, one after another:
 /// the k-th child inside the clipping panel's visible area starts k x `f_perDelay` into the run

@@ -24,8 +24,7 @@ class TweenPosition : public ui::TweenPosition, public TweenActivation {
   void SetValue(glm::vec3 value) override;
 
   /// Moves `object` from where it is to `position` over `duration`; 0 or less jumps there.
-  static TweenPosition* Begin(engine::SceneObject& object, float duration, glm::vec3 position,
-                              bool worldSpace = false);
+  static TweenPosition* Begin(engine::SceneObject& object, float duration, glm::vec3 position, bool worldSpace = false);
   /// Design time: stretches the curve's key times by the duration.
   void d_scale();
 

@@ -128,7 +128,8 @@ TEST(MoreGamesOpening, TheCellsRiseIntoTheirRowInTurnAndRestCentred) {
   scene.World().Step(4);
   engine::SceneObject* strip = scene.Object("more games strip");
   std::vector<float> ys;
-  for (int i = 0; i < 4; i++) ys.push_back(scene.Object("unit " + std::to_string(i), strip)->GetTransform().Position().y);
+  for (int i = 0; i < 4; i++)
+    ys.push_back(scene.Object("unit " + std::to_string(i), strip)->GetTransform().Position().y);
   EXPECT_GT(ys[0], ys[3]) << "the first cell is further up than the last";
   scene.Play(0.6);
   float sum = 0.0f;

@@ -1,11 +1,12 @@
+#include "ui_animation/tween_grid.h"
+
 #include "engine/engine.h"
 #include "engine/testing/world.h"
 #include "engine/transform.h"
 #include "ui/grid.h"
 #include "ui/panel.h"
-#include "ui/table.h"
 #include "ui/sprite.h"
-#include "ui_animation/tween_grid.h"
+#include "ui/table.h"
 #include "ui_animation/tween_table.h"
 #include "ui_animation/ui_tweener_animation.h"
 

@@ -1,8 +1,9 @@
+#include "ui_animation/tween_position.h"
+
 #include "engine/engine.h"
 #include "engine/testing/world.h"
 #include "engine/transform.h"
 #include "ui/sprite.h"
-#include "ui_animation/tween_position.h"
 #include "ui_animation/tween_transform.h"
 #include "ui_animation/ui_tweener_animation.h"
 
