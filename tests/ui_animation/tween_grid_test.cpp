@@ -7,6 +7,7 @@
 #include "ui/panel.h"
 #include "ui/sprite.h"
 #include "ui/table.h"
+#include "ui_animation/tween_grid_dimension.h"
 #include "ui_animation/tween_table.h"
 #include "ui_animation/ui_tweener_animation.h"
 
@@ -141,6 +142,21 @@ TEST(TweenGrid, ABackwardRunFliesTheCellsOutAndANewRunStartsEachOnceAgain) {
   column.world.Step();
   EXPECT_TRUE(column.cells[0]->Object().ActiveSelf()) << "moving again";
   EXPECT_FALSE(column.cells[1]->Object().ActiveSelf()) << "not yet started";
+}
+
+TEST(TweenGridDimension, GrowsTheCellsAndLaysTheGridOutAgainOnEverySample) {
+  Column column;
+  auto* grow = column.gridObject->AddComponent<TweenGridDimension>();
+  grow->from = {100.0f, 100.0f};
+  grow->to = {100.0f, 200.0f};
+  grow->b_reposition = true;
+  grow->SetDuration(0.4f);
+  column.world.RunFor(0.2);
+  EXPECT_NEAR(column.grid->CellHeight(), 150.0f, 5.0f);
+  EXPECT_NEAR(column.Y(3), -450.0f, 15.0f);
+  column.world.RunFor(0.25);
+  EXPECT_FLOAT_EQ(column.grid->CellHeight(), 200.0f);
+  EXPECT_FLOAT_EQ(column.Y(3), -600.0f);
 }
 
 TEST(TweenTable, CellsOfATableFlyToTheirLaidOutPlacesInTurn) {

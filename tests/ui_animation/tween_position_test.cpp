@@ -105,6 +105,11 @@ TEST(TweenPositionVariant, APiCurveArcStartsAndEndsOnItsPointsAndBowsMostAtTheMi
   }
   EXPECT_NEAR(path[widest].y, -100.0f, 0.5f) << "sideways to the right of the path";
   EXPECT_NEAR(static_cast<float>(widest) / static_cast<float>(path.size() - 1), 0.5f, 0.05f);
+
+  // A path without length has no side to bow to: it stays on its point.
+  t->to = t->from;
+  t->var_x = Range_Float(0.0f, 0.0f);
+  for (const glm::vec3& p : Path(*t, world)) EXPECT_EQ(p, t->from);
 }
 
 TEST(TweenPositionVariant, EachResetOfItsCollectionDrawsANewEndPointReproducibleFromTheSeed) {
