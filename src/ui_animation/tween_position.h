@@ -17,6 +17,7 @@ class TweenPosition : public ui::TweenPosition, public TweenActivation {
   /// The anchor that places this object, if any (found when first moved).
   engine::Ref<ui::Anchor> mRect;
 
+  // NOLINTNEXTLINE(bugprone-virtual-near-miss): the given name of the property, beside the toolkit's Value
   glm::vec3 value() const { return Value(); }
   void value(glm::vec3 v) { SetValue(v); }
   glm::vec3 position() const { return Value(); }
