@@ -34,13 +34,17 @@
 #include "ui/particle_system.h"
 #include "ui/progress_bar.h"
 #include "ui/root.h"
+#include "ui/table.h"
 #include "ui/texture.h"
 #include "ui/tween_alpha.h"
 #include "ui/tween_color.h"
 #include "ui/tween_position.h"
 #include "ui/tween_scale.h"
 #include "ui_animation/tween_active.h"
+#include "ui_animation/tween_grid.h"
+#include "ui_animation/tween_position.h"
 #include "ui_animation/tween_shake.h"
+#include "ui_animation/tween_table.h"
 #include "ui_animation/tween_value.h"
 #include "ui_animation/ui_button_colors.h"
 #include "ui_animation/ui_tweener_animation.h"
@@ -187,20 +191,46 @@ engine::SceneObject* Dialog(const std::string& name, engine::SceneObject* root, 
   return dialog;
 }
 
+// Aims a coin's flight, which runs in the space of the coin's own place, at the counter: the
+// coin is put where the hit was after it is created, so its flight learns where that is when it
+// starts, before its first move.
+class CoinAim : public engine::Component {
+ public:
+  engine::Ref<TweenPositionVariant> flight;
+
+ protected:
+  void OnStart() override {
+    TweenPositionVariant* t = flight.Get();
+    const engine::Transform* parent = GetTransform().Parent();
+    if (t == nullptr || parent == nullptr) return;
+    const glm::vec3 counter(kCoinCounter.x, kCoinCounter.y + HudRise(), 0.0f);
+    t->to = counter - GetTransform().LocalPosition();
+    t->to.z = 0.0f;
+  }
+};
+
 void RegisterCoinTemplate(const std::shared_ptr<ui::Atlas>& atlas) {
   engine::Resources::RegisterTemplate(kCoinTemplate, [atlas](engine::Transform* parent) {
     engine::SceneObject* coin = engine::CreateObject("coin", parent);
-    AddSprite(coin, atlas, "coin", {72, 72}, 40);
+    engine::SceneObject* image = Make("coin flight", coin, {0, 0});
+    AddSprite(image, atlas, "coin", {72, 72}, 40);
     auto* animation = coin->AddComponent<UITweenerAnimation>();
-    auto* fly = AddTween<ui::TweenPosition>(*animation, "getCoin", *coin, 0.55f, 0.15f);
+    auto* fly = AddTween<TweenPositionVariant>(*animation, "getCoin", *image, 0.55f, 0.15f);
     fly->from = {0, 0, 0};
-    fly->to = {kCoinCounter.x, kCoinCounter.y + HudRise(), 0};
     fly->SetMethod(ui::TweenMethod::EaseIn);
-    // Starts from wherever the coin was put, and is gone once it reaches the counter.
+    // Each coin bows out to a side of its own by its own amount, and wobbles a little, so a
+    // shower of coins fans out on its way to the counter instead of flying in one line.
+    fly->b_variantFactorByPiCurve = true;
+    fly->use_right_abs = true;
+    fly->var_right_abs = Range_Float(60.0f, 220.0f);
+    fly->var_x = Range_Float(-40.0f, 40.0f);
+    fly->var_y = Range_Float(-40.0f, 40.0f);
+    coin->AddComponent<CoinAim>()->flight = fly;
+    // Gone once it reaches the counter.
     fly->OnFinished().Add([object = engine::Ref<engine::SceneObject>(coin)] {
       if (engine::SceneObject* o = object.Get()) engine::Destroy(o);
     });
-    auto* shrink = AddTween<ui::TweenScale>(*animation, "getCoin", *coin, 0.55f, 0.15f);
+    auto* shrink = AddTween<ui::TweenScale>(*animation, "getCoin", *image, 0.55f, 0.15f);
     shrink->from = {1.2f, 1.2f, 1.0f};
     shrink->to = {0.6f, 0.6f, 1.0f};
     return coin;
@@ -425,7 +455,9 @@ void BuildHitFeedback(engine::SceneObject* root, engine::SceneObject* stage, con
   view.p_dmg = kDamageTemplate;
 }
 
-void BuildShopSlots(engine::SceneObject* shop, const std::shared_ptr<ui::Atlas>& atlas, GameViewController& view) {
+// The nine slots in their grid; answers the grid's object.
+engine::SceneObject* BuildShopSlots(engine::SceneObject* shop, const std::shared_ptr<ui::Atlas>& atlas,
+                                    GameViewController& view) {
   engine::SceneObject* slots = Make("slots", shop, {0, 140});
   auto* grid = slots->AddComponent<ui::Grid>();
   grid->SetCellSize(300, 320);
@@ -481,6 +513,7 @@ void BuildShopSlots(engine::SceneObject* shop, const std::shared_ptr<ui::Atlas>&
     item->shopItem = shopItem;
     view.shopItems.emplace_back(shopItem);
   }
+  return slots;
 }
 
 // The maker's other apps: a button on the title, across from the shop's, opens a strip of them
@@ -519,9 +552,14 @@ void BuildMoreGames(engine::SceneObject* root, engine::SceneObject* title, const
   const std::size_t count = strip->units.size();
   const float spacing = count > 0 ? std::min(230.0f, 920.0f / static_cast<float>(count)) : 0.0f;
   const float side = spacing - 30.0f;
+  // One row of cells, each an invisible box that holds its frame and badge: the table sizes the
+  // cells by it, so every cell is as wide as the spacing and the row stays centred.
+  const glm::vec2 cell{spacing, side + 80.0f};
+  engine::SceneObject* row = Make("units", panel, {-static_cast<float>(count) * spacing * 0.5f, 10.0f + cell.y * 0.5f});
+  row->AddComponent<ui::Table>();
   for (std::size_t i = 0; i < count; ++i) {
-    const float x = (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * spacing;
-    engine::SceneObject* slot = Make("unit " + std::to_string(i), panel, {x, 10});
+    engine::SceneObject* slot = Make("unit " + std::to_string(i), row, {0, 0});
+    slot->AddComponent<ui::Widget>()->SetSize(cell.x, cell.y);
     Sprite("frame", slot, {0, 0}, atlas, "panel_dark", {side + 12, side + 12}, 3);
     auto* image = Make("image", slot, {0, 0})->AddComponent<ui::Texture>();
     image->SetSize(side, side);
@@ -533,13 +571,21 @@ void BuildMoreGames(engine::SceneObject* root, engine::SceneObject* title, const
     const Quorvel::CrossPromotion::CPBadgeType badge = strip->units[i].badgeType;
     if (badge != Quorvel::CrossPromotion::CPBadgeType::None) {
       const bool hot = badge == Quorvel::CrossPromotion::CPBadgeType::Hot;
-      engine::SceneObject* tag = Make("badge", slot, {side * 0.38f, side * 0.5f});
+      engine::SceneObject* tag = Make("badge", slot, {side * 0.5f - 60.0f, side * 0.5f});
       AddSprite(tag, atlas, hot ? "button_coral" : "button_sky", {140, 60}, 5);
       LocalText("badge label", tag, {0, 3}, hot ? "moreGames/hot" : "moreGames/new", 130, 34, true, kNavy, 6);
     }
   }
   TextButton("close", panel, {0, -230}, atlas, "button_coral", {300, 110}, "button/close", 3,
              call(&MoreGamesStrip::close));
+  // The cells rise into the row one after another as the strip opens.
+  auto* stripAnimation = panel->AddComponent<UITweenerAnimation>();
+  auto* rise = AddTween<TweenTable>(*stripAnimation, "open", *row, 0.0f);
+  rise->from = {0, -140, 0};
+  rise->f_perDelay = 0.05f;
+  rise->f_perDuration = 0.22f;
+  rise->perCurve = engine::AnimationCurve{{0.0f, 0.0f, 2.2f, 2.2f}, {1.0f, 1.0f, 0.0f, 0.0f}};
+  strip->ani_strip = stripAnimation;
   strip->go_strip = panel;
   panel->SetActive(false);
 }
@@ -766,7 +812,7 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   Dim(shop, atlas, 0.55f);
   Sprite("card", shop, {0, 0}, atlas, "panel", {980, 1560}, 1, kChalk);
   LocalText("title", shop, {0, 680}, "shop/title", 920, 88, true, kNavy, 2);
-  BuildShopSlots(shop, atlas, view);
+  engine::SceneObject* slots = BuildShopSlots(shop, atlas, view);
   // The selected bat's damage to a boss, for an OK, a HOMERUN and a PERFECT hit.
   engine::SceneObject* damage = Make("damage", shop, {0, -410});
   LocalText("caption", damage, {-330, -12}, "shop/damage", 250, 44, true, kNavy, 3);
@@ -824,10 +870,24 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   shown->SetCurve(engine::AnimationCurve{{0.0f, 0.0f}, {0.06f, 1.0f}, {0.8f, 1.0f}, {1.0f, 0.0f}});
   newBat->GetComponent<ui::Panel>()->SetAlpha(0.0f);
   view.ani_newBat = revealAnimation;
-  auto* slide = AddTween<ui::TweenPosition>(*menuAnimation, "batShop_open", *shop, 0.35f);
+  auto* slide = AddTween<TweenPosition>(*menuAnimation, "batShop_open", *shop, 0.35f);
   slide->from = {0, -2200, 0};
   slide->to = {0, 0, 0};
   slide->SetMethod(ui::TweenMethod::EaseOut);
+  // Resting below the screen, its parts are off and draw nothing.
+  slide->b_disableAtZero = true;
+  slide->b_includeChildrenDisableAtZero = true;
+  slide->_OnInitActive(*slide);
+  // The slots fly up into their cells one after another as the shop comes up, each growing to
+  // its size on the way; the last lands a little after the shop.
+  auto* flyIn = AddTween<TweenGrid>(*menuAnimation, "batShop_open", *slots, 0.0f);
+  flyIn->from = {0, -260, 0};
+  flyIn->from_scale = {0.55f, 0.55f, 1.0f};
+  flyIn->f_perDelay = 0.035f;
+  flyIn->f_perDuration = 0.24f;
+  flyIn->perCurve = engine::AnimationCurve{{0.0f, 0.0f, 2.2f, 2.2f}, {1.0f, 1.0f, 0.0f, 0.0f}};
+  flyIn->b_useScaleCurve = true;
+  flyIn->perCurve_scale = Pop();
   slide->OnFinished().Add(Call(view, &GameViewController::onShopUITweenCompleted));
   shop->GetTransform().SetLocalPosition({0, -2200, 0});
   view.batShopScreen = shop;

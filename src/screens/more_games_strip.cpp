@@ -53,6 +53,7 @@ bool MoreGamesStrip::IsOpen() const {
 
 void MoreGamesStrip::open() {
   if (engine::SceneObject* strip = go_strip.Get()) strip->SetActive(true);
+  if (UITweenerAnimation* animation = ani_strip.Get()) animation->Play("open", true, true);
   requested_.resize(units.size(), false);
   const bool hd = CPController::shouldUseHDSize();
   for (std::size_t i = 0; i < units.size(); ++i) {

@@ -5,6 +5,7 @@
 #include "services/cp_controller.h"
 #include "services/cp_data.h"
 #include "ui/texture.h"
+#include "ui_animation/ui_tweener_animation.h"
 
 #include <cstdint>
 #include <optional>
@@ -30,6 +31,8 @@ class MoreGamesStrip : public engine::Component {
   std::vector<engine::Ref<ui::Texture>> s_images;
   /// The strip shown while open.
   engine::Ref<engine::SceneObject> go_strip;
+  /// Its "open" animation, played forward from the start on every open; none: it just shows.
+  engine::Ref<UITweenerAnimation> ani_strip;
   /// What an image path without a scheme is relative to (ending in "/"); empty: the streaming folder.
   std::string imageBaseURL;
   /// The link's category and state parameters.

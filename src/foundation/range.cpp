@@ -1,4 +1,4 @@
-#include "progression/range.h"
+#include "foundation/range.h"
 
 #include "engine/random.h"
 
