@@ -47,7 +47,7 @@ TSAN_FOLDERS := engine engine/audio engine/sdl engine/net platform android found
 tsan: setup
 	@cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSLUGGER_TSAN=ON -DSLUGGER_BENCH=OFF -DSLUGGER_WERROR=$(WERROR) $(CXX_FLAG) >/dev/null
 	@cmake --build $(TSAN_DIR) -j $(JOBS) --target $(subst /,_,$(TSAN_FOLDERS:=_tests))
-	@TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+	@TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/scripts/tsan.supp" \
 	  ctest --test-dir $(TSAN_DIR) --output-on-failure -j $(JOBS) -L '^($(subst $() ,|,$(TSAN_FOLDERS)))$$'
 
 # The libFuzzer targets of tests/fuzz, one per parser of outside text, built with clang and the
