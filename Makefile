@@ -3,9 +3,8 @@
 COMPILER_TAG := $(if $(findstring clang,$(notdir $(CXX))),-clang,)
 CXX_FLAG     := $(if $(filter default,$(origin CXX)),,-DCMAKE_CXX_COMPILER=$(CXX))
 BUILD_DIR    ?= build$(COMPILER_TAG)
-SAN_DIR      ?= build-sanitize$(COMPILER_TAG)
+SAN_DIR      ?= build-sanitize
 TSAN_DIR     ?= build-tsan$(COMPILER_TAG)
-FUZZ_DIR     ?= build-fuzz
 FUZZ_CXX     ?= clang++
 SECONDS      ?= 60
 BUILD_TYPE   ?= RelWithDebInfo
@@ -13,7 +12,7 @@ WERROR       ?= OFF
 JOBS         ?= $(shell nproc)
 PLAY_ARGS    ?=
 
-.PHONY: all setup configure build test play bench sanitize tsan fuzz tidy format format-check check-all clean
+.PHONY: all setup configure configure-sanitize build test play bench sanitize tsan fuzz tidy format format-check check-all clean
 
 all: build
 
@@ -35,10 +34,14 @@ play: build
 bench: build
 	@for b in $(BUILD_DIR)/bench/*_bench; do $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
 
-# Address and undefined-behaviour sanitizers, in a build of their own; CI runs it too.
-sanitize: setup
-	@cmake -S . -B $(SAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSLUGGER_SANITIZE=ON -DSLUGGER_BENCH=OFF -DSLUGGER_WERROR=$(WERROR) $(CXX_FLAG) >/dev/null
+# One sanitized build serves the tests and the fuzz targets: clang with the address and
+# undefined-behaviour sanitizers and libFuzzer's coverage, in a build of its own (no benchmarks).
+# `make sanitize` runs the tests in it, `make fuzz` the fuzz targets; CI runs both.
+configure-sanitize: setup
+	@cmake -S . -B $(SAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DSLUGGER_FUZZ=ON -DSLUGGER_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(SAN_DIR) -j $(JOBS)
+
+sanitize: configure-sanitize
 	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(SAN_DIR) --output-on-failure -j $(JOBS)
 
 # The thread sanitizer, over the test folders whose code runs threads: the engine's dispatcher and
@@ -50,13 +53,11 @@ tsan: setup
 	@TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/scripts/tsan.supp" \
 	  ctest --test-dir $(TSAN_DIR) --output-on-failure -j $(JOBS) -L '^($(subst $() ,|,$(TSAN_FOLDERS)))$$'
 
-# The libFuzzer targets of tests/fuzz, one per parser of outside text, built with clang and the
-# address and undefined-behaviour sanitizers: each runs once over its checked-in corpus, then
-# fuzzes for SECONDS seconds on a copy of it; a crash or a broken round trip fails.
-fuzz: setup
-	@cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DSLUGGER_FUZZ=ON -DSLUGGER_WERROR=$(WERROR) >/dev/null
-	@cmake --build $(FUZZ_DIR) -j $(JOBS)
-	@scripts/fuzz $(FUZZ_DIR) $(SECONDS)
+# The libFuzzer targets of tests/fuzz, one per parser of outside text, in the sanitized build:
+# each runs once over its checked-in corpus, then fuzzes for SECONDS seconds on a copy of it; a
+# crash or a broken round trip fails.
+fuzz: configure-sanitize
+	@scripts/fuzz $(SAN_DIR) $(SECONDS)
 
 # clang-tidy over src/ with the checks in .clang-tidy; lists each finding once.
 tidy: configure
@@ -82,4 +83,4 @@ check-all:
 	@$(MAKE) --no-print-directory test CXX=clang++ WERROR=ON
 
 clean:
-	@rm -rf $(BUILD_DIR) $(SAN_DIR) $(TSAN_DIR) $(FUZZ_DIR)
+	@rm -rf $(BUILD_DIR) $(SAN_DIR) $(TSAN_DIR)
