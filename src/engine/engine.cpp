@@ -148,8 +148,6 @@ void Engine::Leave(HookList& list, Component& c) {
 
 void Engine::Tidy(HookList& list) {
   const bool ordered = list.orderedPrefix == list.items.size();
-  // Empty slots cost the walk little, so they are swept only once they are many.
-  if (ordered && list.holes * 4 <= list.items.size()) return;
   auto bySerial = [](const Component* a, const Component* b) { return a->serial_ < b->serial_; };
   std::size_t kept = 0;
   std::size_t keptOrdered = 0;
@@ -174,7 +172,8 @@ void Engine::Tidy(HookList& list) {
 template <typename F>
 void Engine::Walk(HookList& list, const char* name, F&& hook) {
   if (list.walking) return;
-  Tidy(list);
+  // Empty slots cost the walk little, so they are swept only once they are many.
+  if (list.orderedPrefix != list.items.size() || list.holes * 4 > list.items.size()) Tidy(list);
   list.walking = true;
   const std::size_t count = list.items.size();
   for (std::size_t i = 0; i < count; i++) {
