@@ -254,6 +254,22 @@ TEST(Drawing, LinksFollowReparentingAndPanelsAddedOrRemovedFromOneFrameToTheNext
   r->Object().SetActive(true);
   EXPECT_EQ(frame(), (Colors{red, green}));
 
+  // A panel added further up, between b and the widget, takes it; disabled, it draws nothing.
+  engine::SceneObject* mid = Make("mid", b);
+  r->GetTransform().SetParent(&mid->GetTransform());
+  EXPECT_EQ(frame(), (Colors{red, green}));
+  ui::Panel* above = mid->AddComponent<ui::Panel>();
+  above->SetDepth(4);
+  EXPECT_EQ(frame(), (Colors{green, red}));
+  above->SetEnabled(false);
+  EXPECT_EQ(frame(), (Colors{green}));
+  above->SetEnabled(true);
+  above->SetDepth(-1);
+  EXPECT_EQ(frame(), (Colors{red, green}));
+  engine::DestroyNow(mid);
+  EXPECT_EQ(frame(), (Colors{green}));
+  r = Quad("red", b, {}, {10, 10}, 0, red);
+
   // A container widget put between them fades it; destroying the container lets it go.
   ui::Widget* fade = Make("fade", b)->AddComponent<ui::Widget>();
   fade->SetAlpha(0.5f);
