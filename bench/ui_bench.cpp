@@ -1,10 +1,16 @@
 // The toolkit's share of a frame for a screen of 300 widgets (a background, 19 sliced panels,
-// 240 sprites, 40 labels): the draw pass that fills the draw list, and one hit test.
+// 240 sprites, 40 labels): the draw pass that fills the draw list, and one hit test. The draw
+// pass runs with its links kept from frame to frame, and beside it with them dropped before each
+// pass (as a reparenting does), which is what every pass cost when links were looked up afresh.
+// The pointer's share: frames of that screen with the pointer still, and with it moving.
 #include "engine/draw_list.h"
+#include "engine/engine.h"
 #include "engine/scene_object.h"
 #include "engine/testing/world.h"
+#include "engine/time.h"
 #include "engine/transform.h"
 #include "ui/atlas.h"
+#include "ui/input_camera.h"
 #include "ui/label.h"
 #include "ui/panel.h"
 #include "ui/sprite.h"
@@ -13,8 +19,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -93,6 +102,46 @@ void BM_DrawPass300Widgets(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawPass300Widgets)->Unit(benchmark::kMicrosecond);
 
+void BM_DrawPass300WidgetsLinksDropped(benchmark::State& state) {
+  engine::testing::World world;
+  BuildScreen();
+  engine::SceneObject* a = engine::CreateObject("a");
+  engine::SceneObject* b = engine::CreateObject("b");
+  engine::SceneObject* mover = engine::CreateObject("mover", &a->GetTransform());
+  world.Step();
+  engine::DrawList list;
+  bool flip = false;
+  for (auto _ : state) {
+    flip = !flip;
+    mover->GetTransform().SetParent(flip ? &b->GetTransform() : &a->GetTransform());
+    list.Clear();
+    ui::System::Build(list);
+    benchmark::DoNotOptimize(list.Size());
+  }
+}
+BENCHMARK(BM_DrawPass300WidgetsLinksDropped)->Unit(benchmark::kMicrosecond);
+
+// A headless frame that draws nothing, with the input camera following the pointer.
+void PointerFrames(benchmark::State& state, bool moving) {
+  engine::testing::World world;
+  BuildScreen();
+  engine::CreateObject("camera")->AddComponent<ui::InputCamera>();
+  world.GetEngine().SetDrawing(false);
+  world.Step();
+  float x = 200.0f;
+  for (auto _ : state) {
+    if (moving) {
+      x = x > 800.0f ? 200.0f : x + 1.0f;
+      world.GetEngine().InputEvents().PointerMove({x, 1700.0f});
+    }
+    world.GetEngine().Frame(engine::Time::kFixedStep);
+  }
+}
+void BM_FramePointerStill(benchmark::State& state) { PointerFrames(state, false); }
+void BM_FramePointerMoving(benchmark::State& state) { PointerFrames(state, true); }
+BENCHMARK(BM_FramePointerStill)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FramePointerMoving)->Unit(benchmark::kMicrosecond);
+
 void BM_HitTest300Widgets(benchmark::State& state) {
   engine::testing::World world;
   BuildScreen();
@@ -101,6 +150,45 @@ void BM_HitTest300Widgets(benchmark::State& state) {
 }
 BENCHMARK(BM_HitTest300Widgets)->Unit(benchmark::kMicrosecond);
 
+// Keeps each run's time (the median when repeated) for the ratios printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+      if (run.run_type == Run::RT_Iteration && run.repetitions > 1) continue;
+      us_[run.run_name.function_name] =
+          run.GetAdjustedRealTime() / (run.time_unit == benchmark::kMicrosecond ? 1.0 : 1e3);
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  double Get(const std::string& name) const {
+    auto it = us_.find(name);
+    return it == us_.end() ? 0.0 : it->second;
+  }
+
+ private:
+  std::map<std::string, double> us_;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double kept = reporter.Get("BM_DrawPass300Widgets");
+  const double dropped = reporter.Get("BM_DrawPass300WidgetsLinksDropped");
+  if (kept > 0.0 && dropped > 0.0) {
+    std::printf("draw pass of 300 widgets: %.1f us with links kept, %.1f us looking them up afresh: %.2f x faster\n",
+                kept, dropped, dropped / kept);
+  }
+  const double still = reporter.Get("BM_FramePointerStill");
+  const double moving = reporter.Get("BM_FramePointerMoving");
+  if (still > 0.0 && moving > 0.0) {
+    std::printf("frame with the pointer still: %.1f us, moving (a hit test each frame): %.1f us: %.2f x\n", still,
+                moving, moving / still);
+  }
+  benchmark::Shutdown();
+  return 0;
+}

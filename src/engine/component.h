@@ -3,6 +3,7 @@
 #include "engine/ref.h"
 #include "engine/routine.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -68,10 +69,21 @@ class Component {
  private:
   friend class Engine;
   friend class SceneObject;
+  friend class RoutineScheduler;
+
+  static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
 
   SceneObject* object_ = nullptr;
   Lifetime life_;
   std::uint64_t serial_ = 0;
+  // Where the engine keeps it, so that taking it out of a list needs no search.
+  std::size_t slot_ = kNoSlot;
+  std::size_t updateSlot_ = kNoSlot;
+  std::size_t afterUpdateSlot_ = kNoSlot;
+  std::uint32_t routineCount_ = 0;  // routines it started that have not ended
+  // Whether its class overrides the hook: the frame walks only those that do.
+  bool hasUpdate_ = true;
+  bool hasAfterUpdate_ = true;
   bool enabled_ = true;
   bool pending_ = false;       // created inside a build, waiting for it to close
   bool created_ = false;       // OnCreate ran

@@ -120,13 +120,68 @@ void Engine::Call(Component& c, const char* hook, F&& f) {
 }
 
 template <typename F>
-void Engine::CallOnLive(const char* name, bool startedOnly, F&& hook) {
+void Engine::CallOnLive(const char* name, F&& hook) {
   const std::size_t count = components_.size();
   for (std::size_t i = 0; i < count; i++) {
     Component* c = components_[i];
-    if (c == nullptr || (startedOnly && !c->started_) || !c->IsActiveAndEnabled()) continue;
+    if (c == nullptr || !c->IsActiveAndEnabled()) continue;
     Call(*c, name, [c, &hook] { hook(*c); });
   }
+}
+
+void Engine::Join(HookList& list, Component& c) {
+  std::size_t& slot = c.*list.slot;
+  if (slot != Component::kNoSlot) return;
+  if (list.orderedPrefix == list.items.size() && c.serial_ > list.lastSerial) list.orderedPrefix++;
+  list.lastSerial = std::max(list.lastSerial, c.serial_);
+  slot = list.items.size();
+  list.items.push_back(&c);
+}
+
+void Engine::Leave(HookList& list, Component& c) {
+  std::size_t& slot = c.*list.slot;
+  if (slot == Component::kNoSlot) return;
+  list.items[slot] = nullptr;
+  slot = Component::kNoSlot;
+  list.holes++;
+}
+
+void Engine::Tidy(HookList& list) {
+  const bool ordered = list.orderedPrefix == list.items.size();
+  auto bySerial = [](const Component* a, const Component* b) { return a->serial_ < b->serial_; };
+  std::size_t kept = 0;
+  std::size_t keptOrdered = 0;
+  for (std::size_t i = 0; i < list.items.size(); i++) {
+    if (i == list.orderedPrefix) keptOrdered = kept;
+    if (list.items[i] != nullptr) list.items[kept++] = list.items[i];
+  }
+  if (ordered) keptOrdered = kept;
+  list.items.resize(kept);
+  if (!ordered) {
+    // Only the tail that joined since the last tidy can be out of order.
+    auto middle = list.items.begin() + static_cast<std::ptrdiff_t>(keptOrdered);
+    std::sort(middle, list.items.end(), bySerial);
+    std::inplace_merge(list.items.begin(), middle, list.items.end(), bySerial);
+  }
+  for (std::size_t i = 0; i < kept; i++) list.items[i]->*list.slot = i;
+  list.holes = 0;
+  list.orderedPrefix = kept;
+  list.lastSerial = kept > 0 ? list.items.back()->serial_ : 0;
+}
+
+template <typename F>
+void Engine::Walk(HookList& list, const char* name, F&& hook) {
+  if (list.walking) return;
+  // Empty slots cost the walk little, so they are swept only once they are many.
+  if (list.orderedPrefix != list.items.size() || list.holes * 4 > list.items.size()) Tidy(list);
+  list.walking = true;
+  const std::size_t count = list.items.size();
+  for (std::size_t i = 0; i < count; i++) {
+    Component* c = list.items[i];
+    if (c == nullptr || !c->started_ || !c->IsActiveAndEnabled()) continue;
+    Call(*c, name, [c, &hook] { hook(*c); });
+  }
+  list.walking = false;
 }
 
 // --- The frame ------------------------------------------------------------------------------
@@ -146,9 +201,9 @@ void Engine::Frame(double unscaledDelta) {
   RunStarts();
 
   // Components created during the walk update from the next frame on.
-  CallOnLive("Update", true, [](Component& c) { c.Update(); });
+  Walk(updaters_, "Update", [](Component& c) { c.Update(); });
   routines_.ResumeWaiting(time_.frameCount, time_.elapsed, time_.realtime);
-  CallOnLive("AfterUpdate", true, [](Component& c) { c.AfterUpdate(); });
+  Walk(afterUpdaters_, "AfterUpdate", [](Component& c) { c.AfterUpdate(); });
 
   beforeRender_.Raise();
   if (renderer_) renderer_();
@@ -188,17 +243,20 @@ void Engine::Compact() {
   routines_.Collect();
   deadObjects_.clear();
   deadComponents_.clear();
-  if (liveComponents_ * 2 < components_.size()) std::erase(components_, nullptr);
+  if (liveComponents_ * 2 < components_.size()) {
+    std::erase(components_, nullptr);
+    for (std::size_t i = 0; i < components_.size(); i++) components_[i]->slot_ = i;
+  }
 }
 
 void Engine::NotifyQuit() {
-  CallOnLive("OnApplicationQuit", false, [](Component& c) { c.OnApplicationQuit(); });
+  CallOnLive("OnApplicationQuit", [](Component& c) { c.OnApplicationQuit(); });
 }
 
 void Engine::SetPaused(bool paused) {
   if (app_.paused == paused) return;
   app_.paused = paused;
-  CallOnLive("OnApplicationPause", false, [paused](Component& c) { c.OnApplicationPause(paused); });
+  CallOnLive("OnApplicationPause", [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void Engine::SetFocused(bool focused) { app_.focused = focused; }
@@ -213,6 +271,8 @@ void Engine::SetScreen(int width, int height, float dpi) {
 
 void Engine::Register(Component& c) {
   c.serial_ = nextSerial_++;
+  componentChanges_++;
+  c.slot_ = components_.size();
   components_.push_back(&c);
   liveComponents_++;
   if (buildDepth_ > 0) {
@@ -249,6 +309,9 @@ void Engine::Awaken(Component& c) {
 void Engine::EnableNow(Component& c) {
   if (!c.created_ || c.destroyed_ || c.enableCalled_ || !c.enabled_ || !c.object_->ActiveInHierarchy()) return;
   c.enableCalled_ = true;
+  componentChanges_++;
+  if (c.hasUpdate_) Join(updaters_, c);
+  if (c.hasAfterUpdate_) Join(afterUpdaters_, c);
   if (!c.started_ && !c.queuedForStart_) {
     c.queuedForStart_ = true;
     startQueue_.emplace_back(&c);
@@ -259,6 +322,9 @@ void Engine::EnableNow(Component& c) {
 void Engine::DisableNow(Component& c) {
   if (!c.enableCalled_) return;
   c.enableCalled_ = false;
+  componentChanges_++;
+  Leave(updaters_, c);
+  Leave(afterUpdaters_, c);
   Call(c, "OnDisable", [&c] { c.OnDisable(); });
 }
 
@@ -319,8 +385,11 @@ void Engine::Retire(Component& c) {
   c.destroyed_ = true;
   c.life_.End();
   liveComponents_--;
-  auto it = std::find(components_.begin(), components_.end(), &c);
-  if (it != components_.end()) *it = nullptr;
+  componentChanges_++;
+  Leave(updaters_, c);
+  Leave(afterUpdaters_, c);
+  if (c.slot_ < components_.size() && components_[c.slot_] == &c) components_[c.slot_] = nullptr;
+  c.slot_ = Component::kNoSlot;
 }
 
 void Engine::DestroyComponent(Component& c) {

@@ -123,6 +123,9 @@ class Engine {
   ScreenState& ScreenFacts() { return screen_; }
   bool InFrame() const { return inFrame_; }
   std::size_t ComponentCount() const { return liveComponents_; }
+  /// Counts components added, enabled, disabled and destroyed (objects activated and
+  /// deactivated included), so that a cache of what is live can tell that nothing changed.
+  std::uint64_t ComponentChanges() const { return componentChanges_; }
 
  private:
   friend class SceneObject;
@@ -162,10 +165,30 @@ class Engine {
   /// Runs one hook of `c`; an exception is logged with the component's name and the game goes on.
   template <typename F>
   void Call(Component& c, const char* hook, F&& f);
-  /// Runs `hook(c)` as Call does on every component active and enabled now (and started, when
-  /// `startedOnly`); components created meanwhile wait for the next time.
+  /// Runs `hook(c)` as Call does on every component active and enabled now; components created
+  /// meanwhile wait for the next time.
   template <typename F>
-  void CallOnLive(const char* name, bool startedOnly, F&& hook);
+  void CallOnLive(const char* name, F&& hook);
+
+  /// The components that have one per-frame hook and are enabled on an active object, in
+  /// creation order. Leaving empties a slot in constant time; joining appends, and one joining
+  /// out of order (enabled again) is put back in its place before the next walk.
+  struct HookList {
+    std::size_t Component::*slot;
+    std::vector<Component*> items;
+    std::size_t holes = 0;
+    std::size_t orderedPrefix = 0;  // items[0, orderedPrefix) are in creation order
+    std::uint64_t lastSerial = 0;
+    bool walking = false;
+  };
+  static void Join(HookList& list, Component& c);
+  static void Leave(HookList& list, Component& c);
+  /// Drops the empty slots and restores creation order; not during a walk of the list.
+  static void Tidy(HookList& list);
+  /// Runs `hook` on the started, active and enabled components of `list`; those that join
+  /// during the walk wait for the next one.
+  template <typename F>
+  void Walk(HookList& list, const char* name, F&& hook);
 
   EngineConfig config_;
   std::uint64_t runId_ = 0;
@@ -185,6 +208,9 @@ class Engine {
 
   std::vector<Component*> components_;  // creation order; nullptr once destroyed
   std::size_t liveComponents_ = 0;
+  std::uint64_t componentChanges_ = 0;
+  HookList updaters_{&Component::updateSlot_, {}};
+  HookList afterUpdaters_{&Component::afterUpdateSlot_, {}};
   std::uint64_t nextSerial_ = 1;
   int buildDepth_ = 0;
   std::vector<Ref<Component>> pendingCreate_;

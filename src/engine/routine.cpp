@@ -130,6 +130,8 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
   task->root = routine.Release();
   task->root.promise().task = task.get();
   task->leaf = task->root;
+  task->counted = true;
+  owner.routineCount_++;
   detail::RoutineTask& t = *task;
   tasks_.push_back(std::move(task));
   Resume(t);
@@ -170,6 +172,10 @@ void RoutineScheduler::Destroy(detail::RoutineTask& task) {
   task.finished = true;
   task.until = nullptr;
   task.parked.clear();
+  if (task.counted) {
+    task.counted = false;
+    if (task.ownerLife->alive) task.owner->routineCount_--;
+  }
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
@@ -185,6 +191,8 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::StopAll(const Component& owner) {
+  // Most components start no routine; their teardown must not walk everyone's.
+  if (owner.routineCount_ == 0) return;
   for (std::size_t i = 0; i < tasks_.size(); i++) {
     detail::RoutineTask& t = *tasks_[i];
     if (t.owner != &owner || t.finished) continue;

@@ -92,6 +92,7 @@ struct RoutineTask {
   bool finished = false;
   bool running = false;
   bool stopRequested = false;
+  bool counted = false;  // counted in its owner's routines
 };
 
 }  // namespace detail

@@ -1,6 +1,6 @@
 #include "engine/scene.h"
 
-#include <algorithm>
+#include <vector>
 
 namespace engine {
 
@@ -9,7 +9,7 @@ Scene::~Scene() = default;
 std::vector<SceneObject*> Scene::RootObjects() const {
   std::vector<SceneObject*> out;
   for (const auto& o : objects_) {
-    if (o->IsAlive() && o->GetTransform().Parent() == nullptr) out.push_back(o.get());
+    if (o && o->IsAlive() && o->GetTransform().Parent() == nullptr) out.push_back(o.get());
   }
   return out;
 }
@@ -17,14 +17,21 @@ std::vector<SceneObject*> Scene::RootObjects() const {
 std::vector<SceneObject*> Scene::Objects() const {
   std::vector<SceneObject*> out;
   for (const auto& o : objects_) {
-    if (o->IsAlive()) out.push_back(o.get());
+    if (o && o->IsAlive()) out.push_back(o.get());
   }
   return out;
 }
 
 SceneObject& Scene::Create(std::string name) {
-  objects_.push_back(std::make_unique<SceneObject>(std::move(name), *this));
-  return *objects_.back();
+  auto owned = std::make_unique<SceneObject>(std::move(name), *this);
+  SceneObject& object = *owned;
+  Add(std::move(owned));
+  return object;
+}
+
+void Scene::Add(std::unique_ptr<SceneObject> object) {
+  object->sceneSlot_ = objects_.size();
+  objects_.push_back(std::move(object));
 }
 
 void Scene::Adopt(SceneObject& root) {
@@ -33,15 +40,22 @@ void Scene::Adopt(SceneObject& root) {
     std::unique_ptr<SceneObject> owned = n->GetScene().Release(*n);
     if (!owned) continue;
     n->SetScene(*this);
-    objects_.push_back(std::move(owned));
+    Add(std::move(owned));
   }
 }
 
 std::unique_ptr<SceneObject> Scene::Release(SceneObject& object) {
-  auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == &object; });
-  if (it == objects_.end()) return nullptr;
-  std::unique_ptr<SceneObject> owned = std::move(*it);
-  objects_.erase(it);
+  const std::size_t slot = object.sceneSlot_;
+  if (slot >= objects_.size() || objects_[slot].get() != &object) return nullptr;
+  std::unique_ptr<SceneObject> owned = std::move(objects_[slot]);
+  holes_++;
+  // Closing the gaps once they are half the list keeps a release constant on average; nobody
+  // walks the list by index while objects are released (the accessors hand out copies).
+  if (holes_ * 2 > objects_.size()) {
+    std::erase(objects_, nullptr);
+    for (std::size_t i = 0; i < objects_.size(); i++) objects_[i]->sceneSlot_ = i;
+    holes_ = 0;
+  }
   return owned;
 }
 

@@ -22,7 +22,7 @@ class Scene {
   std::vector<SceneObject*> RootObjects() const;
   /// Live objects, in creation order.
   std::vector<SceneObject*> Objects() const;
-  std::size_t ObjectCount() const { return objects_.size(); }
+  std::size_t ObjectCount() const { return objects_.size() - holes_; }
 
  private:
   friend class Engine;
@@ -33,10 +33,13 @@ class Scene {
   SceneObject& Create(std::string name);
   /// Moves `object` and its children here from their scene.
   void Adopt(SceneObject& object);
+  /// Takes `object` out in constant time: its slot is left empty until enough are.
   std::unique_ptr<SceneObject> Release(SceneObject& object);
+  void Add(std::unique_ptr<SceneObject> object);
 
   std::string name_;
-  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order; empty slots once released
+  std::size_t holes_ = 0;
 };
 
 }  // namespace engine

@@ -12,9 +12,11 @@ SceneObject::~SceneObject() = default;
 
 bool SceneObject::IsLive(const Component& c) { return !c.destroyed_; }
 
-void SceneObject::Attach(std::unique_ptr<Component> component) {
+void SceneObject::Attach(std::unique_ptr<Component> component, bool hasUpdate, bool hasAfterUpdate) {
   Component& c = *component;
   c.object_ = this;
+  c.hasUpdate_ = hasUpdate;
+  c.hasAfterUpdate_ = hasAfterUpdate;
   components_.push_back(std::move(component));
   if (destroyed_) {
     // Added to a dying object: it never lives.

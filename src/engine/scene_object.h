@@ -3,6 +3,7 @@
 #include "engine/ref.h"
 #include "engine/transform.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,26 @@ namespace engine {
 
 class Component;
 class Scene;
+
+namespace detail {
+/// Whether T overrides Component's Update and AfterUpdate: &Probe::Update names the class that
+/// declares the hook nearest to T. A final class cannot be probed and counts as having both.
+template <typename T>
+struct HookProbe : T {
+  static constexpr bool kUpdate = !std::is_same_v<decltype(&HookProbe::Update), void (Component::*)()>;
+  static constexpr bool kAfterUpdate = !std::is_same_v<decltype(&HookProbe::AfterUpdate), void (Component::*)()>;
+};
+template <typename T, bool = std::is_final_v<T>>
+struct Hooks {
+  static constexpr bool kUpdate = HookProbe<T>::kUpdate;
+  static constexpr bool kAfterUpdate = HookProbe<T>::kAfterUpdate;
+};
+template <typename T>
+struct Hooks<T, true> {
+  static constexpr bool kUpdate = true;
+  static constexpr bool kAfterUpdate = true;
+};
+}  // namespace detail
 
 /// A named thing in a scene: a transform, components, and an active flag. Owned by its Scene.
 /// Create objects with CreateObject; remove them with Destroy or DestroyNow.
@@ -54,7 +75,7 @@ class SceneObject {
     static_assert(std::is_base_of_v<Component, T>, "T must derive from engine::Component");
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* component = owned.get();
-    Attach(std::move(owned));
+    Attach(std::move(owned), detail::Hooks<T>::kUpdate, detail::Hooks<T>::kAfterUpdate);
     return component;
   }
 
@@ -109,7 +130,7 @@ class SceneObject {
   friend class Scene;
   friend class Transform;
 
-  void Attach(std::unique_ptr<Component> component);
+  void Attach(std::unique_ptr<Component> component, bool hasUpdate, bool hasAfterUpdate);
   static bool IsLive(const Component& c);
   template <typename T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -130,6 +151,7 @@ class SceneObject {
   bool destroyed_ = false;
   bool destroyQueued_ = false;
   Scene* scene_;
+  std::size_t sceneSlot_ = 0;  // index in its scene's list, so leaving it needs no search
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   Lifetime life_;

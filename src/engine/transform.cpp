@@ -71,9 +71,12 @@ const glm::mat4& Transform::LocalToWorld() const {
 }
 
 void Transform::Changed() {
+  changes_++;
   if (worldStale_) return;
   worldStale_ = true;
-  for (Transform* child : children_) child->Changed();
+  for (Transform* child : children_) {
+    if (child != nullptr) child->Changed();
+  }
 }
 
 glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
@@ -115,10 +118,30 @@ Transform& Transform::Root() {
   return *t;
 }
 
+ChildList::Iterator ChildList::begin() const { return {&owner_->children_, 0}; }
+
+std::size_t ChildList::size() const { return owner_->ChildCount(); }
+
+Transform* Transform::Child(std::size_t index) const {
+  CompactChildren();
+  return index < children_.size() ? children_[index] : nullptr;
+}
+
+void Transform::CompactChildren() const {
+  if (childHoles_ == 0) return;
+  std::erase(children_, nullptr);
+  for (std::size_t i = 0; i < children_.size(); i++) children_[i]->siblingSlot_ = i;
+  childHoles_ = 0;
+}
+
 void Transform::DetachFromParent() {
   if (!parent_) return;
-  std::erase(parent_->children_, this);
+  if (siblingSlot_ < parent_->children_.size() && parent_->children_[siblingSlot_] == this) {
+    parent_->children_[siblingSlot_] = nullptr;
+    parent_->childHoles_++;
+  }
   parent_ = nullptr;
+  hierarchyChanges_++;
   Changed();
 }
 
@@ -131,7 +154,10 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
   DetachFromParent();
   if (parent) {
     parent_ = parent;
+    if (parent->childHoles_ * 2 > parent->children_.size()) parent->CompactChildren();
+    siblingSlot_ = parent->children_.size();
     parent->children_.push_back(this);
+    hierarchyChanges_++;
     if (&parent->Object().GetScene() != &object_->GetScene()) parent->Object().GetScene().Adopt(*object_);
   }
   if (worldPositionStays) {
@@ -150,7 +176,7 @@ Transform* Transform::Find(std::string_view path) const {
     const std::size_t slash = path.find('/');
     const std::string_view name = path.substr(0, slash);
     const Transform* next = nullptr;
-    for (const Transform* child : at->children_) {
+    for (const Transform* child : at->Children()) {
       if (child->object_->Name() == name && child->object_->IsAlive()) {
         next = child;
         break;
@@ -165,16 +191,18 @@ Transform* Transform::Find(std::string_view path) const {
 
 std::size_t Transform::SiblingIndex() const {
   if (!parent_) return 0;
-  auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
-  return static_cast<std::size_t>(it - parent_->children_.begin());
+  parent_->CompactChildren();
+  return siblingSlot_;
 }
 
 void Transform::SetSiblingIndex(std::size_t index) {
   if (!parent_) return;
+  parent_->CompactChildren();
   auto& list = parent_->children_;
-  std::erase(list, this);
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(siblingSlot_));
   index = std::min(index, list.size());
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), this);
+  for (std::size_t i = 0; i < list.size(); i++) list[i]->siblingSlot_ = i;
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<std::size_t>(-1)); }

@@ -18,7 +18,7 @@ void DisableGridItemIfNonOverlap::Update() {
   ui::Grid* cells = grid.Get();
   if (clipPanel == nullptr || cells == nullptr) return;
   bool changed = false;
-  const std::vector<engine::Transform*>& children = GetTransform().Children();
+  const engine::ChildList children = GetTransform().Children();
   if (children.size() != l_children.size()) {
     l_children.clear();
     for (engine::Transform* child : children) l_children.emplace_back(&child->Object());

@@ -70,7 +70,8 @@ void Manager::Add(std::shared_ptr<Tween> tween) {
   if (!tween || !tween->IsActive() || tween->IsNested()) return;
   State& state = Shared();
   EnsureDriver(state);
-  if (std::find(state.roots.begin(), state.roots.end(), tween) != state.roots.end()) return;
+  if (tween->managed_) return;
+  tween->managed_ = true;
   state.roots.push_back(std::move(tween));
 }
 

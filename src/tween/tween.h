@@ -118,6 +118,9 @@ class Tween : public std::enable_shared_from_this<Tween> {
   bool killed_ = false;
   int framesLeft_ = -1;  // frame-counted call: updates to wait; -1 for a timed tween
   bool nested_ = false;
+  // Handed to the Manager, which so refuses it twice without a search. It leaves the Manager
+  // only for good (killed or nested), so the flag never clears.
+  bool managed_ = false;
 };
 
 }  // namespace tween

@@ -10,7 +10,14 @@
 
 namespace ui {
 
-void Element::SetAlpha(float alpha) { alpha_ = std::clamp(alpha, 0.0f, 1.0f); }
+Element::Element() { elementsMade_++; }
+
+void Element::SetAlpha(float alpha) {
+  alpha = std::clamp(alpha, 0.0f, 1.0f);
+  if (alpha == alpha_) return;
+  alpha_ = alpha;
+  System::MarkChanged();
+}
 
 Element::Links Element::Resolve() const {
   Links links;
@@ -35,14 +42,20 @@ Element::Links Element::Resolve() const {
     }
     if (links.panel == nullptr && panel != nullptr) links.panel = panel;
   }
+  if (links.parent != nullptr) links.parentLife = links.parent->LifeState();
+  if (links.panel != nullptr) links.panelLife = links.panel->LifeState();
   return links;
 }
 
 const Element::Links& Element::CachedLinks() const {
-  const std::uint64_t stamp = System::PassStamp();
-  if (stamp == 0 || linkStamp_ != stamp) {
+  const std::uint64_t hierarchy = engine::Transform::HierarchyChanges();
+  const bool valid = linked_ && linkedAtHierarchy_ == hierarchy && linkedAtElements_ == elementsMade_ &&
+                     (!links_.parentLife || links_.parentLife->alive) && (!links_.panelLife || links_.panelLife->alive);
+  if (!valid) {
     links_ = Resolve();
-    linkStamp_ = stamp;
+    linkedAtHierarchy_ = hierarchy;
+    linkedAtElements_ = elementsMade_;
+    linked_ = true;
   }
   return links_;
 }

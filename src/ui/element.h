@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/component.h"
+#include "engine/ref.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace ui {
 
@@ -15,6 +17,8 @@ class Widget;
 /// fades everything inside it.
 class Element : public engine::Component {
  public:
+  Element();
+
   /// Its own alpha, 0..1.
   float Alpha() const { return alpha_; }
   /// Clamped to 0..1.
@@ -37,14 +41,22 @@ class Element : public engine::Component {
   struct Links {
     Element* parent = nullptr;
     Panel* panel = nullptr;
+    std::shared_ptr<engine::detail::Liveness> parentLife;
+    std::shared_ptr<engine::detail::Liveness> panelLife;
   };
   Links Resolve() const;
   const Links& CachedLinks() const;
 
-  // Within one pass of the UI system (a draw or a hit test) the hierarchy does not change, so
-  // links and alphas are worked out once per element per pass.
-  mutable std::uint64_t linkStamp_ = 0;
+  // The links hold until a transform changes parent or an element is made anywhere (either can
+  // put another element between this one and its links); a linked element that dies is noticed
+  // by its liveness. Other changes (activation, enabling) leave what lies above whom alone.
+  inline static std::uint64_t elementsMade_ = 0;
+  mutable std::uint64_t linkedAtHierarchy_ = 0;
+  mutable std::uint64_t linkedAtElements_ = 0;
+  mutable bool linked_ = false;
   mutable Links links_;
+  // Within one pass of the UI system (a draw or a hit test) alphas do not change, so they are
+  // worked out once per element per pass.
   mutable std::uint64_t alphaStamp_ = 0;
   mutable float alphaCache_ = 1.0f;
 };

@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/transform.h"
 #include "ui/pointer_handler.h"
 #include "ui/root.h"
 #include "ui/system.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,17 @@ struct State {
   bool down = false;
   bool releasing = false;
   engine::Ref<engine::SceneObject> hovered;
+  // What the last hit test saw: the point and the counts of every change that could move its
+  // answer. While all stay the same the answer stays too, and a still pointer costs nothing.
+  struct Seen {
+    glm::vec2 point{0.0f};
+    std::uint64_t ui = 0;
+    std::uint64_t transforms = 0;
+    std::uint64_t hierarchy = 0;
+    std::uint64_t components = 0;
+    bool operator==(const Seen&) const = default;
+  };
+  std::optional<Seen> seen;
 };
 
 // A pointer held when an engine run ended must not reach into the next one.
@@ -102,8 +115,16 @@ void InputCamera::ProcessPointer() {
   const glm::vec2 point = Root::ScreenToCanvas(engine::Input::PrimaryPosition());
   const bool pressed = engine::Input::PrimaryPressedThisFrame();
   const bool released = engine::Input::PrimaryReleasedThisFrame();
-  engine::SceneObject* hit = HitObject(point);
-  state.hovered = hit;
+  const State::Seen now{point, System::Changes(), engine::Transform::Changes(), engine::Transform::HierarchyChanges(),
+                        engine::Engine::Get().ComponentChanges()};
+  engine::SceneObject* hit = nullptr;
+  if (pressed || released || state.seen != now) {
+    hit = HitObject(point);
+    state.hovered = hit;
+    state.seen = now;
+  } else {
+    hit = state.hovered.Get();
+  }
 
   if (pressed) {
     state.down = true;

@@ -1,6 +1,7 @@
 #include "ui/panel.h"
 
 #include "engine/transform.h"
+#include "ui/system.h"
 #include "ui/widget.h"
 
 #include <algorithm>
@@ -26,10 +27,30 @@ std::optional<engine::Rect> Intersect(const std::optional<engine::Rect>& a, cons
 
 Panel::Panel() : order_(NextOrder()) {}
 
+void Panel::SetDepth(int depth) {
+  if (depth == depth_) return;
+  depth_ = depth;
+  System::MarkOrderChanged();
+}
+
+void Panel::SetClipping(Clipping clipping) {
+  if (clipping == clipping_) return;
+  clipping_ = clipping;
+  System::MarkChanged();
+}
+
 void Panel::SetBaseClipRegion(glm::vec4 region) {
   region.z = std::max(0.0f, region.z);
   region.w = std::max(0.0f, region.w);
+  if (region == baseClipRegion_) return;
   baseClipRegion_ = region;
+  System::MarkChanged();
+}
+
+void Panel::SetClipOffset(glm::vec2 offset) {
+  if (offset == clipOffset_) return;
+  clipOffset_ = offset;
+  System::MarkChanged();
 }
 
 void Panel::SetClipSoftness(glm::vec2 softness) { clipSoftness_ = glm::max(softness, glm::vec2(0.0f)); }

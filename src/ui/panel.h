@@ -29,17 +29,17 @@ class Panel : public Element {
   Panel();
 
   int Depth() const { return depth_; }
-  void SetDepth(int depth) { depth_ = depth; }
+  void SetDepth(int depth);
 
   Clipping GetClipping() const { return clipping_; }
-  void SetClipping(Clipping clipping) { clipping_ = clipping; }
+  void SetClipping(Clipping clipping);
   /// The clip region in the panel's space: centre x, centre y, width, height.
   glm::vec4 BaseClipRegion() const { return baseClipRegion_; }
   /// Sizes below 0 count as 0.
   void SetBaseClipRegion(glm::vec4 region);
   /// Moves the clip region in the panel's space (scrolling moves the panel and undoes it here).
   glm::vec2 ClipOffset() const { return clipOffset_; }
-  void SetClipOffset(glm::vec2 offset) { clipOffset_ = offset; }
+  void SetClipOffset(glm::vec2 offset);
   /// Width of the soft edge inside the region, x and y, in the panel's units.
   glm::vec2 ClipSoftness() const { return clipSoftness_; }
   void SetClipSoftness(glm::vec2 softness);

@@ -11,6 +11,7 @@
 #include "ui/widget.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -38,11 +39,29 @@ struct Fingerprint {
   bool operator==(const Fingerprint&) const = default;
 };
 
+struct Entry {
+  Panel* panel;
+  Widget* widget;
+};
+
+// The counts of every change that can alter which widgets draw in which panel, and in what order.
+struct OrderKey {
+  std::uint64_t order = 0;
+  std::uint64_t components = 0;
+  std::uint64_t hierarchy = 0;
+  bool operator==(const OrderKey&) const = default;
+};
+
 struct State {
   engine::Ref<UiDriver> driver;
   std::vector<Widget*> widgets;
   std::uint64_t stamp = 0;
   std::uint64_t nextStamp = 1;
+  std::uint64_t changes = 0;
+  std::uint64_t orderChanges = 0;
+  // The last pass's sorted widgets, kept while nothing in its key changes.
+  std::vector<Entry> entries;
+  std::optional<OrderKey> entriesKey;
   glm::vec2 canvas{0.0f};
   std::size_t lastCount = 0;
   Fingerprint lastFirst;
@@ -57,6 +76,8 @@ State& Shared() {
 
 void ForgetRun(State& state) {
   state.widgets.clear();
+  state.entries.clear();
+  state.entriesKey.reset();
   state.lastCount = 0;
   state.canvas = glm::vec2(0.0f);
 }
@@ -92,11 +113,6 @@ void Copy(const engine::DrawList& from, std::size_t index, engine::DrawList& to)
     to.Add(from.Text(c.index));
   }
 }
-
-struct Entry {
-  Panel* panel;
-  Widget* widget;
-};
 
 bool DrawsBefore(const Entry& a, const Entry& b) {
   if (a.widget->RenderQueue() != b.widget->RenderQueue()) return a.widget->RenderQueue() < b.widget->RenderQueue();
@@ -145,23 +161,39 @@ void System::EnsureRun() {
 
 void System::Register(Widget& widget) {
   EnsureRun();
-  State& state = Shared();
-  if (std::find(state.widgets.begin(), state.widgets.end(), &widget) == state.widgets.end()) {
-    state.widgets.push_back(&widget);
-  }
+  auto& widgets = Shared().widgets;
+  const std::size_t slot = widget.registrySlot_;
+  if (slot < widgets.size() && widgets[slot] == &widget) return;
+  widget.registrySlot_ = widgets.size();
+  widgets.push_back(&widget);
+  MarkOrderChanged();
 }
 
 void System::Unregister(Widget& widget) {
   auto& widgets = Shared().widgets;
-  auto it = std::find(widgets.begin(), widgets.end(), &widget);
-  if (it == widgets.end()) return;
-  *it = widgets.back();
+  const std::size_t slot = widget.registrySlot_;
+  if (slot >= widgets.size() || widgets[slot] != &widget) return;
+  // The registry has no order (passes sort what they take), so the last one fills the gap.
+  widgets[slot] = widgets.back();
+  widgets[slot]->registrySlot_ = slot;
   widgets.pop_back();
+  widget.registrySlot_ = Widget::kUnregistered;
+  MarkOrderChanged();
 }
 
 const std::vector<Widget*>& System::Widgets() { return Shared().widgets; }
 
 std::uint64_t System::PassStamp() { return Shared().stamp; }
+
+std::uint64_t System::Changes() { return Shared().changes; }
+
+void System::MarkChanged() { Shared().changes++; }
+
+void System::MarkOrderChanged() {
+  State& state = Shared();
+  state.changes++;
+  state.orderChanges++;
+}
 
 engine::Event<>& System::OnScreenResize() { return Shared().screenResize; }
 
@@ -174,11 +206,19 @@ void System::CheckScreen() {
   if (!first) state.screenResize.Raise();
 }
 
-void System::Build(engine::DrawList& list) {
-  State& state = Shared();
-  Pass pass(state);
+namespace {
+
+OrderKey CurrentOrderKey(const State& state) {
+  const std::uint64_t components = engine::Engine::Exists() ? engine::Engine::Get().ComponentChanges() : 0;
+  return {state.orderChanges, components, engine::Transform::HierarchyChanges()};
+}
+
+// The widgets to draw with their panels, in draw order. Worked out afresh only when something
+// that decides it changed since the last pass.
+const std::vector<Entry>& DrawEntries(State& state, Pass& pass) {
+  if (state.entriesKey == CurrentOrderKey(state)) return state.entries;
   // Widgets that sit under no panel get one on their root object, so every widget draws in a
-  // panel. A panel added changes what the links resolve to, so they are looked up afresh then.
+  // panel.
   bool added = false;
   for (std::size_t i = 0; i < state.widgets.size(); i++) {
     Widget* w = state.widgets[i];
@@ -192,8 +232,8 @@ void System::Build(engine::DrawList& list) {
   }
   if (added) pass.Restart();
 
-  std::vector<Entry> entries;
-  entries.reserve(state.widgets.size());
+  std::vector<Entry>& entries = state.entries;
+  entries.clear();
   for (Widget* w : state.widgets) {
     if (!w->IsActiveAndEnabled()) continue;
     Panel* panel = w->OwningPanel();
@@ -201,6 +241,16 @@ void System::Build(engine::DrawList& list) {
     entries.push_back({panel, w});
   }
   std::sort(entries.begin(), entries.end(), DrawsBefore);
+  state.entriesKey = CurrentOrderKey(state);
+  return entries;
+}
+
+}  // namespace
+
+void System::Build(engine::DrawList& list) {
+  State& state = Shared();
+  Pass pass(state);
+  const std::vector<Entry>& entries = DrawEntries(state, pass);
 
   Panel* current = nullptr;
   FillContext context;

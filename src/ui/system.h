@@ -39,8 +39,17 @@ class System {
   /// panels' and parents') is 0 takes no hit.
   static Widget* HitTest(glm::vec2 worldPoint);
 
-  /// Nonzero while a draw or hit-test pass runs (elements cache their links for it).
+  /// Nonzero while a draw or hit-test pass runs (elements cache their alphas for it).
   static std::uint64_t PassStamp();
+
+  /// Counts the changes of what widgets and panels show or how they take hits (alpha, size,
+  /// depth, clipping, hit targets, the widgets enabled); with the engine's counts of transform
+  /// and component changes it tells a cached hit test that nothing changed. Elements call
+  /// MarkChanged from their setters.
+  static std::uint64_t Changes();
+  static void MarkChanged();
+  /// A change that can also reorder the drawing (depths, render queues, the widgets enabled).
+  static void MarkOrderChanged();
 
   /// Raised at the beginning of a frame whose canvas size differs from the last frame's.
   static engine::Event<>& OnScreenResize();

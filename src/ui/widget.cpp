@@ -63,9 +63,43 @@ void Widget::SetColor(engine::Color color) {
   SetAlpha(color.a);
 }
 
-void Widget::SetWidth(float width) { width_ = std::max(0.0f, width); }
+void Widget::SetWidth(float width) {
+  width = std::max(0.0f, width);
+  if (width == width_) return;
+  width_ = width;
+  System::MarkChanged();
+}
 
-void Widget::SetHeight(float height) { height_ = std::max(0.0f, height); }
+void Widget::SetHeight(float height) {
+  height = std::max(0.0f, height);
+  if (height == height_) return;
+  height_ = height;
+  System::MarkChanged();
+}
+
+void Widget::SetDepth(int depth) {
+  if (depth == depth_) return;
+  depth_ = depth;
+  System::MarkOrderChanged();
+}
+
+void Widget::SetRenderQueue(int queue) {
+  if (queue == renderQueue_) return;
+  renderQueue_ = queue;
+  System::MarkOrderChanged();
+}
+
+void Widget::SetPivot(ui::Pivot pivot) {
+  if (pivot == pivot_) return;
+  pivot_ = pivot;
+  System::MarkChanged();
+}
+
+void Widget::SetHitTarget(bool hit) {
+  if (hit == hitTarget_) return;
+  hitTarget_ = hit;
+  System::MarkChanged();
+}
 
 void Widget::SetDrawRegion(glm::vec4 region) {
   region = glm::clamp(region, glm::vec4(0.0f), glm::vec4(1.0f));
@@ -128,8 +162,13 @@ void Widget::OnDisable() { System::Unregister(*this); }
 
 void Widget::AddQuad(FillContext& context, const std::shared_ptr<const engine::Image>& image, glm::vec4 local,
                      glm::vec4 uv) {
+  // The quad lies in its plane (z 0), so only the matrix's x and y columns and its origin
+  // count; summed in the order the full product sums them, the corners come out the same.
   const glm::mat4& m = context.toWorld;
-  auto world = [&m](float x, float y) { return glm::vec2(m * glm::vec4(x, y, 0.0f, 1.0f)); };
+  const glm::vec2 ax(m[0]);
+  const glm::vec2 ay(m[1]);
+  const glm::vec2 origin(m[3]);
+  auto world = [&](float x, float y) { return (ax * x + ay * y) + origin; };
   AddWorldQuad(context, image,
                {world(local.x, local.y), world(local.z, local.y), world(local.z, local.w), world(local.x, local.w)}, uv,
                context.color);

@@ -9,6 +9,7 @@
 #include <glm/vec4.hpp>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -58,14 +59,14 @@ class Widget : public Element {
 
   /// Draw order within its panel; higher draws later (on top).
   int Depth() const { return depth_; }
-  void SetDepth(int depth) { depth_ = depth; }
+  void SetDepth(int depth);
 
   /// The render queue of the UI's own material: every panel draws in it.
   static constexpr int kUiRenderQueue = 3000;
   /// Which queue its material draws in: a widget in a lower queue draws under the whole UI,
   /// one in a higher queue over it, whatever the panels' depths (an effect over the dialogs).
   int RenderQueue() const { return renderQueue_; }
-  void SetRenderQueue(int queue) { renderQueue_ = queue; }
+  void SetRenderQueue(int queue);
 
   float Width() const { return width_; }
   float Height() const { return height_; }
@@ -78,7 +79,7 @@ class Widget : public Element {
   }
   ui::Pivot GetPivot() const { return pivot_; }
   /// Moves the rectangle around the transform; the transform stays.
-  virtual void SetPivot(ui::Pivot pivot) { pivot_ = pivot; }
+  virtual void SetPivot(ui::Pivot pivot);
   glm::vec2 PivotOffset() const { return ui::PivotOffset(pivot_); }
 
   /// The part of the rectangle drawn, as (x0, y0, x1, y1) fractions; (0, 0, 1, 1) by default.
@@ -88,7 +89,7 @@ class Widget : public Element {
   /// True: taps on it reach the pointer handlers on its object (it has a collider), while it is
   /// drawn: at a final alpha of 0 it takes no tap.
   bool HitTarget() const { return hitTarget_; }
-  void SetHitTarget(bool hit) { hitTarget_ = hit; }
+  void SetHitTarget(bool hit);
 
   /// Corners of its rectangle in its own space: bottom left, top left, top right, bottom right.
   std::array<glm::vec3, 4> LocalCorners() const;
@@ -141,6 +142,9 @@ class Widget : public Element {
   glm::vec4 drawRegion_{0.0f, 0.0f, 1.0f, 1.0f};
   bool hitTarget_ = false;
   std::uint64_t order_;
+  friend class System;
+  std::size_t registrySlot_ = kUnregistered;  // its place among the enabled widgets
+  static constexpr std::size_t kUnregistered = static_cast<std::size_t>(-1);
 };
 
 /// The colour a widget draws with: `tint` mixed towards `blend` by its alpha, then gamma applied.

@@ -24,7 +24,7 @@ void TweenActivation::_SetActive(ui::Tweener& tween, bool _b, bool _includeChild
   }
   if (!_includeChildren) return;
   // A snapshot: a child's OnEnable may reparent or create objects.
-  const std::vector<engine::Transform*> children = tween.GetTransform().Children();
+  const std::vector<engine::Transform*> children = tween.GetTransform().Children().ToVector();
   for (engine::Transform* child : children) child->Object().SetActive(_b);
 }
 

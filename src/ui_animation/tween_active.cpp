@@ -36,7 +36,7 @@ void TweenActive::SetActive(bool _b) {
   }
   if (b_includeChildren || b_childrenOnly) {
     // A snapshot: a child's OnEnable may reparent or create objects.
-    const std::vector<engine::Transform*> children = GetTransform().Children();
+    const std::vector<engine::Transform*> children = GetTransform().Children().ToVector();
     for (engine::Transform* child : children) child->Object().SetActive(_b);
   }
 }

@@ -202,3 +202,93 @@ TEST_F(LifecycleTest, FindsComponentsInSelfChildrenAndParents) {
 }
 
 }  // namespace
+
+namespace {
+
+// Only AfterUpdate: the Update walk never meets it, the AfterUpdate walk does.
+class LateOnly : public engine::Component {
+ public:
+  int afterUpdates = 0;
+
+ protected:
+  void AfterUpdate() override { afterUpdates++; }
+};
+
+std::vector<std::string> Updates() {
+  std::vector<std::string> out;
+  for (const std::string& line : journal) {
+    if (line.ends_with(".Update")) out.push_back(line.substr(0, line.size() - 7));
+  }
+  return out;
+}
+
+TEST_F(LifecycleTest, UpdatesKeepCreationOrderThroughDisablingReactivatingAndRemoval) {
+  std::vector<Recorder*> rs;
+  for (const char* name : {"a", "b", "c", "d", "e"}) rs.push_back(engine::CreateObject(name)->AddComponent<Recorder>());
+  LateOnly* late = engine::CreateObject("late")->AddComponent<LateOnly>();
+  world.Step();
+  // Taken out and back in any order, they come back to their places.
+  rs[3]->SetEnabled(false);
+  rs[1]->Object().SetActive(false);
+  rs[0]->SetEnabled(false);
+  rs[3]->SetEnabled(true);
+  rs[0]->SetEnabled(true);
+  rs[1]->Object().SetActive(true);
+  engine::DestroyNow(rs[2]);
+  journal.clear();
+  world.Step();
+  EXPECT_EQ(Updates(), (Journal{"a", "b", "d", "e"}));
+  EXPECT_EQ(late->afterUpdates, 2);
+
+  // A component that destroys a later one and disables an earlier one in its Update: the later
+  // one updates no more this frame, and the walk goes on safely.
+  rs[3]->onUpdate = [&rs, last = engine::Ref<engine::SceneObject>(&rs[4]->Object())](Recorder&) {
+    engine::DestroyNow(last.Get());
+    rs[0]->SetEnabled(false);
+  };
+  journal.clear();
+  world.Step();
+  EXPECT_EQ(Updates(), (Journal{"a", "b", "d"}));
+  journal.clear();
+  world.Step();
+  EXPECT_EQ(Updates(), (Journal{"b", "d"}));
+}
+
+TEST_F(LifecycleTest, TearingDownManyObjectsLeavesTheSceneAndTheCountsRight) {
+  engine::SceneObject* parent = engine::CreateObject("parent");
+  std::vector<engine::SceneObject*> children;
+  for (int i = 0; i < 50; i++) {
+    children.push_back(engine::CreateObject("c" + std::to_string(i), &parent->GetTransform()));
+    children.back()->AddComponent<Recorder>();
+  }
+  world.Step();
+  const std::size_t before = world.GetEngine().ComponentCount();
+  const std::size_t objects = world.GetEngine().ActiveScene().ObjectCount();
+  // Every other child goes, from the front: the rest keep their order and their indexes.
+  for (std::size_t i = 0; i < children.size(); i += 2) engine::DestroyNow(children[i]);
+  EXPECT_EQ(world.GetEngine().ComponentCount(), before - 25);
+  EXPECT_EQ(world.GetEngine().ActiveScene().ObjectCount(), objects - 25);
+  EXPECT_EQ(parent->GetTransform().ChildCount(), 25u);
+  EXPECT_EQ(parent->GetTransform().Child(0)->Object().Name(), "c1");
+  EXPECT_EQ(parent->GetTransform().Child(24)->Object().Name(), "c49");
+  EXPECT_EQ(children[9]->GetTransform().SiblingIndex(), 4u);
+  std::vector<std::string> names;
+  for (engine::Transform* t : parent->GetTransform().Children()) names.push_back(t->Object().Name());
+  EXPECT_EQ(names.size(), 25u);
+  EXPECT_EQ(names[1], "c3");
+  // A walk of the children while one of them leaves skips it and goes on.
+  std::vector<std::string> walked;
+  for (engine::Transform* t : parent->GetTransform().Children()) {
+    walked.push_back(t->Object().Name());
+    if (walked.size() == 1) engine::DestroyNow(children[5]);
+  }
+  EXPECT_EQ(walked.size(), 24u);
+  EXPECT_EQ(walked[1], "c3");
+  EXPECT_EQ(walked[2], "c7");
+  world.Step();
+  engine::DestroyNow(parent);
+  EXPECT_EQ(world.GetEngine().ActiveScene().ObjectCount(), objects - 51);
+  for (engine::SceneObject* o : world.GetEngine().ActiveScene().Objects()) EXPECT_NE(o->Name(), "parent");
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,81 @@ TEST_F(InputCameraTest, WithoutAnEnabledCameraNothingIsSent) {
   world.Tap(uitest::Screen({0, 0}));
   world.Step();
   EXPECT_TRUE(events.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InputCameraTest, HoverFollowsWhatComesAndGoesUnderAStillPointer) {
+  engine::SceneObject* screen = Make("screen");
+  ui::Panel* panel = screen->AddComponent<ui::Panel>();
+  uitest::Move(world, {-20, 10});
+  world.Step();
+  EXPECT_EQ(ui::InputCamera::HoveredObject(), nullptr);
+
+  ui::Texture* t = Target("t", screen, {300, 0, 0});
+  engine::SceneObject* clip = Make("clip", screen);
+  ui::Panel* clipPanel = clip->AddComponent<ui::Panel>();
+  clipPanel->SetClipping(ui::Clipping::SoftClip);
+  clipPanel->SetBaseClipRegion({500, 0, 50, 50});
+  world.Step();
+  EXPECT_EQ(ui::InputCamera::HoveredObject(), nullptr);
+
+  // Each change under the still pointer, and whether the target is hovered after the next frame.
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool hovered;
+  };
+  const std::vector<Case> cases = {
+      {"moved under it",
+       [t] {
+         t->GetTransform().SetLocalPosition({0, 0, 0});
+       },
+       true},
+      {"no longer a target", [t] { t->SetHitTarget(false); }, false},
+      {"a target again", [t] { t->SetHitTarget(true); }, true},
+      {"its panel faded out", [panel] { panel->SetAlpha(0.0f); }, false},
+      {"its panel back", [panel] { panel->SetAlpha(1.0f); }, true},
+      {"its pivot moved off the point", [t] { t->SetPivot(ui::Pivot::BottomLeft); }, false},
+      {"centred again", [t] { t->SetPivot(ui::Pivot::Center); }, true},
+      {"moved into a clipping panel", [t, clip] { t->GetTransform().SetParent(&clip->GetTransform(), false); }, false},
+      {"the clip grown over the point",
+       [clipPanel] {
+         clipPanel->SetBaseClipRegion({0, 0, 200, 200});
+       },
+       true},
+      {"the clip scrolled away",
+       [clipPanel] {
+         clipPanel->SetClipOffset({500, 0});
+       },
+       false},
+      {"back under the screen", [t, screen] { t->GetTransform().SetParent(&screen->GetTransform(), false); }, true},
+      {"its panel disabled", [panel] { panel->SetEnabled(false); }, false},
+      {"its panel enabled", [panel] { panel->SetEnabled(true); }, true},
+      {"deactivated", [t] { t->Object().SetActive(false); }, false},
+      {"activated", [t] { t->Object().SetActive(true); }, true},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    world.Step();
+    EXPECT_EQ(ui::InputCamera::HoveredObject() == &t->Object(), c.hovered) << c.what;
+  }
+
+  // A new target on top takes the hover; destroyed, it gives it back.
+  ui::Texture* top = Target("top", screen, {0, 0, 0}, 5);
+  world.Step();
+  EXPECT_EQ(ui::InputCamera::HoveredObject(), &top->Object());
+  engine::DestroyNow(&top->Object());
+  world.Step();
+  EXPECT_EQ(ui::InputCamera::HoveredObject(), &t->Object());
+  // A tap on the still pointer reaches the hovered target.
+  events.clear();
+  uitest::Down(world, {-20, 10});
+  uitest::Up(world, {-20, 10});
+  world.Step();
+  EXPECT_EQ(events, (std::vector<std::string>{"t:press", "t:release", "t:click"}));
 }
 
 }  // namespace

@@ -221,3 +221,63 @@ TEST(Drawing, NothingIsFilledWhileNobodyLooks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Drawing, LinksFollowReparentingAndPanelsAddedOrRemovedFromOneFrameToTheNext) {
+  World world;
+  const engine::Color red{1, 0, 0, 1}, green{0, 1, 0, 1};
+  engine::SceneObject* a = Make("a");
+  a->AddComponent<ui::Panel>()->SetDepth(1);
+  engine::SceneObject* b = Make("b");
+  b->AddComponent<ui::Panel>()->SetDepth(0);
+  ui::Texture* r = Quad("red", a, {}, {10, 10}, 0, red);
+  Quad("green", b, {}, {10, 10}, 5, green);
+  auto frame = [&world] {
+    world.Step();
+    engine::DrawList list;
+    ui::System::Build(list);
+    return QuadColors(list);
+  };
+  using Colors = std::vector<engine::Color>;
+  EXPECT_EQ(frame(), (Colors{green, red}));
+
+  r->GetTransform().SetParent(&b->GetTransform());  // now under b, below green's depth
+  EXPECT_EQ(frame(), (Colors{red, green}));
+  ui::Panel* own = r->Object().AddComponent<ui::Panel>();
+  own->SetDepth(3);
+  EXPECT_EQ(frame(), (Colors{green, red}));
+  engine::DestroyNow(own);
+  EXPECT_EQ(frame(), (Colors{red, green}));
+  r->Object().SetActive(false);
+  EXPECT_EQ(frame(), (Colors{green}));
+  r->Object().SetActive(true);
+  EXPECT_EQ(frame(), (Colors{red, green}));
+
+  // A panel added further up, between b and the widget, takes it; disabled, it draws nothing.
+  engine::SceneObject* mid = Make("mid", b);
+  r->GetTransform().SetParent(&mid->GetTransform());
+  EXPECT_EQ(frame(), (Colors{red, green}));
+  ui::Panel* above = mid->AddComponent<ui::Panel>();
+  above->SetDepth(4);
+  EXPECT_EQ(frame(), (Colors{green, red}));
+  above->SetEnabled(false);
+  EXPECT_EQ(frame(), (Colors{green}));
+  above->SetEnabled(true);
+  above->SetDepth(-1);
+  EXPECT_EQ(frame(), (Colors{red, green}));
+  engine::DestroyNow(mid);
+  EXPECT_EQ(frame(), (Colors{green}));
+  r = Quad("red", b, {}, {10, 10}, 0, red);
+
+  // A container widget put between them fades it; destroying the container lets it go.
+  ui::Widget* fade = Make("fade", b)->AddComponent<ui::Widget>();
+  fade->SetAlpha(0.5f);
+  r->GetTransform().SetParent(&fade->GetTransform());
+  EXPECT_EQ(frame(), (Colors{{1, 0, 0, 0.5f}, green}));
+  r->GetTransform().SetParent(&b->GetTransform());
+  engine::DestroyNow(&fade->Object());
+  EXPECT_EQ(frame(), (Colors{red, green}));
+}
+
+}  // namespace
