@@ -74,9 +74,10 @@ TEST(SeasonDownload, AGameKilledMidBundleKeepsNoPartAndTheNextStartFetchesWhatIs
   const std::filesystem::path cache = data.Path() / "content-cache";
 
   const pid_t first =
-      StartSlugger({"--headless", "--bot", "off", "--seconds", "30", "--data-dir", data.Path().string()});
+      StartSlugger({"--headless", "--bot", "off", "--seconds", "120", "--data-dir", data.Path().string()});
   ASSERT_GT(first, 0);
-  const bool half = server.WaitForHalf(std::chrono::seconds(20));
+  // Generous: a loaded machine (a sanitized build beside others) can take long to get there.
+  const bool half = server.WaitForHalf(std::chrono::seconds(90));
   kill(first, SIGKILL);
   int status = 0;
   waitpid(first, &status, 0);
