@@ -113,6 +113,7 @@ void ParticleSystem::Fill(FillContext& context) const {
   const std::shared_ptr<const engine::Image>& image = sprite->image;
   const glm::vec4 uv = sprite->uv;
   FillContext each = context;
+  each.shading = SlotShading();
   for (const Particle& p : particles_) {
     const float t = std::clamp(p.age / p.life, 0.0f, 1.0f);
     const float half = (startSize + (endSize - startSize) * t) * 0.5f;

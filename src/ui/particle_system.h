@@ -2,6 +2,7 @@
 
 #include "engine/draw_list.h"
 #include "ui/atlas.h"
+#include "ui/material.h"
 #include "ui/widget.h"
 
 #include <glm/vec2.hpp>
@@ -19,7 +20,8 @@ namespace ui {
 /// next cycle, another stops emitting. Particles fly from the object's origin in its own space
 /// with a random speed and direction within `spreadDegrees` around up, fall by `gravity`, and
 /// go from the start to the end size and colour over their lifetime. It moves on scaled time.
-class ParticleSystem : public Widget {
+/// With materials, its quads shade by the first (its clipping, tint, blend and gamma).
+class ParticleSystem : public Widget, public MaterialSlots {
  public:
   float duration = 1.0f;
   bool loop = true;
