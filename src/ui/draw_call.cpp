@@ -49,7 +49,10 @@ engine::Event<>& DrawCall::OnSetClipping() { return State().onClip; }
 engine::Event<>& DrawCall::OnSetTextureClipping() { return State().onTextureClip; }
 
 DrawCall::DrawCall(Panel* panel, Widget* first, int renderQueue)
-    : panel_(panel), clipPanel_(NearestClipping(panel)), first_(first), renderQueue_(renderQueue),
+    : panel_(panel),
+      clipPanel_(NearestClipping(panel)),
+      first_(first),
+      renderQueue_(renderQueue),
       finalRenderQueue_(renderQueue) {}
 
 engine::Color DrawCall::BlendColor() const { return first_->BlendColor(); }
@@ -69,7 +72,8 @@ void DrawCall::UpdateClip() {
     state.onTextureClip.Raise();
     return;
   }
-  const glm::vec2 softness = clipPanel_->GetClipping() == Clipping::SoftClip ? clipPanel_->ClipSoftness() : glm::vec2(0);
+  const glm::vec2 softness =
+      clipPanel_->GetClipping() == Clipping::SoftClip ? clipPanel_->ClipSoftness() : glm::vec2(0);
   state.clip = {this, kClipRange, kClipArgs, range, softness, TurnAboutZ(*clipPanel_)};
   state.onClip.Raise();
 }

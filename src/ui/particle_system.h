@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/draw_list.h"
+#include "engine/random.h"
 #include "ui/atlas.h"
 #include "ui/material.h"
 #include "ui/widget.h"
@@ -9,6 +10,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,9 @@ class ParticleSystem : public Widget, public MaterialSlots {
   std::size_t maxParticles = 200;
   std::shared_ptr<Atlas> atlas;
   std::string spriteName;
+  /// Its own stream of draws, when set: a decoration that runs on its own leaves the game's
+  /// shared draws (and so a seeded run) as they were.
+  std::optional<engine::Random::Generator> generator;
 
   /// Playing: emitting, or particles still alive after it stopped.
   bool IsPlaying() const;

@@ -128,8 +128,7 @@ void UISceneRenderer::SetMatClippingTypeOne(ui::Material& material, int _i_clipR
 }
 
 void UISceneRenderer::SetMatClippingTypeTwo(ui::Material& material, int /*_i_clipRange*/, int _i_clipArg,
-                                            glm::vec4 cornersAB, glm::vec2 cornerD, glm::vec2 sharpness,
-                                            float _angle) {
+                                            glm::vec4 cornersAB, glm::vec2 cornerD, glm::vec2 sharpness, float _angle) {
   const glm::vec2 a(cornersAB.x, cornersAB.y);
   const glm::vec2 ab = glm::vec2(cornersAB.z, cornersAB.w) - a;
   const glm::vec2 ad = cornerD - a;

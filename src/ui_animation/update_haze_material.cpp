@@ -52,9 +52,8 @@ void UpdateHazeMaterial::Update() {
   if (ui == nullptr) return;
   const engine::Camera* own = cam.Get();
   const std::shared_ptr<engine::RenderTexture> target = own != nullptr ? own->TargetTexture() : nullptr;
-  if (own != nullptr &&
-      (target == nullptr || target->Width() != std::max(1, ui->PixelWidth() / 2) ||
-       target->Height() != std::max(1, ui->PixelHeight() / 2))) {
+  if (own != nullptr && (target == nullptr || target->Width() != std::max(1, ui->PixelWidth() / 2) ||
+                         target->Height() != std::max(1, ui->PixelHeight() / 2))) {
     MakeTarget(*ui);
   }
   const auto time = static_cast<float>(engine::Time::Elapsed());

@@ -96,8 +96,8 @@ void RasterRenderer::DrawPolygon(const Textured& tex, const Poly& poly, const Co
   items_.push_back(item);
 }
 
-void RasterRenderer::DrawShaded(const Textured& tex, const Poly& poly, const Color& color, bool soft,
-                                const Rect& clip, float softness, const Shading& shading, const Textured* mask) {
+void RasterRenderer::DrawShaded(const Textured& tex, const Poly& poly, const Color& color, bool soft, const Rect& clip,
+                                float softness, const Shading& shading, const Textured* mask) {
   DrawPolygon(tex, poly, color, soft, clip, softness);
   RasterItem& item = items_.back();
   // Without texels the uv stays 0..1, which a haze's rim fades by.
@@ -197,7 +197,8 @@ void RasterRenderer::CaptureScene(RenderTexture& target) {
       std::uint32_t r = 0, g = 0, b = 0;
       for (std::uint32_t q : p) r += (q >> 16) & 255, g += (q >> 8) & 255, b += q & 255;
       r = (r + 2) / 4, g = (g + 2) / 4, b = (b + 2) / 4;
-      const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(c.width) + static_cast<std::size_t>(x);
+      const std::size_t i =
+          static_cast<std::size_t>(y) * static_cast<std::size_t>(c.width) + static_cast<std::size_t>(x);
       c.pixels[i] = 0xFF000000u | (r << 16) | (g << 8) | b;
       image.rgba[i * 4] = static_cast<std::uint8_t>(r);
       image.rgba[i * 4 + 1] = static_cast<std::uint8_t>(g);

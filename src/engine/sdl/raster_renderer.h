@@ -35,7 +35,7 @@ class RasterRenderer final : public Renderer {
   SDL_Surface* surface_;
   RasterTarget raster_;
   bool locked_ = false;
-  std::vector<RasterItem> items_;  // this frame's
+  std::vector<RasterItem> items_;   // this frame's
   std::deque<RasterShade> shades_;  // this frame's, where its items point
   std::unordered_map<const Shading*, const RasterShade*> shadeFor_;
   struct Capture {

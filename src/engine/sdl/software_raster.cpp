@@ -184,8 +184,8 @@ float ClipKeeps(const RasterShade& s, float x, float y) {
 std::uint32_t SceneTexel(const RasterShade& s, float x, float y, float cx, float cy) {
   const float u = x * s.sceneScaleX + s.waveX * std::sin(cy * s.waveFrequency + s.phase);
   const float v = y * s.sceneScaleY + s.waveY * std::cos(cx * s.waveFrequency + s.phase * 1.3f);
-  return s.scene.pixels[static_cast<std::ptrdiff_t>(Texel(v, s.scene.height)) * s.scene.width +
-                        Texel(u, s.scene.width)];
+  return s.scene
+      .pixels[static_cast<std::ptrdiff_t>(Texel(v, s.scene.height)) * s.scene.width + Texel(u, s.scene.width)];
 }
 
 // A premultiplied pixel through the material's tint, blend and gamma, then kept by `keep`.
@@ -254,8 +254,7 @@ void DrawShadedPolygon(const RasterItem& item, const Gradient& grad, const Raste
       } else if (tex.pixels == nullptr) {
         s = tint.flat;
       } else {
-        s = tint.Apply(
-            tex.pixels[static_cast<std::ptrdiff_t>(Texel(v, tex.height)) * tex.width + Texel(u, tex.width)]);
+        s = tint.Apply(tex.pixels[static_cast<std::ptrdiff_t>(Texel(v, tex.height)) * tex.width + Texel(u, tex.width)]);
       }
       if (s == 0) continue;
       WritePixel(row[x], ShadePixel(shade, s, keep));
