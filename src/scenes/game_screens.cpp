@@ -472,10 +472,10 @@ void AddFeaturedSparkle(engine::SceneObject* slot, const std::shared_ptr<ui::Atl
   auto* stars = sparkle->AddComponent<ui::ParticleSystem>();
   stars->atlas = atlas;
   stars->spriteName = "star";
-  stars->rateOverTime = 9.0f;
-  stars->lifetime = 1.6f;
-  stars->speedMin = 90.0f;
-  stars->speedMax = 170.0f;
+  stars->rateOverTime = 16.0f;
+  stars->lifetime = 1.5f;
+  stars->speedMin = 120.0f;
+  stars->speedMax = 210.0f;
   stars->startSize = 46.0f;
   stars->endSize = 30.0f;
   stars->startColor = kGold;
@@ -489,7 +489,7 @@ void AddFeaturedSparkle(engine::SceneObject* slot, const std::shared_ptr<ui::Atl
   offset->depthOffset = 1;
   sparkle->AddComponent<UISceneRenderer>();
   // The stream is already running when the shop comes up.
-  stars->Simulate(1.6f);
+  stars->Simulate(1.5f);
   stars->Play();
 }
 

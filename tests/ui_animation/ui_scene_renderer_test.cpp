@@ -153,11 +153,11 @@ TEST(UISceneRenderer, AnEffectInAClippingPanelIsCutAtTheSoftEdgesLikeTheSpritesT
   }
   const engine::Image& sprite = *frames[0];
   const engine::Image& effect = *frames[1];
-  EXPECT_EQ(RedAt(effect, 0, 0), 255);                         // inside
-  EXPECT_EQ(RedAt(effect, 150, -150), 255);                    // inside, short of the soft edge
-  EXPECT_EQ(RedAt(effect, 250, 0), 20);                        // outside: the canvas shows
+  EXPECT_EQ(RedAt(effect, 0, 0), 255);       // inside
+  EXPECT_EQ(RedAt(effect, 150, -150), 255);  // inside, short of the soft edge
+  EXPECT_EQ(RedAt(effect, 250, 0), 20);      // outside: the canvas shows
   EXPECT_EQ(RedAt(effect, 0, -260), 20);
-  const int edge = RedAt(effect, 190, 0);                      // a quarter into the soft edge
+  const int edge = RedAt(effect, 190, 0);  // a quarter into the soft edge
   EXPECT_GT(edge, 40);
   EXPECT_LT(edge, 140);
   // Across the whole edge, pixel for pixel as the sprite.

@@ -108,9 +108,19 @@ void RasterRenderer::DrawShaded(const Textured& tex, const Poly& poly, const Col
       item.vertices[static_cast<std::size_t>(i)].v = v.uv.y;
     }
   }
+  // Wholly where the clip keeps everything (the region is convex, so its corners tell).
+  const auto inside = [&item](const RasterShade& shade) {
+    if (shade.clip == RasterShade::Clip::Texture) return false;
+    for (int i = 0; i < item.count; i++) {
+      const RasterVertex& v = item.vertices[static_cast<std::size_t>(i)];
+      if (ClipKeeps(shade, v.x * shade.scaleX + shade.offsetX, v.y * shade.scaleY + shade.offsetY) < 1.0f) return false;
+    }
+    return true;
+  };
   // The quads of one effect share one material's shading, so they share its raster shade.
   if (auto known = shadeFor_.find(&shading); known != shadeFor_.end()) {
     item.shade = known->second;
+    item.shadeInside = inside(*item.shade);
     return;
   }
   RasterShade& s = shades_.emplace_back();
@@ -141,16 +151,20 @@ void RasterRenderer::DrawShaded(const Textured& tex, const Poly& poly, const Col
   s.ax = shading.aLengths.x, s.ay = shading.aLengths.y;
   s.abx = shading.abad.x, s.aby = shading.abad.y, s.adx = shading.abad.z, s.ady = shading.abad.w;
   s.ab2 = std::max(shading.aLengths.z, 1e-6f), s.ad2 = std::max(shading.aLengths.w, 1e-6f);
-  s.tintR = shading.tint.r, s.tintG = shading.tint.g, s.tintB = shading.tint.b, s.tintA = shading.tint.a;
-  s.blendR = shading.blend.r, s.blendG = shading.blend.g, s.blendB = shading.blend.b;
-  s.blendA = std::clamp(shading.blend.a, 0.0f, 1.0f);
-  if (shading.gamma > 0.0f && shading.gamma != 1.0f) {
-    s.gamma = true;
+  s.tintA = std::max(0.0f, shading.tint.a);
+  // Tint, then the mix towards the blend colour, then gamma: once per channel value.
+  const float mix = std::clamp(shading.blend.a, 0.0f, 1.0f);
+  const float gamma = shading.gamma > 0.0f ? 1.0f / shading.gamma : 1.0f;
+  const auto fill = [&](std::array<std::uint8_t, 256>& table, float tint, float blend) {
     for (int i = 0; i < 256; i++) {
-      s.gammaTable[static_cast<std::size_t>(i)] =
-          ToByte(std::pow(static_cast<float>(i) / 255.0f, 1.0f / shading.gamma));
+      float c = static_cast<float>(i) / 255.0f * tint;
+      c = std::clamp(c + (blend - c) * mix, 0.0f, 1.0f);
+      table[static_cast<std::size_t>(i)] = ToByte(gamma == 1.0f ? c : std::pow(c, gamma));
     }
-  }
+  };
+  fill(s.red, shading.tint.r, shading.blend.r);
+  fill(s.green, shading.tint.g, shading.blend.g);
+  fill(s.blue, shading.tint.b, shading.blend.b);
   if (shading.scene != nullptr) {
     auto it = captures_.find(shading.scene.get());
     if (it != captures_.end() && !it->second.pixels.empty() && raster_.width > 0 && raster_.height > 0) {
@@ -166,6 +180,7 @@ void RasterRenderer::DrawShaded(const Textured& tex, const Poly& poly, const Col
     }
   }
   item.shade = &s;
+  item.shadeInside = inside(s);
 }
 
 void RasterRenderer::CaptureScene(RenderTexture& target) {

@@ -148,6 +148,8 @@ struct Gradient {
   }
 };
 
+}  // namespace
+
 // How much of a pixel at canvas (x, y) the shade's clip keeps, 0..1.
 float ClipKeeps(const RasterShade& s, float x, float y) {
   switch (s.clip) {
@@ -180,6 +182,8 @@ float ClipKeeps(const RasterShade& s, float x, float y) {
   return 1.0f;
 }
 
+namespace {
+
 // The scene's texel under target pixel (x, y), shifted by the wave at canvas (cx, cy).
 std::uint32_t SceneTexel(const RasterShade& s, float x, float y, float cx, float cy) {
   const float u = x * s.sceneScaleX + s.waveX * std::sin(cy * s.waveFrequency + s.phase);
@@ -188,26 +192,28 @@ std::uint32_t SceneTexel(const RasterShade& s, float x, float y, float cx, float
       .pixels[static_cast<std::ptrdiff_t>(Texel(v, s.scene.height)) * s.scene.width + Texel(u, s.scene.width)];
 }
 
+// 65536 * 255 / a: a premultiplied channel times this, shifted down 16, is the straight one.
+const std::array<std::uint32_t, 256>& Unpremultiplier() {
+  static const std::array<std::uint32_t, 256> table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t a = 1; a < 256; a++) t[a] = (255u * 65536u + a / 2) / a;
+    return t;
+  }();
+  return table;
+}
+
 // A premultiplied pixel through the material's tint, blend and gamma, then kept by `keep`.
+// The colour goes straight first, so the blend and gamma act on colour and not on coverage.
 std::uint32_t ShadePixel(const RasterShade& s, std::uint32_t p, float keep) {
-  const float a = static_cast<float>(p >> 24) / 255.0f * s.tintA;
-  if (a <= 0.0f || keep <= 0.0f) return 0;
-  // Straight channels, so the blend and gamma act on colour and not on coverage.
-  const auto inv = static_cast<float>(p >> 24);
-  float r = static_cast<float>((p >> 16) & 255) / inv * s.tintR;
-  float g = static_cast<float>((p >> 8) & 255) / inv * s.tintG;
-  float b = static_cast<float>(p & 255) / inv * s.tintB;
-  r += (s.blendR - r) * s.blendA;
-  g += (s.blendG - g) * s.blendA;
-  b += (s.blendB - b) * s.blendA;
-  auto byte = [](float c) { return static_cast<std::uint32_t>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); };
-  std::uint32_t rb = byte(r), gb = byte(g), bb = byte(b);
-  if (s.gamma) rb = s.gammaTable[rb], gb = s.gammaTable[gb], bb = s.gammaTable[bb];
-  const float out = a * keep;
-  const std::uint32_t ab = byte(out);
-  return (ab << 24) | (static_cast<std::uint32_t>(static_cast<float>(rb) * out + 0.5f) << 16) |
-         (static_cast<std::uint32_t>(static_cast<float>(gb) * out + 0.5f) << 8) |
-         static_cast<std::uint32_t>(static_cast<float>(bb) * out + 0.5f);
+  const std::uint32_t a = p >> 24;
+  const auto k = static_cast<std::uint32_t>(std::clamp(keep * s.tintA, 0.0f, 1.0f) * 256.0f);
+  const std::uint32_t out = (a * k) >> 8;
+  if (out == 0) return 0;
+  const std::uint32_t up = Unpremultiplier()[a];
+  const std::uint32_t r = s.red[std::min(255u, (((p >> 16) & 255) * up) >> 16)];
+  const std::uint32_t g = s.green[std::min(255u, (((p >> 8) & 255) * up) >> 16)];
+  const std::uint32_t b = s.blue[std::min(255u, ((p & 255) * up) >> 16)];
+  return (out << 24) | (Div255(r * out) << 16) | (Div255(g * out) << 8) | Div255(b * out);
 }
 
 // A polygon with a material: every pixel pays for its clip and colour, so only effects do.
@@ -236,15 +242,19 @@ void DrawShadedPolygon(const RasterItem& item, const Gradient& grad, const Raste
     std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
     const float rowFade = soft ? ramp(yc - item.fadeTop) * ramp(item.fadeBottom - yc) : 1.0f;
     const float cy = yc * shade.scaleY + shade.offsetY;
+    // An unturned soft rectangle cuts a row by the same amount along y: once per row.
+    const bool straight = !item.shadeInside && shade.clip == RasterShade::Clip::SoftRect && shade.sinA == 0.0f;
+    const float rowKeep =
+        straight ? std::clamp((1.0f - std::abs((cy - shade.centreY) * shade.invHalfY)) * shade.sharpY, 0.0f, 1.0f)
+                 : 1.0f;
+    if (rowKeep <= 0.0f) continue;
     float u = grad.u0 + grad.dudx * (static_cast<float>(x0) + 0.5f - grad.x0) + grad.dudy * (yc - grad.y0);
     float v = grad.v0 + grad.dvdx * (static_cast<float>(x0) + 0.5f - grad.x0) + grad.dvdy * (yc - grad.y0);
     for (int x = x0; x < x1; x++, u += grad.dudx, v += grad.dvdx) {
       const float xc = static_cast<float>(x) + 0.5f;
       const float cx = xc * shade.scaleX + shade.offsetX;
-      float keep = ClipKeeps(shade, cx, cy) * rowFade;
-      if (soft) keep *= ramp(xc - item.fadeLeft) * ramp(item.fadeRight - xc);
-      if (keep <= 0.0f) continue;
       std::uint32_t s = 0;
+      float keep = rowFade;
       if (scene) {
         // A haze: strongest at its centre (uv 0.5, 0.5), gone at its rim.
         const float du = u * 2.0f - 1.0f, dv = v * 2.0f - 1.0f;
@@ -257,6 +267,14 @@ void DrawShadedPolygon(const RasterItem& item, const Gradient& grad, const Raste
         s = tint.Apply(tex.pixels[static_cast<std::ptrdiff_t>(Texel(v, tex.height)) * tex.width + Texel(u, tex.width)]);
       }
       if (s == 0) continue;
+      if (straight) {
+        keep *=
+            rowKeep * std::clamp((1.0f - std::abs((cx - shade.centreX) * shade.invHalfX)) * shade.sharpX, 0.0f, 1.0f);
+      } else if (!item.shadeInside) {
+        keep *= ClipKeeps(shade, cx, cy);
+      }
+      if (soft) keep *= ramp(xc - item.fadeLeft) * ramp(item.fadeRight - xc);
+      if (keep <= 0.0f) continue;
       WritePixel(row[x], ShadePixel(shade, s, keep));
     }
   }

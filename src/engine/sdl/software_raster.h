@@ -33,12 +33,10 @@ struct RasterShade {
   // Parallelogram: corner A and the edges AB, AD with their squared lengths.
   float ax = 0, ay = 0, abx = 0, aby = 0, adx = 0, ady = 0, ab2 = 1, ad2 = 1;
   RasterTexture mask;
-  // The material's tint (straight, 0..1) and blend colour (its alpha is the mix).
-  float tintR = 1, tintG = 1, tintB = 1, tintA = 1;
-  float blendR = 1, blendG = 1, blendB = 1, blendA = 0;
-  // Straight channel to gamma-corrected channel; unused when gamma is 1.
-  bool gamma = false;
-  std::array<std::uint8_t, 256> gammaTable{};
+  // The material's tint, blend colour and gamma folded into one table per channel: a straight
+  // channel in, the shaded straight channel out. `tintA` scales the alpha.
+  float tintA = 1;
+  std::array<std::uint8_t, 256> red{}, green{}, blue{};
   // The scene image (premultiplied, opaque) over the whole target: texels per target pixel, and
   // the wave's amplitude in texels, its phase and its spatial frequency per canvas unit.
   RasterTexture scene;
@@ -61,7 +59,12 @@ struct RasterItem {
   float fadeLeft = 0, fadeTop = 0, fadeRight = 0, fadeBottom = 0;
   /// Polygons only: a material's per-pixel shading (none: the plain paths). Outlives the draw.
   const RasterShade* shade = nullptr;
+  /// Every corner lies where the shade's clip keeps everything: no clip to evaluate per pixel.
+  bool shadeInside = false;
 };
+
+/// How much of a pixel at canvas (x, y) the shade's clip keeps, 0..1 (a mask's alpha included).
+float ClipKeeps(const RasterShade& shade, float x, float y);
 
 /// Pixels to draw into: a viewport of `width` x `height` inside rows of `pitch` pixels.
 struct RasterTarget {
