@@ -224,6 +224,11 @@ void DrawShadedPolygon(const RasterItem& item, const Gradient& grad, const Raste
   const bool soft = item.softness > 0.0f;
   const bool scene = shade.scene.pixels != nullptr;
   const auto ramp = [&item](float d) { return std::clamp(d / item.softness, 0.0f, 1.0f); };
+  // A textured sprite whose texels run along the pixel rows, cut by nothing or an unturned
+  // rectangle, and no soft edge of the UI's own.
+  const bool upright = !scene && !soft && tex.pixels != nullptr && grad.dudy == 0.0f && grad.dvdx == 0.0f &&
+                       (item.shadeInside || shade.clip == RasterShade::Clip::None ||
+                        (shade.clip == RasterShade::Clip::SoftRect && shade.sinA == 0.0f));
   for (int y = y0; y < y1; y++) {
     const float yc = static_cast<float>(y) + 0.5f;
     float xl = std::numeric_limits<float>::max();
@@ -250,6 +255,25 @@ void DrawShadedPolygon(const RasterItem& item, const Gradient& grad, const Raste
     if (rowKeep <= 0.0f) continue;
     float u = grad.u0 + grad.dudx * (static_cast<float>(x0) + 0.5f - grad.x0) + grad.dudy * (yc - grad.y0);
     float v = grad.v0 + grad.dvdx * (static_cast<float>(x0) + 0.5f - grad.x0) + grad.dvdy * (yc - grad.y0);
+    if (upright) {
+      // An upright sprite (most particles): one texel row, columns stepped in fixed point.
+      const std::uint32_t* src = tex.pixels + static_cast<std::ptrdiff_t>(Texel(v, tex.height)) * tex.width;
+      auto fixedU = static_cast<std::int64_t>(u * 65536.0f);
+      const auto stepU = static_cast<std::int64_t>(grad.dudx * 65536.0f);
+      const float cx0 = (static_cast<float>(x0) + 0.5f) * shade.scaleX + shade.offsetX;
+      for (int x = x0; x < x1; x++, fixedU += stepU) {
+        const std::uint32_t texel = src[std::clamp(static_cast<int>(fixedU >> 16), 0, tex.width - 1)];
+        if (texel == 0) continue;
+        float keep = rowKeep;
+        if (straight) {
+          const float cx = cx0 + static_cast<float>(x - x0) * shade.scaleX;
+          keep *= std::clamp((1.0f - std::abs((cx - shade.centreX) * shade.invHalfX)) * shade.sharpX, 0.0f, 1.0f);
+          if (keep <= 0.0f) continue;
+        }
+        WritePixel(row[x], ShadePixel(shade, tint.Apply(texel), keep));
+      }
+      continue;
+    }
     for (int x = x0; x < x1; x++, u += grad.dudx, v += grad.dvdx) {
       const float xc = static_cast<float>(x) + 0.5f;
       const float cx = xc * shade.scaleX + shade.offsetX;
