@@ -72,8 +72,10 @@ bool Material::HasProperty(int id) const { return properties_.contains(id); }
 void Material::SetFloat(int id, float value) { SetVector(id, {value, 0.0f, 0.0f, 0.0f}); }
 
 void Material::SetVector(int id, glm::vec4 value) {
-  Property& p = properties_[id];
-  if (p.value == value && p.texture == nullptr) return;
+  auto [it, added] = properties_.try_emplace(id);
+  Property& p = it->second;
+  // Set every frame by the effects' widgets: an unchanged value keeps the shading made.
+  if (!added && p.value == value && p.texture == nullptr) return;
   p.value = value;
   p.texture.reset();
   Changed();

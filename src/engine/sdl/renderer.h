@@ -87,10 +87,11 @@ class Renderer {
                            float softness) = 0;
   /// A convex polygon shaded per pixel by a material (already cut to `clip` when clipped);
   /// `mask` holds the shading's clip texture, when it has one. A backend without per-pixel
-  /// shading draws it as a plain polygon.
+  /// shading draws it as a plain polygon, and leaves out what shows the scene behind it (it
+  /// has no capture of it to show).
   virtual void DrawShaded(const Textured& tex, const Poly& poly, const Color& color, bool soft, const Rect& clip,
-                          float softness, const Shading& /*shading*/, const Textured* /*mask*/) {
-    DrawPolygon(tex, poly, color, soft, clip, softness);
+                          float softness, const Shading& shading, const Textured* /*mask*/) {
+    if (shading.scene == nullptr) DrawPolygon(tex, poly, color, soft, clip, softness);
   }
   /// Fills `target` with what has been drawn of this frame so far, at the target's size.
   virtual void CaptureScene(RenderTexture& /*target*/) {}
