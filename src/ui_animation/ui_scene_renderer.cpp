@@ -105,8 +105,14 @@ void UISceneRenderer::OnCreate() {
   mRenderer = engine::Ref<ui::Widget>();
   InitMats();
   if (!b_useSharedMaterial) {
-    clipToken_ = ui::DrawCall::OnSetClipping().Add([this] { onSetClipping(); });
-    textureClipToken_ = ui::DrawCall::OnSetTextureClipping().Add([this] { onSetTextureClipping(); });
+    // The lists outlive engine runs: a widget gone without its destroy call is skipped.
+    const engine::Ref<UISceneRenderer> self(this);
+    clipToken_ = ui::DrawCall::OnSetClipping().Add([self] {
+      if (UISceneRenderer* widget = self.Get()) widget->onSetClipping();
+    });
+    textureClipToken_ = ui::DrawCall::OnSetTextureClipping().Add([self] {
+      if (UISceneRenderer* widget = self.Get()) widget->onSetTextureClipping();
+    });
     listening_ = true;
   }
 }
