@@ -1,5 +1,8 @@
 // A screen of 300 widgets (a background, 19 sliced panels, 240 sprites, 40 labels) drawn
 // headless by the software renderer, as screenshots and CI draw it. Goal: median under 4 ms.
+// A particle effect of 240 sprites in a scrolling panel, cut per pixel at the panel's soft edges
+// by its material, at 540 x 960 (beside the same quads cut by the UI's own soft clip). Goal:
+// the clipped particle pass under 2 ms.
 #include "engine/draw_list.h"
 #include "engine/sdl/offscreen_renderer.h"
 #include "engine/testing/log_capture.h"
@@ -105,6 +108,57 @@ void BM_Screen300Widgets(benchmark::State& state) {
   state.counters["commands"] = static_cast<double>(screen.Size());
 }
 BENCHMARK(BM_Screen300Widgets)->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond);
+
+// The background, then 240 round sprites of 20 to 80 units scattered over a 700 x 900 panel
+// whose 60-unit soft edges many of them straddle. Arg 1: cut by a material's soft rectangle,
+// tinted, blended and gamma-corrected per pixel; arg 0: the UI's own soft clip.
+engine::DrawList MakeParticles(const std::shared_ptr<engine::Image>& atlas, bool material) {
+  engine::DrawList list;
+  engine::DrawQuad background = Quad(nullptr, {0, 0}, {540, 960}, 0, {0, 0, 1, 1});
+  background.color = {0.16f, 0.18f, 0.42f, 1.0f};
+  list.Add(background);
+  const engine::Rect clip{{-350, -450}, {350, 450}};
+  auto shading = std::make_shared<engine::Shading>();
+  shading->clip = engine::Shading::Clip::SoftRect;
+  shading->clipRange = {0.0f, 0.0f, 1.0f / 350.0f, 1.0f / 450.0f};
+  shading->clipArgs = {350.0f / 60.0f, 450.0f / 60.0f, 0.0f, 1.0f};
+  shading->tint = {1.0f, 0.9f, 0.5f, 0.9f};
+  shading->blend = {1.0f, 1.0f, 1.0f, 0.1f};
+  shading->gamma = 1.2f;
+  for (int s = 0; s < 240; s++) {
+    const glm::vec2 centre{static_cast<float>((s * 97) % 800 - 400), static_cast<float>((s * 131) % 1000 - 500)};
+    engine::DrawQuad q =
+        Quad(atlas, centre, glm::vec2(10.0f + static_cast<float>(s % 7) * 5.0f), 0.0f, {0.0f, 0.0f, 0.125f, 0.125f});
+    q.color = {1.0f, 1.0f, 1.0f, 0.4f + static_cast<float>(s % 6) * 0.1f};
+    q.clipped = true;
+    q.clip = clip;
+    if (material) {
+      q.shading = shading;
+    } else {
+      q.clipSoftness = 60.0f;
+    }
+    list.Add(q);
+  }
+  return list;
+}
+
+void BM_ClippedParticlePass(benchmark::State& state) {
+  engine::testing::LogCapture quiet;
+  engine::sdl::OffscreenRenderer target(540, 960);
+  if (!target.Ok()) {
+    state.SkipWithError("no software renderer");
+    return;
+  }
+  const auto atlas = MakeAtlas();
+  const engine::DrawList particles = MakeParticles(atlas, state.range(0) == 1);
+  target.Draw(particles);
+  for (auto _ : state) {
+    target.Draw(particles);
+    benchmark::ClobberMemory();
+  }
+  state.counters["quads"] = static_cast<double>(particles.Size() - 1);
+}
+BENCHMARK(BM_ClippedParticlePass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

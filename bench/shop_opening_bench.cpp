@@ -1,14 +1,16 @@
-// The bat shop's opening, as a player opens it from the title: its slide and the nine slots
-// flying into their cells, measured per frame as the engine's frame (the tweens' samples and the
-// toolkit's updates) plus the UI's draw pass that fills the draw list. The median frame of the
-// opening is printed beside the median frame of the open shop at rest, and their ratio.
-// Goal: the opening's frame under 1 ms.
+// The bat shop's opening, as a player opens it from the title: its slide, the nine slots (their
+// buttons coloured as they are pressed) flying into their cells, and the featured slot's
+// sparkle with its materials and clipping, measured per frame as the engine's frame (the tweens'
+// samples and the toolkit's updates) plus the UI's draw pass that fills the draw list. The
+// median frame of the opening is printed beside the median frame of the open shop at rest, and
+// their ratio. Goal: the opening's frame under 1 ms.
 #include "engine/draw_list.h"
 #include "engine/engine.h"
 #include "engine/net/web_request.h"
 #include "engine/scene_object.h"
 #include "engine/testing/world.h"
 #include "scenes/game_scene.h"
+#include "ui/particle_system.h"
 #include "ui/root.h"
 #include "ui/system.h"
 #include "ui/widget.h"
@@ -61,6 +63,13 @@ void BM_ShopOpeningFrame(benchmark::State& state) {
   }
   world.RunFor(1.0);
   const engine::SceneObject* shop = world.Find("bat shop");
+  const engine::SceneObject* sparkle = world.Find("sparkle");
+  const ui::ParticleSystem* stars = sparkle != nullptr ? sparkle->GetComponent<ui::ParticleSystem>() : nullptr;
+  if (stars == nullptr) {
+    state.SkipWithError("the shop has no sparkle");
+    return;
+  }
+  double shaded = 0.0;
   engine::DrawList list;
   std::vector<double> opening;
   std::vector<double> rest;
@@ -73,6 +82,13 @@ void BM_ShopOpeningFrame(benchmark::State& state) {
       spent += ms;
     }
     for (int i = 0; i < kFrames; i++) rest.push_back(TimedFrame(world, list));
+    shaded = 0.0;
+    for (std::size_t c = 0; c < list.Size(); c++) {
+      const engine::DrawList::Command& command = list.Order()[c];
+      if (command.kind == engine::DrawList::Command::Kind::Quad && list.Quad(command.index).shading != nullptr) {
+        shaded += 1.0;
+      }
+    }
     if (shop == nullptr || !shop->ActiveSelf()) {
       state.SkipWithError("the shop did not open");
       break;
@@ -87,6 +103,7 @@ void BM_ShopOpeningFrame(benchmark::State& state) {
   state.counters["opening_ms"] = open;
   state.counters["rest_ms"] = still;
   state.counters["ratio"] = still > 0.0 ? open / still : 0.0;
+  state.counters["sparkle_quads"] = shaded;
   engine::WebRequest::SetSynchronous(false);
 }
 // Each iteration also closes the shop and waits a second of frames, untimed.

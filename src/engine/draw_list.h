@@ -32,6 +32,35 @@ struct Image {
   std::uint64_t version = 1;
 };
 
+class RenderTexture;
+
+/// How a quad drawn with a material is shaded per pixel: cut by a soft rectangle, a
+/// parallelogram or a mask's alpha (all in canvas units), then tinted, mixed towards a blend
+/// colour and gamma-corrected. A quad with `scene` shows, instead of its image, that texture
+/// refilled with the frame drawn behind it, shifted by a wave that moves with `phase` (a haze).
+struct Shading {
+  enum class Clip { None, SoftRect, Parallelogram, Texture };
+  Clip clip = Clip::None;
+  /// A canvas point p maps to p * (z, w) + (x, y) in -1..1 across the clip rectangle.
+  glm::vec4 clipRange{0.0f, 0.0f, 1.0f, 1.0f};
+  /// Sharpness x and y (half size over softness; 1000 is hard), then sin and cos of the angle
+  /// the rectangle is turned by.
+  glm::vec4 clipArgs{1000.0f, 1000.0f, 0.0f, 1.0f};
+  /// The parallelogram: AB and AD, then A with |AB|^2 and |AD|^2.
+  glm::vec4 abad{0.0f};
+  glm::vec4 aLengths{0.0f};
+  /// The mask over the clip rectangle; its alpha cuts.
+  std::shared_ptr<const Image> clipTexture;
+  Color tint;
+  Color blend{1.0f, 1.0f, 1.0f, 0.0f};
+  float gamma = 1.0f;
+  std::shared_ptr<RenderTexture> scene;
+  /// The screen the wave is measured on, in pixels; the wave's amplitude in those pixels.
+  glm::vec2 resolution{0.0f};
+  float distortion = 0.0f;
+  float phase = 0.0f;
+};
+
 /// An axis-aligned rectangle in canvas units: min corner and max corner.
 struct Rect {
   glm::vec2 min{0.0f};
@@ -51,6 +80,8 @@ struct DrawQuad {
   float clipSoftness = 0.0f;
   bool clipped = false;
   Rect clip;
+  /// A material's shading; none for an ordinary quad (drawn by the fast paths).
+  std::shared_ptr<const Shading> shading;
 };
 
 /// A plain quad of one colour filling `r`.

@@ -6,6 +6,7 @@
 #include "audio/app_audio_controller.h"
 #include "audio/audio_templates.h"
 #include "engine/application.h"
+#include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/resources.h"
@@ -28,6 +29,7 @@
 #include "scenes/game_screens.h"
 #include "scenes/scene_art.h"
 #include "screens/day_two_view_controller.h"
+#include "screens/fever_haze.h"
 #include "screens/game_banner.h"
 #include "screens/game_view_controller.h"
 #include "screens/initialization.h"
@@ -48,6 +50,7 @@
 #include "services/slugger_platform.h"
 #include "services/startup_settings.h"
 #include "ui/input_camera.h"
+#include "ui/material.h"
 #include "ui/panel.h"
 #include "ui/particle_system.h"
 #include "ui/progress_bar.h"
@@ -61,6 +64,7 @@
 #include "ui/tween_scale.h"
 #include "ui/widget.h"
 #include "ui_animation/ui_tweener_animation.h"
+#include "ui_animation/update_haze_material.h"
 
 #include <memory>
 #include <optional>
@@ -115,6 +119,15 @@ void BuildSeasonPicture(const std::string& name, engine::SceneObject* parent, co
 constexpr const char* kLocalizationTable = "localization/localization";
 constexpr const char* kBallTemplate = "prefab/ball";
 constexpr const char* kTrailTemplate = "prefab/ballTrail";
+constexpr const char* kHazeMaterial = "materials/heatHaze";
+
+// The fever's heat haze: the field behind the ball wobbles, by up to this many screen pixels.
+std::shared_ptr<ui::Material> HazeMaterial() {
+  std::shared_ptr<ui::Material> haze = ui::Material::Find(kHazeMaterial);
+  haze->SetShader("Haze");
+  haze->SetFloat("_Distortion", 9.0f);
+  return haze;
+}
 // The bat at rest leans back over the batter's shoulder; a swing sweeps it across the plate.
 constexpr float kBatRestDegrees = 55.0f;
 constexpr float kBatSwingDegrees = -115.0f;
@@ -145,6 +158,13 @@ void RegisterBallTemplates(const std::shared_ptr<ui::Atlas>& atlas) {
     ball->outFadeLength = 260.0f;
     ball->shadow = Sprite("shadow", object, {0, 0}, atlas, "shadow", {180, 66}, 6);
     ball->shadow->SetAlpha(0.0f);
+    // Under the ball and over its shadow, shown while the game is in fever.
+    engine::SceneObject* hazeObject = Make("heat haze", object, {0, 0});
+    auto* haze = hazeObject->AddComponent<ui::Texture>();
+    haze->SetSize(260, 260);
+    haze->SetDepth(7);
+    haze->sharedMaterials = {HazeMaterial()};
+    hazeObject->AddComponent<FeverHaze>()->widget = haze;
     engine::SceneObject* spriteObject = Make("sprite", object, {0, 0});
     ball->sprite = AddSprite(spriteObject, atlas, "c0", {96, 96}, 9);
     if (engine::SceneObject* trail = engine::Resources::Instantiate(kTrailTemplate, &object->GetTransform())) {
@@ -263,6 +283,13 @@ void BuildGame(engine::Scene&) {
   engine::SceneObject* root = engine::CreateObject("ui root");
   root->AddComponent<ui::Root>();
   root->AddComponent<ui::InputCamera>();
+  root->AddComponent<engine::Camera>();
+  // The haze's camera sees the UI as drawn behind the haze, at half the UI camera's size.
+  engine::SceneObject* hazeCamera = Make("haze camera", root, {0, 0});
+  auto* hazeFeed = hazeCamera->AddComponent<UpdateHazeMaterial>();
+  hazeFeed->cam = hazeCamera->AddComponent<engine::Camera>();
+  hazeFeed->mats = {HazeMaterial()};
+  hazeFeed->b_attachToUICam = true;
   engine::SceneObject* stage = Make("stage", root, {0, 0});
   const std::shared_ptr<ui::Atlas> atlas = GameAtlas();
   // The season's content, when the boot scene brought it; the game's own look otherwise.

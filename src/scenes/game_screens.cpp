@@ -3,6 +3,7 @@
 #include "ads/banner_update.h"
 #include "ads/banner_view_controller.h"
 #include "engine/animation_curve.h"
+#include "engine/random.h"
 #include "engine/resources.h"
 #include "engine/transform.h"
 #include "game/game_controller.h"
@@ -30,6 +31,7 @@
 #include "screens/temp_setting_controller.h"
 #include "ui/anchor.h"
 #include "ui/grid.h"
+#include "ui/material.h"
 #include "ui/panel.h"
 #include "ui/particle_system.h"
 #include "ui/progress_bar.h"
@@ -47,7 +49,9 @@
 #include "ui_animation/tween_table.h"
 #include "ui_animation/tween_value.h"
 #include "ui_animation/ui_button_colors.h"
+#include "ui_animation/ui_scene_renderer.h"
 #include "ui_animation/ui_tweener_animation.h"
+#include "ui_animation/widget_depth_offset.h"
 
 #include <algorithm>
 #include <functional>
@@ -455,6 +459,40 @@ void BuildHitFeedback(engine::SceneObject* root, engine::SceneObject* stage, con
   view.p_dmg = kDamageTemplate;
 }
 
+// Gold stars that stream out of the featured slot's middle and fade out at the card's edges: a
+// panel of the card's size cuts them, with soft edges, as it would cut sprites.
+void AddFeaturedSparkle(engine::SceneObject* slot, const std::shared_ptr<ui::Atlas>& atlas, ui::Widget& card) {
+  engine::SceneObject* window = Make("sparkle window", slot, {0, 0});
+  auto* panel = window->AddComponent<ui::Panel>();
+  panel->SetDepth(25);
+  panel->SetClipping(ui::Clipping::SoftClip);
+  panel->SetBaseClipRegion({0, 0, 262, 302});
+  panel->SetClipSoftness({40, 40});
+  engine::SceneObject* sparkle = Make("sparkle", window, {0, 0});
+  auto* stars = sparkle->AddComponent<ui::ParticleSystem>();
+  stars->atlas = atlas;
+  stars->spriteName = "star";
+  stars->rateOverTime = 16.0f;
+  stars->lifetime = 1.5f;
+  stars->speedMin = 120.0f;
+  stars->speedMax = 210.0f;
+  stars->startSize = 46.0f;
+  stars->endSize = 30.0f;
+  stars->startColor = kGold;
+  stars->endColor = {kGold.r, kGold.g, kGold.b, 0.6f};
+  stars->sharedMaterials = {ui::Material::Find("materials/shopSparkle")};
+  stars->generator = engine::Random::Generator(engine::Random::Generator::kDefaultSeed, 0x5ba7c1e5ULL);
+  // Above the card it lights; with the offset the effect gets materials of its own, which
+  // take the window's clipping.
+  auto* offset = sparkle->AddComponent<WidgetDepthOffset>();
+  offset->widget = &card;
+  offset->depthOffset = 1;
+  sparkle->AddComponent<UISceneRenderer>();
+  // The stream is already running when the shop comes up.
+  stars->Simulate(1.5f);
+  stars->Play();
+}
+
 // The nine slots in their grid; answers the grid's object.
 engine::SceneObject* BuildShopSlots(engine::SceneObject* shop, const std::shared_ptr<ui::Atlas>& atlas,
                                     GameViewController& view) {
@@ -466,7 +504,8 @@ engine::SceneObject* BuildShopSlots(engine::SceneObject* shop, const std::shared
   for (int i = 0; i < 9; i++) {
     const std::string id = "b" + std::to_string(i);
     engine::SceneObject* slot = Make("slot " + id, slots, {0, 0});
-    Clickable(AddSprite(slot, atlas, "card", {270, 310}, 2));
+    ui::Sprite* card = AddSprite(slot, atlas, "card", {270, 310}, 2);
+    Clickable(card);
     engine::SceneObject* selected = Make("selected", slot, {0, 0});
     AddSprite(selected, atlas, "card_selected", {270, 310}, 3)->SetAlpha(0.0f);
     engine::SceneObject* locked = Make("locked", slot, {0, 0});
@@ -512,6 +551,7 @@ engine::SceneObject* BuildShopSlots(engine::SceneObject* shop, const std::shared
     shopItem->item = item;
     item->shopItem = shopItem;
     view.shopItems.emplace_back(shopItem);
+    if (i == 0) AddFeaturedSparkle(slot, atlas, *card);
   }
   return slots;
 }

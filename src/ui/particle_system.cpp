@@ -66,8 +66,9 @@ void ParticleSystem::Update() {
 void ParticleSystem::Emit(int count) {
   constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
   for (int i = 0; i < count && particles_.size() < maxParticles; i++) {
-    const float angle = (90.0f + engine::Random::Range(-spreadDegrees * 0.5f, spreadDegrees * 0.5f)) * kDegToRad;
-    const float speed = engine::Random::Range(speedMin, speedMax);
+    engine::Random::Generator& draws = generator ? *generator : engine::Random::Shared();
+    const float angle = (90.0f + draws.Range(-spreadDegrees * 0.5f, spreadDegrees * 0.5f)) * kDegToRad;
+    const float speed = draws.Range(speedMin, speedMax);
     particles_.push_back(
         {glm::vec2(0.0f), glm::vec2(std::cos(angle), std::sin(angle)) * speed, 0.0f, std::max(0.01f, lifetime)});
   }
@@ -113,6 +114,7 @@ void ParticleSystem::Fill(FillContext& context) const {
   const std::shared_ptr<const engine::Image>& image = sprite->image;
   const glm::vec4 uv = sprite->uv;
   FillContext each = context;
+  each.shading = SlotShading();
   for (const Particle& p : particles_) {
     const float t = std::clamp(p.age / p.life, 0.0f, 1.0f);
     const float half = (startSize + (endSize - startSize) * t) * 0.5f;

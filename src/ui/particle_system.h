@@ -1,13 +1,16 @@
 #pragma once
 
 #include "engine/draw_list.h"
+#include "engine/random.h"
 #include "ui/atlas.h"
+#include "ui/material.h"
 #include "ui/widget.h"
 
 #include <glm/vec2.hpp>
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +22,8 @@ namespace ui {
 /// next cycle, another stops emitting. Particles fly from the object's origin in its own space
 /// with a random speed and direction within `spreadDegrees` around up, fall by `gravity`, and
 /// go from the start to the end size and colour over their lifetime. It moves on scaled time.
-class ParticleSystem : public Widget {
+/// With materials, its quads shade by the first (its clipping, tint, blend and gamma).
+class ParticleSystem : public Widget, public MaterialSlots {
  public:
   float duration = 1.0f;
   bool loop = true;
@@ -38,6 +42,9 @@ class ParticleSystem : public Widget {
   std::size_t maxParticles = 200;
   std::shared_ptr<Atlas> atlas;
   std::string spriteName;
+  /// Its own stream of draws, when set: a decoration that runs on its own leaves the game's
+  /// shared draws (and so a seeded run) as they were.
+  std::optional<engine::Random::Generator> generator;
 
   /// Playing: emitting, or particles still alive after it stopped.
   bool IsPlaying() const;

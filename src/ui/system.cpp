@@ -5,6 +5,7 @@
 #include "engine/ref.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
+#include "ui/draw_call.h"
 #include "ui/localization.h"
 #include "ui/material.h"
 #include "ui/panel.h"
@@ -251,6 +252,9 @@ void System::Build(engine::DrawList& list) {
   State& state = Shared();
   Pass pass(state);
   const std::vector<Entry>& entries = DrawEntries(state, pass);
+  DrawCall::Builder calls;
+  for (const Entry& e : entries) calls.Add(e.panel, e.widget);
+  calls.Finish();
 
   Panel* current = nullptr;
   FillContext context;

@@ -8,7 +8,11 @@ glm::vec2 Texture::NaturalSize() const {
 }
 
 void Texture::Fill(FillContext& context) const {
-  if (!image_ || image_->width <= 0 || image_->height <= 0) return;
+  const std::shared_ptr<const engine::Image>& image =
+      image_ != nullptr || sharedMaterials.empty() || sharedMaterials.front() == nullptr
+          ? image_
+          : sharedMaterials.front()->MainTexture();
+  if (!image || image->width <= 0 || image->height <= 0) return;
   const std::optional<glm::vec4> rect = DrawnRect();
   if (!rect) return;
   const glm::vec4 region = DrawRegion();
@@ -17,7 +21,9 @@ void Texture::Fill(FillContext& context) const {
   const float vBottom = uvRect_.y + uvRect_.w;
   const float vb = vBottom - uvRect_.w * region.y;
   const float vt = vBottom - uvRect_.w * region.w;
-  AddQuad(context, image_, *rect, {u0, vt, u1, vb});
+  FillContext shaded = context;
+  shaded.shading = SlotShading();
+  AddQuad(shaded, image, *rect, {u0, vt, u1, vb});
 }
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/draw_list.h"
+#include "ui/material.h"
 #include "ui/widget.h"
 
 #include <glm/vec4.hpp>
@@ -10,7 +11,8 @@
 namespace ui {
 
 /// A widget that draws a whole image (or the part given by its uv rectangle) over its rectangle.
-class Texture : public Widget {
+/// With materials it shades by the first, and draws its main texture when it has no image.
+class Texture : public Widget, public MaterialSlots {
  public:
   const std::shared_ptr<const engine::Image>& Image() const { return image_; }
   void SetImage(std::shared_ptr<const engine::Image> image) { image_ = std::move(image); }

@@ -73,6 +73,8 @@ void TrailRenderer::Fill(FillContext& context) const {
   if (!sprite) return;
   const std::shared_ptr<const engine::Image>& image = sprite->image;
   const glm::vec4 uv = sprite->uv;
+  FillContext shaded = context;
+  shaded.shading = SlotShading();
 
   // From the tail to the object, so newer parts lie over older ones; while emitting, the strip
   // reaches where the object is now.
@@ -93,7 +95,7 @@ void TrailRenderer::Fill(FillContext& context) const {
     const engine::Color color{c.r * context.color.r, c.g * context.color.g, c.b * context.color.b, c.a * context.alpha};
     if (color.a < 0.001f) continue;
     AddWorldQuad(
-        context, image,
+        shaded, image,
         {tail.position - tailHalf, head.position - headHalf, head.position + headHalf, tail.position + tailHalf}, uv,
         color);
   }

@@ -2,6 +2,7 @@
 
 #include "engine/draw_list.h"
 #include "ui/atlas.h"
+#include "ui/material.h"
 #include "ui/widget.h"
 
 #include <glm/vec2.hpp>
@@ -42,8 +43,8 @@ class Gradient {
 /// `endWidth` at the tail, coloured by `colorGradient` (0 at the object, 1 at the tail).
 /// Disabled, it neither records nor draws, and starts afresh when enabled again. With
 /// `autodestruct` it removes its object once it has stood still for `time` (a trail left behind
-/// by its ball has then faded out).
-class TrailRenderer : public Widget {
+/// by its ball has then faded out). With materials, its quads shade by the first.
+class TrailRenderer : public Widget, public MaterialSlots {
  public:
   float time = 0.3f;
   float startWidth = 40.0f;

@@ -199,6 +199,7 @@ void Widget::AddWorldQuad(FillContext& context, const std::shared_ptr<const engi
   quad.uv[2] = {uv.z, uv.y};
   quad.uv[3] = {uv.x, uv.y};
   quad.color = color;
+  quad.shading = context.shading;
   context.list->Add(std::move(quad));
 }
 

@@ -35,7 +35,11 @@ struct FillContext {
   float softness = 0.0f;
   /// The widget's local-to-world (canvas) matrix.
   glm::mat4 toWorld{1.0f};
+  /// A material's per-pixel shading for the quads added (none: ordinary quads).
+  std::shared_ptr<const engine::Shading> shading;
 };
+
+class DrawCall;
 
 /// A rectangle of the UI with a colour, a depth and a size, placed by its transform at its
 /// pivot. UI units are canvas units: the canvas is 1080 wide with its origin at the centre.
@@ -108,6 +112,11 @@ class Widget : public Element {
 
   /// Creation order, the last tie-break of the draw order.
   std::uint64_t Order() const { return order_; }
+
+  /// True: it draws in a draw call of its own, which it hears of before anything is drawn.
+  virtual bool OwnsDrawCall() const { return false; }
+  /// Its own draw call of this pass, before any widget fills (only when OwnsDrawCall()).
+  virtual void WillRender(DrawCall& /*call*/) {}
 
  protected:
   void OnEnable() override;

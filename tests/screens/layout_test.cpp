@@ -14,10 +14,10 @@
 #include "screens/panel_offset.h"
 #include "screens/rotate_by.h"
 #include "screens/to_alpha_zero.h"
-#include "screens/widget_depth_offset.h"
 #include "ui/grid.h"
 #include "ui/panel.h"
 #include "ui/sprite.h"
+#include "ui_animation/widget_depth_offset.h"
 
 #include <gtest/gtest.h>
 

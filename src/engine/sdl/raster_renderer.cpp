@@ -1,8 +1,10 @@
 #include "engine/sdl/raster_renderer.h"
 
 #include <SDL2/SDL.h>
+#include <glm/common.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace engine::sdl {
@@ -39,6 +41,11 @@ void RasterRenderer::BeginFrame(const SDL_Rect& viewport) {
       surface_->pitch / 4, x1 - x0, y1 - y0};
 
   items_.clear();
+  shades_.clear();
+  shadeFor_.clear();
+  frames_++;
+  // Captures of render textures nobody sampled for a while go.
+  std::erase_if(captures_, [this](const auto& entry) { return entry.second.frame + kKeepUnusedFrames < frames_; });
   RasterItem canvas;
   canvas.r = kCanvasR, canvas.g = kCanvasG, canvas.b = kCanvasB;
   canvas.width = static_cast<float>(raster_.width);
@@ -87,6 +94,134 @@ void RasterRenderer::DrawPolygon(const Textured& tex, const Poly& poly, const Co
     item.fadeRight = bottomRight.x, item.fadeBottom = bottomRight.y;
   }
   items_.push_back(item);
+}
+
+void RasterRenderer::DrawShaded(const Textured& tex, const Poly& poly, const Color& color, bool soft, const Rect& clip,
+                                float softness, const Shading& shading, const Textured* mask) {
+  DrawPolygon(tex, poly, color, soft, clip, softness);
+  RasterItem& item = items_.back();
+  // Without texels the uv stays 0..1, which a haze's rim fades by.
+  if (tex.pixels.empty()) {
+    for (int i = 0; i < poly.n; i++) {
+      const PolyVertex& v = poly.v[static_cast<std::size_t>(i)];
+      item.vertices[static_cast<std::size_t>(i)].u = v.uv.x;
+      item.vertices[static_cast<std::size_t>(i)].v = v.uv.y;
+    }
+  }
+  // Wholly where the clip keeps everything (the region is convex, so its corners tell).
+  const auto inside = [&item](const RasterShade& shade) {
+    if (shade.clip == RasterShade::Clip::Texture) return false;
+    for (int i = 0; i < item.count; i++) {
+      const RasterVertex& v = item.vertices[static_cast<std::size_t>(i)];
+      if (ClipKeeps(shade, v.x * shade.scaleX + shade.offsetX, v.y * shade.scaleY + shade.offsetY) < 1.0f) return false;
+    }
+    return true;
+  };
+  // The quads of one effect share one material's shading, so they share its raster shade.
+  if (auto known = shadeFor_.find(&shading); known != shadeFor_.end()) {
+    item.shade = known->second;
+    item.shadeInside = inside(*item.shade);
+    return;
+  }
+  RasterShade& s = shades_.emplace_back();
+  shadeFor_[&shading] = &s;
+  // Target pixel to canvas: the inverse of ToOutput.
+  s.scaleX = 1.0f / fit_.scale, s.offsetX = -origin_.x / fit_.scale - fit_.canvas.x * 0.5f;
+  s.scaleY = -1.0f / fit_.scale, s.offsetY = origin_.y / fit_.scale + fit_.canvas.y * 0.5f;
+  switch (shading.clip) {
+    case Shading::Clip::None:
+      s.clip = RasterShade::Clip::None;
+      break;
+    case Shading::Clip::SoftRect:
+      s.clip = RasterShade::Clip::SoftRect;
+      break;
+    case Shading::Clip::Parallelogram:
+      s.clip = RasterShade::Clip::Parallelogram;
+      break;
+    case Shading::Clip::Texture:
+      s.clip = mask != nullptr ? RasterShade::Clip::Texture : RasterShade::Clip::None;
+      if (mask != nullptr) s.mask = {mask->pixels.data(), mask->width, mask->height};
+      break;
+  }
+  const glm::vec4 r = shading.clipRange;
+  const float ix = std::abs(r.z) > 1e-12f ? r.z : 1e-12f, iy = std::abs(r.w) > 1e-12f ? r.w : 1e-12f;
+  s.centreX = -r.x / ix, s.centreY = -r.y / iy, s.invHalfX = ix, s.invHalfY = iy;
+  s.sharpX = shading.clipArgs.x, s.sharpY = shading.clipArgs.y;
+  s.sinA = shading.clipArgs.z, s.cosA = shading.clipArgs.w;
+  s.ax = shading.aLengths.x, s.ay = shading.aLengths.y;
+  s.abx = shading.abad.x, s.aby = shading.abad.y, s.adx = shading.abad.z, s.ady = shading.abad.w;
+  s.ab2 = std::max(shading.aLengths.z, 1e-6f), s.ad2 = std::max(shading.aLengths.w, 1e-6f);
+  s.tintA = std::max(0.0f, shading.tint.a);
+  // Tint, then the mix towards the blend colour, then gamma: once per channel value.
+  const float mix = std::clamp(shading.blend.a, 0.0f, 1.0f);
+  const float gamma = shading.gamma > 0.0f ? 1.0f / shading.gamma : 1.0f;
+  const auto fill = [&](std::array<std::uint8_t, 256>& table, float tint, float blend) {
+    for (int i = 0; i < 256; i++) {
+      float c = static_cast<float>(i) / 255.0f * tint;
+      c = std::clamp(c + (blend - c) * mix, 0.0f, 1.0f);
+      table[static_cast<std::size_t>(i)] = ToByte(gamma == 1.0f ? c : std::pow(c, gamma));
+    }
+  };
+  fill(s.red, shading.tint.r, shading.blend.r);
+  fill(s.green, shading.tint.g, shading.blend.g);
+  fill(s.blue, shading.tint.b, shading.blend.b);
+  if (shading.scene != nullptr) {
+    auto it = captures_.find(shading.scene.get());
+    if (it != captures_.end() && !it->second.pixels.empty() && raster_.width > 0 && raster_.height > 0) {
+      const Capture& c = it->second;
+      s.scene = {c.pixels.data(), c.width, c.height};
+      s.sceneScaleX = static_cast<float>(c.width) / static_cast<float>(raster_.width);
+      s.sceneScaleY = static_cast<float>(c.height) / static_cast<float>(raster_.height);
+      // The amplitude is in the pixels of the screen the material was told of.
+      const glm::vec2 res = glm::max(shading.resolution, glm::vec2(1.0f));
+      s.waveX = shading.distortion * static_cast<float>(c.width) / res.x;
+      s.waveY = shading.distortion * static_cast<float>(c.height) / res.y;
+      s.phase = shading.phase * 2.5f;
+    }
+  }
+  item.shade = &s;
+  item.shadeInside = inside(s);
+}
+
+void RasterRenderer::CaptureScene(RenderTexture& target) {
+  // What is queued so far lands first, so the capture sees everything behind the sampler.
+  RasterItemsInBands(items_, raster_);
+  items_.clear();
+  Capture& c = captures_[&target];
+  c.frame = frames_;
+  c.width = target.Width();
+  c.height = target.Height();
+  c.pixels.assign(static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height), 0xFF000000u);
+  Image& image = *target.GetImage();
+  image.rgba.resize(c.pixels.size() * 4);
+  if (raster_.pixels == nullptr || raster_.width <= 0 || raster_.height <= 0) return;
+  const float sx = static_cast<float>(raster_.width) / static_cast<float>(c.width);
+  const float sy = static_cast<float>(raster_.height) / static_cast<float>(c.height);
+  for (int y = 0; y < c.height; y++) {
+    // Four target pixels around each texel's centre, averaged.
+    const float fy = (static_cast<float>(y) + 0.5f) * sy;
+    const int ya = std::clamp(static_cast<int>(fy - 0.5f), 0, raster_.height - 1);
+    const int yb = std::min(ya + 1, raster_.height - 1);
+    const std::uint32_t* rowA = raster_.pixels + static_cast<std::ptrdiff_t>(ya) * raster_.pitch;
+    const std::uint32_t* rowB = raster_.pixels + static_cast<std::ptrdiff_t>(yb) * raster_.pitch;
+    for (int x = 0; x < c.width; x++) {
+      const float fx = (static_cast<float>(x) + 0.5f) * sx;
+      const int xa = std::clamp(static_cast<int>(fx - 0.5f), 0, raster_.width - 1);
+      const int xb = std::min(xa + 1, raster_.width - 1);
+      const std::uint32_t p[4] = {rowA[xa], rowA[xb], rowB[xa], rowB[xb]};
+      std::uint32_t r = 0, g = 0, b = 0;
+      for (std::uint32_t q : p) r += (q >> 16) & 255, g += (q >> 8) & 255, b += q & 255;
+      r = (r + 2) / 4, g = (g + 2) / 4, b = (b + 2) / 4;
+      const std::size_t i =
+          static_cast<std::size_t>(y) * static_cast<std::size_t>(c.width) + static_cast<std::size_t>(x);
+      c.pixels[i] = 0xFF000000u | (r << 16) | (g << 8) | b;
+      image.rgba[i * 4] = static_cast<std::uint8_t>(r);
+      image.rgba[i * 4 + 1] = static_cast<std::uint8_t>(g);
+      image.rgba[i * 4 + 2] = static_cast<std::uint8_t>(b);
+      image.rgba[i * 4 + 3] = 255;
+    }
+  }
+  image.version++;
 }
 
 bool RasterRenderer::UploadImage(Textured& tex, const std::vector<std::uint8_t>& argb) {

@@ -171,6 +171,10 @@ void Renderer::Draw(const DrawList& list) {
 
 void Renderer::DrawOneQuad(const engine::DrawQuad& quad) {
   if (quad.color.a <= 0.0f) return;
+  if (quad.shading != nullptr) {
+    DrawShadedQuad(quad);
+    return;
+  }
   Textured flat;
   const Textured* tex = &flat;
   if (quad.image != nullptr) {
@@ -179,6 +183,36 @@ void Renderer::DrawOneQuad(const engine::DrawQuad& quad) {
   }
   DrawTextured(*tex, quad.corners, quad.uv, quad.color, quad.clipped, quad.clip, quad.clipSoftness);
 }
+void Renderer::DrawShadedQuad(const engine::DrawQuad& quad) {
+  const Shading& shading = *quad.shading;
+  Textured flat;
+  const Textured* tex = &flat;
+  if (shading.scene != nullptr) {
+    // The scene behind: filled once a frame, at the first quad that samples it.
+    std::uint64_t& filled = captured_[shading.scene.get()];
+    if (filled != frame_) {
+      CaptureScene(*shading.scene);
+      filled = frame_;
+    }
+  } else if (quad.image != nullptr) {
+    tex = TextureFor(quad.image);
+    if (tex == nullptr) return;
+  }
+  const Textured* mask = nullptr;
+  if (shading.clip == Shading::Clip::Texture && shading.clipTexture != nullptr) {
+    mask = TextureFor(shading.clipTexture);
+    if (mask == nullptr) return;
+  }
+  Poly poly;
+  poly.n = 4;
+  for (std::size_t i = 0; i < 4; i++) poly.v[i] = {quad.corners[i], quad.uv[i]};
+  if (quad.clipped) poly = ClipToRect(poly, quad.clip);
+  if (poly.n < 3) return;
+  // A material that clips cuts the soft edges itself; the panel's rectangle only bounds it.
+  const bool soft = quad.clipped && quad.clipSoftness > 0.0f && shading.clip == Shading::Clip::None;
+  DrawShaded(*tex, poly, quad.color, soft, quad.clip, quad.clipSoftness, shading, mask);
+}
+
 void Renderer::DrawOneText(const engine::DrawText& text) {
   if (text.color.a <= 0.0f || text.text.empty() || text.fontSize <= 0.0f) return;
   const int pixelLine = std::max(1, static_cast<int>(std::lround(text.fontSize * fit_.scale)));
@@ -331,6 +365,7 @@ const Renderer::Textured* Renderer::TextureFor(const engine::DrawText& text, int
 }
 
 void Renderer::Evict() {
+  std::erase_if(captured_, [this](const auto& entry) { return entry.second + kKeepUnusedFrames < frame_; });
   for (auto it = images_.begin(); it != images_.end();) {
     if (it->second.image.expired() || it->second.lastUsed + kKeepUnusedFrames < frame_) {
       Release(it->second.tex);

@@ -2,6 +2,7 @@
 
 #include "engine/draw_list.h"
 #include "engine/letterbox.h"
+#include "engine/render_texture.h"
 
 #include <array>
 #include <cstddef>
@@ -84,6 +85,16 @@ class Renderer {
   /// A convex polygon already cut to `clip`; `soft` fades it towards the clip's edges.
   virtual void DrawPolygon(const Textured& tex, const Poly& poly, const Color& color, bool soft, const Rect& clip,
                            float softness) = 0;
+  /// A convex polygon shaded per pixel by a material (already cut to `clip` when clipped);
+  /// `mask` holds the shading's clip texture, when it has one. A backend without per-pixel
+  /// shading draws it as a plain polygon, and leaves out what shows the scene behind it (it
+  /// has no capture of it to show).
+  virtual void DrawShaded(const Textured& tex, const Poly& poly, const Color& color, bool soft, const Rect& clip,
+                          float softness, const Shading& shading, const Textured* /*mask*/) {
+    if (shading.scene == nullptr) DrawPolygon(tex, poly, color, soft, clip, softness);
+  }
+  /// Fills `target` with what has been drawn of this frame so far, at the target's size.
+  virtual void CaptureScene(RenderTexture& /*target*/) {}
   /// Fills `tex` (its size set) from straight ARGB8888 texels; false (logged) on failure.
   virtual bool UploadImage(Textured& tex, const std::vector<std::uint8_t>& argb) = 0;
   /// Fills `tex` from a rasterised text block (size set).
@@ -121,6 +132,7 @@ class Renderer {
   };
 
   void DrawOneQuad(const engine::DrawQuad& quad);
+  void DrawShadedQuad(const engine::DrawQuad& quad);
   void DrawOneText(const engine::DrawText& text);
   void DrawTextured(const Textured& tex, const glm::vec2 (&corners)[4], const glm::vec2 (&uv)[4], const Color& color,
                     bool clipped, const Rect& clip, float softness);
@@ -129,6 +141,8 @@ class Renderer {
   void Evict();
 
   std::uint64_t frame_ = 0;
+  // The frame each render texture was last filled in, so several quads sampling one share it.
+  std::unordered_map<const RenderTexture*, std::uint64_t> captured_;
   std::unordered_map<const Image*, ImageEntry> images_;
   std::unordered_map<std::string, TextEntry> texts_;
   std::uint64_t textRasterisations_ = 0;

@@ -148,6 +148,162 @@ struct Gradient {
   }
 };
 
+}  // namespace
+
+// How much of a pixel at canvas (x, y) the shade's clip keeps, 0..1.
+float ClipKeeps(const RasterShade& s, float x, float y) {
+  switch (s.clip) {
+    case RasterShade::Clip::None:
+      return 1.0f;
+    case RasterShade::Clip::SoftRect: {
+      const float ox = x - s.centreX, oy = y - s.centreY;
+      const float dx = (ox * s.cosA - oy * s.sinA) * s.invHalfX;
+      const float dy = (ox * s.sinA + oy * s.cosA) * s.invHalfY;
+      return std::clamp((1.0f - std::abs(dx)) * s.sharpX, 0.0f, 1.0f) *
+             std::clamp((1.0f - std::abs(dy)) * s.sharpY, 0.0f, 1.0f);
+    }
+    case RasterShade::Clip::Parallelogram: {
+      const float px = x - s.ax, py = y - s.ay;
+      const float t = (px * s.abx + py * s.aby) / s.ab2;
+      const float u = (px * s.adx + py * s.ady) / s.ad2;
+      return std::clamp(2.0f * std::min(t, 1.0f - t) * s.sharpX, 0.0f, 1.0f) *
+             std::clamp(2.0f * std::min(u, 1.0f - u) * s.sharpY, 0.0f, 1.0f);
+    }
+    case RasterShade::Clip::Texture: {
+      const float dx = (x - s.centreX) * s.invHalfX;
+      const float dy = (y - s.centreY) * s.invHalfY;
+      if (std::abs(dx) > 1.0f || std::abs(dy) > 1.0f || s.mask.pixels == nullptr) return 0.0f;
+      // The mask's rows run top first, the canvas's y up.
+      const int tx = Texel((dx * 0.5f + 0.5f) * static_cast<float>(s.mask.width), s.mask.width);
+      const int ty = Texel((0.5f - dy * 0.5f) * static_cast<float>(s.mask.height), s.mask.height);
+      return static_cast<float>(s.mask.pixels[static_cast<std::ptrdiff_t>(ty) * s.mask.width + tx] >> 24) / 255.0f;
+    }
+  }
+  return 1.0f;
+}
+
+namespace {
+
+// The scene's texel under target pixel (x, y), shifted by the wave at canvas (cx, cy).
+std::uint32_t SceneTexel(const RasterShade& s, float x, float y, float cx, float cy) {
+  const float u = x * s.sceneScaleX + s.waveX * std::sin(cy * s.waveFrequency + s.phase);
+  const float v = y * s.sceneScaleY + s.waveY * std::cos(cx * s.waveFrequency + s.phase * 1.3f);
+  return s.scene
+      .pixels[static_cast<std::ptrdiff_t>(Texel(v, s.scene.height)) * s.scene.width + Texel(u, s.scene.width)];
+}
+
+// 65536 * 255 / a: a premultiplied channel times this, shifted down 16, is the straight one.
+const std::array<std::uint32_t, 256>& Unpremultiplier() {
+  static const std::array<std::uint32_t, 256> table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t a = 1; a < 256; a++) t[a] = (255u * 65536u + a / 2) / a;
+    return t;
+  }();
+  return table;
+}
+
+// A premultiplied pixel through the material's tint, blend and gamma, then kept by `keep`.
+// The colour goes straight first, so the blend and gamma act on colour and not on coverage.
+std::uint32_t ShadePixel(const RasterShade& s, std::uint32_t p, float keep) {
+  const std::uint32_t a = p >> 24;
+  const auto k = static_cast<std::uint32_t>(std::clamp(keep * s.tintA, 0.0f, 1.0f) * 256.0f);
+  const std::uint32_t out = (a * k) >> 8;
+  if (out == 0) return 0;
+  const std::uint32_t up = Unpremultiplier()[a];
+  const std::uint32_t r = s.red[std::min(255u, (((p >> 16) & 255) * up) >> 16)];
+  const std::uint32_t g = s.green[std::min(255u, (((p >> 8) & 255) * up) >> 16)];
+  const std::uint32_t b = s.blue[std::min(255u, ((p & 255) * up) >> 16)];
+  return (out << 24) | (Div255(r * out) << 16) | (Div255(g * out) << 8) | Div255(b * out);
+}
+
+// A polygon with a material: every pixel pays for its clip and colour, so only effects do.
+void DrawShadedPolygon(const RasterItem& item, const Gradient& grad, const RasterTarget& target, int y0, int y1) {
+  const RasterShade& shade = *item.shade;
+  const Tint tint(item);
+  const RasterTexture& tex = item.texture;
+  const bool soft = item.softness > 0.0f;
+  const bool scene = shade.scene.pixels != nullptr;
+  const auto ramp = [&item](float d) { return std::clamp(d / item.softness, 0.0f, 1.0f); };
+  // A textured sprite whose texels run along the pixel rows, cut by nothing or an unturned
+  // rectangle, and no soft edge of the UI's own.
+  const bool upright = !scene && !soft && tex.pixels != nullptr && grad.dudy == 0.0f && grad.dvdx == 0.0f &&
+                       (item.shadeInside || shade.clip == RasterShade::Clip::None ||
+                        (shade.clip == RasterShade::Clip::SoftRect && shade.sinA == 0.0f));
+  for (int y = y0; y < y1; y++) {
+    const float yc = static_cast<float>(y) + 0.5f;
+    float xl = std::numeric_limits<float>::max();
+    float xr = std::numeric_limits<float>::lowest();
+    for (int i = 0; i < item.count; i++) {
+      const RasterVertex& p = item.vertices[static_cast<std::size_t>(i)];
+      const RasterVertex& q = item.vertices[static_cast<std::size_t>((i + 1) % item.count)];
+      if ((p.y <= yc) == (q.y <= yc)) continue;
+      const float x = p.x + (yc - p.y) * (q.x - p.x) / (q.y - p.y);
+      xl = std::min(xl, x);
+      xr = std::max(xr, x);
+    }
+    if (xl >= xr) continue;
+    int x0 = 0, x1 = 0;
+    CentresIn(xl, xr, target.width, x0, x1);
+    std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
+    const float rowFade = soft ? ramp(yc - item.fadeTop) * ramp(item.fadeBottom - yc) : 1.0f;
+    const float cy = yc * shade.scaleY + shade.offsetY;
+    // An unturned soft rectangle cuts a row by the same amount along y: once per row.
+    const bool straight = !item.shadeInside && shade.clip == RasterShade::Clip::SoftRect && shade.sinA == 0.0f;
+    const float rowKeep =
+        straight ? std::clamp((1.0f - std::abs((cy - shade.centreY) * shade.invHalfY)) * shade.sharpY, 0.0f, 1.0f)
+                 : 1.0f;
+    if (rowKeep <= 0.0f) continue;
+    float u = grad.u0 + grad.dudx * (static_cast<float>(x0) + 0.5f - grad.x0) + grad.dudy * (yc - grad.y0);
+    float v = grad.v0 + grad.dvdx * (static_cast<float>(x0) + 0.5f - grad.x0) + grad.dvdy * (yc - grad.y0);
+    if (upright) {
+      // An upright sprite (most particles): one texel row, columns stepped in fixed point.
+      const std::uint32_t* src = tex.pixels + static_cast<std::ptrdiff_t>(Texel(v, tex.height)) * tex.width;
+      auto fixedU = static_cast<std::int64_t>(u * 65536.0f);
+      const auto stepU = static_cast<std::int64_t>(grad.dudx * 65536.0f);
+      const float cx0 = (static_cast<float>(x0) + 0.5f) * shade.scaleX + shade.offsetX;
+      for (int x = x0; x < x1; x++, fixedU += stepU) {
+        const std::uint32_t texel = src[std::clamp(static_cast<int>(fixedU >> 16), 0, tex.width - 1)];
+        if (texel == 0) continue;
+        float keep = rowKeep;
+        if (straight) {
+          const float cx = cx0 + static_cast<float>(x - x0) * shade.scaleX;
+          keep *= std::clamp((1.0f - std::abs((cx - shade.centreX) * shade.invHalfX)) * shade.sharpX, 0.0f, 1.0f);
+          if (keep <= 0.0f) continue;
+        }
+        WritePixel(row[x], ShadePixel(shade, tint.Apply(texel), keep));
+      }
+      continue;
+    }
+    for (int x = x0; x < x1; x++, u += grad.dudx, v += grad.dvdx) {
+      const float xc = static_cast<float>(x) + 0.5f;
+      const float cx = xc * shade.scaleX + shade.offsetX;
+      std::uint32_t s = 0;
+      float keep = rowFade;
+      if (scene) {
+        // A haze: strongest at its centre (uv 0.5, 0.5), gone at its rim.
+        const float du = u * 2.0f - 1.0f, dv = v * 2.0f - 1.0f;
+        keep *= std::clamp(1.0f - (du * du + dv * dv), 0.0f, 1.0f);
+        if (keep <= 0.0f) continue;
+        s = tint.Apply(SceneTexel(shade, xc, yc, cx, cy));
+      } else if (tex.pixels == nullptr) {
+        s = tint.flat;
+      } else {
+        s = tint.Apply(tex.pixels[static_cast<std::ptrdiff_t>(Texel(v, tex.height)) * tex.width + Texel(u, tex.width)]);
+      }
+      if (s == 0) continue;
+      if (straight) {
+        keep *=
+            rowKeep * std::clamp((1.0f - std::abs((cx - shade.centreX) * shade.invHalfX)) * shade.sharpX, 0.0f, 1.0f);
+      } else if (!item.shadeInside) {
+        keep *= ClipKeeps(shade, cx, cy);
+      }
+      if (soft) keep *= ramp(xc - item.fadeLeft) * ramp(item.fadeRight - xc);
+      if (keep <= 0.0f) continue;
+      WritePixel(row[x], ShadePixel(shade, s, keep));
+    }
+  }
+}
+
 void DrawPolygon(const RasterItem& item, const RasterTarget& target, int rowBegin, int rowEnd) {
   Gradient grad;
   if (item.count < 3 || !Gradient::For(item, grad)) return;
@@ -161,6 +317,10 @@ void DrawPolygon(const RasterItem& item, const RasterTarget& target, int rowBegi
   CentresIn(minY, maxY, target.height, y0, y1);
   y0 = std::max(y0, rowBegin);
   y1 = std::min(y1, rowEnd);
+  if (item.shade != nullptr) {
+    DrawShadedPolygon(item, grad, target, y0, y1);
+    return;
+  }
   const Tint tint(item);
   const RasterTexture& tex = item.texture;
   const bool soft = item.softness > 0.0f;

@@ -19,6 +19,30 @@ struct RasterVertex {
   float x = 0, y = 0, u = 0, v = 0;
 };
 
+/// A material's shading of one item, evaluated per pixel: the clip (by the pixel's canvas
+/// position), then the material's tint, blend colour and gamma. With `scene` the item shows that
+/// image, shifted by a wave, instead of its texture.
+struct RasterShade {
+  enum class Clip { None, SoftRect, Parallelogram, Texture };
+  Clip clip = Clip::None;
+  // Canvas position of a target pixel's centre: x * scaleX + offsetX, y * scaleY + offsetY.
+  float scaleX = 1, offsetX = 0, scaleY = 1, offsetY = 0;
+  // Soft rectangle and mask: canvas p maps to (p - centre) turned by the angle, times invHalf.
+  float centreX = 0, centreY = 0, invHalfX = 1, invHalfY = 1;
+  float sharpX = 1000, sharpY = 1000, sinA = 0, cosA = 1;
+  // Parallelogram: corner A and the edges AB, AD with their squared lengths.
+  float ax = 0, ay = 0, abx = 0, aby = 0, adx = 0, ady = 0, ab2 = 1, ad2 = 1;
+  RasterTexture mask;
+  // The material's tint, blend colour and gamma folded into one table per channel: a straight
+  // channel in, the shaded straight channel out. `tintA` scales the alpha.
+  float tintA = 1;
+  std::array<std::uint8_t, 256> red{}, green{}, blue{};
+  // The scene image (premultiplied, opaque) over the whole target: texels per target pixel, and
+  // the wave's amplitude in texels, its phase and its spatial frequency per canvas unit.
+  RasterTexture scene;
+  float sceneScaleX = 1, sceneScaleY = 1, waveX = 0, waveY = 0, phase = 0, waveFrequency = 0.02f;
+};
+
 /// One thing to draw: an axis-aligned rectangle, or a convex polygon (a rotated or clipped quad).
 struct RasterItem {
   RasterTexture texture;
@@ -33,7 +57,14 @@ struct RasterItem {
   int count = 0;
   float softness = 0;
   float fadeLeft = 0, fadeTop = 0, fadeRight = 0, fadeBottom = 0;
+  /// Polygons only: a material's per-pixel shading (none: the plain paths). Outlives the draw.
+  const RasterShade* shade = nullptr;
+  /// Every corner lies where the shade's clip keeps everything: no clip to evaluate per pixel.
+  bool shadeInside = false;
 };
+
+/// How much of a pixel at canvas (x, y) the shade's clip keeps, 0..1 (a mask's alpha included).
+float ClipKeeps(const RasterShade& shade, float x, float y);
 
 /// Pixels to draw into: a viewport of `width` x `height` inside rows of `pitch` pixels.
 struct RasterTarget {

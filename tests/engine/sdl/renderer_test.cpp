@@ -265,3 +265,52 @@ TEST_F(RendererTest, ScreenshotsAreWrittenAsPng) {
 
 }  // namespace
 }  // namespace engine::sdl
+
+namespace engine::sdl {
+namespace {
+
+TEST_F(RendererTest, AHazeShowsTheFrameDrawnBehindItFromAHalfSizeImageShiftedByAWave) {
+  // Red left of x = 0, blue right of it; a haze over the middle; green over everything after it.
+  DrawList list;
+  list.Add(Box({-540, -960}, {0, 960}, {1, 0, 0, 1}));
+  list.Add(Box({0, -960}, {540, 960}, {0, 0, 1, 1}));
+  auto scene = std::make_shared<RenderTexture>(kW / 2, kH / 2);
+  auto shading = std::make_shared<Shading>();
+  shading->scene = scene;
+  shading->resolution = {kW, kH};
+  shading->distortion = 6.0f;  // pixels: the boundary moves by up to six
+  DrawQuad haze = Box({-400, -400}, {400, 400}, {1, 1, 1, 1});
+  haze.shading = shading;
+  list.Add(haze);
+  list.Add(Box({300, 800}, {540, 960}, {0, 1, 0, 1}));
+
+  OffscreenRenderer target(kW, kH);
+  const std::uint64_t before = scene->GetImage()->version;
+  const auto image = Render(list, &target);
+  // The image is the frame behind the haze at half size: red and blue, no green yet.
+  const Image& behind = *scene->GetImage();
+  EXPECT_GT(behind.version, before);
+  ASSERT_EQ(behind.width, kW / 2);
+  ASSERT_EQ(behind.height, kH / 2);
+  EXPECT_EQ(At(behind, 5, 5).r, 255);
+  EXPECT_EQ(At(behind, 50, 5).b, 255);
+  EXPECT_EQ(At(behind, 50, 2).g, 0);
+  EXPECT_EQ(At(*image, 100, 5).g, 255);  // drawn after the haze, on the screen only
+
+  // Near the boundary under the haze's middle the colours cross it in places; far from it, and
+  // outside the haze, each side keeps its own colour.
+  int crossed = 0;
+  for (int y = 80; y < 112; y++) {
+    const Pixel left = At(*image, 52, y);
+    const Pixel right = At(*image, 56, y);
+    if (left.b > left.r || right.r > right.b) crossed++;
+    EXPECT_GT(At(*image, 30, y).r, 200);
+    EXPECT_GT(At(*image, 80, y).b, 200);
+  }
+  EXPECT_GT(crossed, 0);
+  EXPECT_EQ(At(*image, 53, 2).r, 255);
+  EXPECT_EQ(At(*image, 54, 188).b, 255);
+}
+
+}  // namespace
+}  // namespace engine::sdl

@@ -1,4 +1,4 @@
-#include "screens/widget_depth_offset.h"
+#include "ui_animation/widget_depth_offset.h"
 
 #include "engine/scene_object.h"
 #include "engine/transform.h"
