@@ -51,6 +51,8 @@ struct DrawQuad {
   float clipSoftness = 0.0f;
   bool clipped = false;
   Rect clip;
+  /// Same image (by identity, not by pixels), corners, uv, colour and clip.
+  friend bool operator==(const DrawQuad&, const DrawQuad&) = default;
 };
 
 /// A plain quad of one colour filling `r`.
@@ -80,6 +82,7 @@ struct DrawText {
   glm::vec2 scale{1.0f};
   bool clipped = false;
   Rect clip;
+  friend bool operator==(const DrawText&, const DrawText&) = default;
 };
 
 /// What one frame draws, in order, on the portrait canvas: x right, y up, origin at the centre,
@@ -90,6 +93,7 @@ class DrawList {
   struct Command {
     enum class Kind { Quad, Text } kind;
     std::size_t index;
+    friend bool operator==(const Command&, const Command&) = default;
   };
 
   void Clear() {
@@ -110,6 +114,10 @@ class DrawList {
   const DrawQuad& Quad(std::size_t i) const { return quads_[i]; }
   const DrawText& Text(std::size_t i) const { return texts_[i]; }
   std::size_t Size() const { return order_.size(); }
+
+  /// The same commands in the same order (images compared by identity: their versions are the
+  /// caller's to compare).
+  friend bool operator==(const DrawList&, const DrawList&) = default;
 
   /// The list that the current frame fills (one per engine run; cleared by the frame's renderer).
   static DrawList& Frame();

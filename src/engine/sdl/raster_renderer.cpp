@@ -47,7 +47,7 @@ void RasterRenderer::BeginFrame(const SDL_Rect& viewport) {
 }
 
 void RasterRenderer::EndFrame() {
-  RasterItemsInBands(items_, raster_);
+  bands_.Draw(items_, raster_);
   if (locked_) SDL_UnlockSurface(surface_);
   locked_ = false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/sdl/raster_bands.h"
 #include "engine/sdl/renderer.h"
 #include "engine/sdl/software_raster.h"
 
@@ -8,11 +9,15 @@
 namespace engine::sdl {
 
 /// The Renderer into a surface's pixels by our own raster (nearest texel, in bands on several
-/// cores), several times faster than SDL's generic software blitters: needs no display.
-/// Does not own the surface (ARGB8888), which must outlive it.
+/// cores, whose threads live as long as the renderer): needs no display. The window shows
+/// these pixels and screenshots save them, so both show the same frame.
+/// Does not own the surface (ARGB8888), which must outlive it (or be replaced first).
 class RasterRenderer final : public Renderer {
  public:
   explicit RasterRenderer(SDL_Surface* surface);
+
+  /// Draws on `surface` from the next frame on (a window's new size); the caches are kept.
+  void SetSurface(SDL_Surface* surface) { surface_ = surface; }
 
  private:
   bool OutputSize(int& width, int& height) const override;
@@ -29,6 +34,7 @@ class RasterRenderer final : public Renderer {
 
   SDL_Surface* surface_;
   RasterTarget raster_;
+  RasterBands bands_;
   bool locked_ = false;
   std::vector<RasterItem> items_;  // this frame's
 };

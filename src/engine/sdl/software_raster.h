@@ -44,11 +44,9 @@ struct RasterTarget {
 };
 
 /// Blends items, in order, into an opaque ARGB8888 target (nearest texel). Each call draws only
-/// rows [rowBegin, rowEnd) of the viewport, so bands of one frame can be drawn in parallel.
+/// rows [rowBegin, rowEnd) of the viewport, so bands of one frame can be drawn in parallel
+/// (RasterBands).
 void RasterItems(std::span<const RasterItem> items, const RasterTarget& target, int rowBegin, int rowEnd);
-
-/// RasterItems over the whole target, in horizontal bands drawn at once on up to four cores.
-void RasterItemsInBands(std::span<const RasterItem> items, const RasterTarget& target);
 
 /// Straight ARGB8888 to premultiplied, in place.
 void Premultiply(std::vector<std::uint32_t>& pixels);

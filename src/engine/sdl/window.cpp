@@ -4,7 +4,6 @@
 #include "engine/draw_list.h"
 #include "engine/log.h"
 #include "engine/sdl/offscreen_renderer.h"
-#include "engine/sdl/sdl_renderer.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -29,7 +28,7 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string* re
     return nullptr;
   };
   // Without these SDL would probe every driver (and print their complaints) to find none.
-  if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr &&
+  if (!config.withoutScreen && std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr &&
       std::getenv("WAYLAND_DISPLAY") == nullptr) {
     return fail("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
   }
@@ -38,7 +37,8 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string* re
   }
   const char* driver = SDL_GetCurrentVideoDriver();
   // These drivers run without a screen: nobody would see the window.
-  if (driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) {
+  if (!config.withoutScreen && driver != nullptr &&
+      (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return fail(std::string("no display (video driver \"") + driver + "\")");
   }
@@ -64,12 +64,15 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string* re
   if (window->renderer_ == nullptr) {
     return fail(std::string("cannot make a renderer (") + SDL_GetError() + ")");
   }
-  window->drawer_ = std::make_unique<SdlRenderer>(window->renderer_);
+  // Drawn on the texture's pixels while it is locked.
+  window->drawer_ = std::make_unique<RasterRenderer>(nullptr);
+  window->refreshRate_ = window->DisplayRefreshRate();
   return window;
 }
 
 Window::~Window() {
   drawer_.reset();
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -92,6 +95,68 @@ void Window::UpdateScreen(Engine& engine) {
   float ddpi = 0.0f;
   if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0 && ddpi > 0.0f) dpi = ddpi;
   engine.SetScreen(pixels.x, pixels.y, dpi);
+}
+
+int Window::DisplayRefreshRate() const {
+  SDL_DisplayMode mode;
+  if (SDL_GetWindowDisplayMode(window_, &mode) != 0) return 0;
+  return std::max(mode.refresh_rate, 0);
+}
+
+bool Window::TextureFits(glm::ivec2 size) {
+  if (texture_ != nullptr && size == textureSize_) return true;
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  textureSize_ = size;
+  shown_.Forget();
+  texture_ = size.x > 0 && size.y > 0
+                 ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, size.x, size.y)
+                 : nullptr;
+  if (texture_ == nullptr) {
+    Log::Error("Window: cannot make a texture of " + std::to_string(size.x) + " x " + std::to_string(size.y) + ": " +
+               SDL_GetError());
+    return false;
+  }
+  // Pixel for pixel, as drawn.
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+  return true;
+}
+
+void Window::Show(const DrawList& list) {
+  const glm::ivec2 size = PixelSize();
+  if (!TextureFits(size)) return;
+  const bool same = shown_.Same(list, size.x, size.y);
+  if (same && !exposed_) return;
+  if (!same) {
+    SDL_Surface* pixels = nullptr;
+    if (SDL_LockTextureToSurface(texture_, nullptr, &pixels) != 0) {
+      Log::Error(std::string("Window: cannot draw on the texture: ") + SDL_GetError());
+      return;
+    }
+    drawer_->SetSurface(pixels);
+    drawer_->Draw(list);
+    drawer_->SetSurface(nullptr);
+    SDL_UnlockTexture(texture_);
+    shown_.Keep(list, size.x, size.y);
+    framesDrawn_++;
+  }
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+  exposed_ = false;
+  framesShown_++;
+}
+
+std::shared_ptr<Image> Window::ReadShown() const {
+  const glm::ivec2 size = PixelSize();
+  auto image = std::make_shared<Image>();
+  image->width = size.x;
+  image->height = size.y;
+  image->rgba.resize(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image->rgba.data(), size.x * 4) != 0) {
+    Log::Error(std::string("Window: cannot read the shown frame: ") + SDL_GetError());
+    return nullptr;
+  }
+  return image;
 }
 
 bool Window::SetIcon(const std::filesystem::path& png) {
@@ -124,7 +189,7 @@ std::int64_t Window::Run(Engine& engine, const WindowRun& run, bool* screenshotW
   bool firstShown = false;
   engine.SetRenderer([&] {
     DrawList& list = DrawList::Frame();
-    drawer_->Draw(list);
+    Show(list);
     const glm::ivec2 size = PixelSize();
     WriteRequestedScreenshot(list, size.x, size.y);
     if (shotPending && engine.TimeFacts().unscaledElapsed >= run.screenshotAt) {
@@ -133,7 +198,6 @@ std::int64_t Window::Run(Engine& engine, const WindowRun& run, bool* screenshotW
       if (screenshotWritten != nullptr) *screenshotWritten = written;
       Application::Quit();
     }
-    SDL_RenderPresent(renderer_);
     if (!firstShown) {
       firstShown = true;
       const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - run.programStart).count();
@@ -152,6 +216,9 @@ std::int64_t Window::Run(Engine& engine, const WindowRun& run, bool* screenshotW
     const auto frameStart = Clock::now();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+      if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) exposed_ = true;
+      // The texture's pixels were lost with the renderer's targets or device.
+      if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) shown_.Forget();
       const InputMapper::Action action = input_.Handle(event, engine.InputEvents());
       switch (action) {
         case InputMapper::Action::Quit:
@@ -166,6 +233,7 @@ std::int64_t Window::Run(Engine& engine, const WindowRun& run, bool* screenshotW
           break;
         case InputMapper::Action::Resized:
           UpdateScreen(engine);
+          refreshRate_ = DisplayRefreshRate();
           break;
         case InputMapper::Action::Pause:
         case InputMapper::Action::Resume:
@@ -191,6 +259,8 @@ std::int64_t Window::Run(Engine& engine, const WindowRun& run, bool* screenshotW
 
     int fps = std::max(1, run.maxFps);
     if (Application::TargetFrameRate() > 0) fps = std::min(fps, Application::TargetFrameRate());
+    // Never faster than the display shows.
+    if (refreshRate_ > 0) fps = std::min(fps, refreshRate_);
     // In the background nothing moves: a few frames a second keep the loop answering.
     if (engine.AppFacts().paused) fps = std::min(fps, kBackgroundFps);
     std::this_thread::sleep_until(
