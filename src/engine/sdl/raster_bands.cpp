@@ -3,6 +3,8 @@
 #include "engine/cores.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace engine::sdl {
 namespace {
@@ -10,7 +12,55 @@ namespace {
 // Bands of fewer rows cost more in handing over than they save.
 constexpr int kMinRows = 96;
 
+// The rows an item can touch, a row wider each way than the pixel centres it covers.
+RowSpan RowsOf(const RasterItem& item, int height) {
+  float top = item.top;
+  float bottom = item.top + item.height;
+  if (item.polygon) {
+    top = std::numeric_limits<float>::max();
+    bottom = std::numeric_limits<float>::lowest();
+    const int count = std::clamp(item.count, 0, static_cast<int>(item.vertices.size()));
+    for (int i = 0; i < count; i++) {
+      top = std::min(top, item.vertices[static_cast<std::size_t>(i)].y);
+      bottom = std::max(bottom, item.vertices[static_cast<std::size_t>(i)].y);
+    }
+  }
+  // NaN fails both tests: such an item could be anywhere.
+  if (!(top >= -1e6f && bottom <= 1e6f)) return {0, height};
+  return {std::clamp(static_cast<int>(std::floor(top)) - 1, 0, height),
+          std::clamp(static_cast<int>(std::ceil(bottom)) + 1, 0, height)};
+}
+
+void Include(RowSpan& span, RowSpan rows) {
+  if (rows.Empty()) return;
+  if (span.Empty()) {
+    span = rows;
+  } else {
+    span = {std::min(span.first, rows.first), std::max(span.end, rows.end)};
+  }
+}
+
 }  // namespace
+
+RowSpan ChangedRows(std::span<const RasterItem> before, std::span<const RasterItem> after, int height) {
+  std::size_t head = 0;
+  while (head < before.size() && head < after.size() && before[head] == after[head]) head++;
+  std::size_t tail = 0;
+  while (tail < before.size() - head && tail < after.size() - head &&
+         before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) {
+    tail++;
+  }
+  const std::span<const RasterItem> was = before.subspan(head, before.size() - head - tail);
+  const std::span<const RasterItem> now = after.subspan(head, after.size() - head - tail);
+  RowSpan changed;
+  for (std::size_t i = 0; i < std::max(was.size(), now.size()); i++) {
+    // Matched by place, an item unchanged there leaves its rows as they were.
+    if (was.size() == now.size() && was[i] == now[i]) continue;
+    if (i < was.size()) Include(changed, RowsOf(was[i], height));
+    if (i < now.size()) Include(changed, RowsOf(now[i], height));
+  }
+  return changed;
+}
 
 RasterBands::RasterBands(int maxBands) : maxBands_(std::clamp(std::min(maxBands, UsableCores()), 1, 4)) {}
 
@@ -25,11 +75,13 @@ RasterBands::~RasterBands() {
 
 int RasterBands::BandsFor(int height) const { return std::clamp(height / kMinRows, 1, maxBands_); }
 
-void RasterBands::Draw(std::span<const RasterItem> items, const RasterTarget& target) {
-  const int bands = BandsFor(target.height);
-  const int rows = (target.height + bands - 1) / bands;
+void RasterBands::Draw(std::span<const RasterItem> items, const RasterTarget& target, RowSpan span) {
+  span = {std::max(span.first, 0), std::min(span.end, target.height)};
+  if (span.Empty()) return;
+  const int bands = BandsFor(span.end - span.first);
+  const int rows = (span.end - span.first + bands - 1) / bands;
   if (bands == 1) {
-    RasterItems(items, target, 0, target.height);
+    RasterItems(items, target, span.first, span.end);
     return;
   }
   {
@@ -42,12 +94,13 @@ void RasterBands::Draw(std::span<const RasterItem> items, const RasterTarget& ta
     items_ = items;
     target_ = target;
     bands_ = bands;
+    span_ = span;
     rows_ = rows;
     busy_ = static_cast<int>(workers_.size());
     frame_++;
   }
   wake_.notify_all();
-  RasterItems(items, target, 0, rows);
+  RasterItems(items, target, span.first, std::min(span.first + rows, span.end));
   std::unique_lock lock(mutex_);
   done_.wait(lock, [this] { return busy_ == 0; });
   items_ = {};
@@ -63,10 +116,11 @@ void RasterBands::Work(int band) {
     seen = frame_;
     const std::span<const RasterItem> items = items_;
     const RasterTarget target = target_;
-    const int rows = rows_;
+    const int first = span_.first + band * rows_;
+    const int end = std::min(first + rows_, span_.end);
     const bool mine = band < bands_;
     lock.unlock();
-    if (mine) RasterItems(items, target, band * rows, (band + 1) * rows);
+    if (mine) RasterItems(items, target, first, end);
     lock.lock();
     if (--busy_ == 0) done_.notify_one();
   }

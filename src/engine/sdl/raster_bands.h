@@ -11,6 +11,19 @@
 
 namespace engine::sdl {
 
+/// Rows [first, end) of a target; empty when first >= end.
+struct RowSpan {
+  int first = 0;
+  int end = 0;
+  bool Empty() const { return first >= end; }
+  friend bool operator==(const RowSpan&, const RowSpan&) = default;
+};
+
+/// The rows of a target of `height` rows where `after` may draw other pixels than `before` did:
+/// every item of one that the other lacks at the same place touches only rows inside them.
+/// Items are matched from both ends, so one inserted or removed dirties only its own rows.
+RowSpan ChangedRows(std::span<const RasterItem> before, std::span<const RasterItem> after, int height);
+
 /// RasterItems over a whole target in horizontal bands, drawn at once on up to four cores. The
 /// band threads start with the first frame that needs them and live until destruction; each
 /// frame only wakes them. One caller at a time.
@@ -22,11 +35,11 @@ class RasterBands {
   RasterBands& operator=(const RasterBands&) = delete;
   ~RasterBands();
 
-  /// Draws `items` into `target`, returning once every band is done.
-  void Draw(std::span<const RasterItem> items, const RasterTarget& target);
+  /// Draws `items` into `rows` of `target` (all of it by default), returning once every band is done.
+  void Draw(std::span<const RasterItem> items, const RasterTarget& target, RowSpan rows = {0, 1 << 30});
   /// Band threads started so far (the caller draws the first band itself).
   int Threads() const { return static_cast<int>(workers_.size()); }
-  /// The bands a target of `height` rows is cut into.
+  /// The bands that `height` rows are cut into.
   int BandsFor(int height) const;
 
  private:
@@ -40,6 +53,7 @@ class RasterBands {
   std::span<const RasterItem> items_;
   RasterTarget target_;
   int bands_ = 1;
+  RowSpan span_;
   int rows_ = 0;
   std::uint64_t frame_ = 0;
   int busy_ = 0;

@@ -10,6 +10,11 @@ namespace engine::sdl {
 RasterRenderer::RasterRenderer(SDL_Surface* surface)
     : Renderer(surface != nullptr ? surface->w : 0, surface != nullptr ? surface->h : 0), surface_(surface) {}
 
+void RasterRenderer::SetSurface(SDL_Surface* surface) {
+  surface_ = surface;
+  keep_ = false;
+}
+
 bool RasterRenderer::OutputSize(int& width, int& height) const {
   if (surface_ == nullptr) return false;
   width = surface_->w;
@@ -19,8 +24,11 @@ bool RasterRenderer::OutputSize(int& width, int& height) const {
 
 void RasterRenderer::BeginFrame(const SDL_Rect& viewport) {
   locked_ = SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) == 0;
+  const std::array<int, 4> place{viewport.x, viewport.y, viewport.w, viewport.h};
+  if (place != shownViewport_) keep_ = false;
+  shownViewport_ = place;
   // The bars, black, around the viewport; the viewport's pixels are all drawn by the raster.
-  for (int y = 0; y < surface_->h; y++) {
+  for (int y = 0; y < (keep_ ? 0 : surface_->h); y++) {
     auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface_->pixels) +
                                                  static_cast<std::ptrdiff_t>(y) * surface_->pitch);
     const bool inside = y >= viewport.y && y < viewport.y + viewport.h;
@@ -34,6 +42,7 @@ void RasterRenderer::BeginFrame(const SDL_Rect& viewport) {
   const int x1 = std::clamp(viewport.x + viewport.w, 0, surface_->w);
   const int y1 = std::clamp(viewport.y + viewport.h, 0, surface_->h);
   origin_ = {static_cast<float>(viewport.x - x0), static_cast<float>(viewport.y - y0)};
+  rasterTop_ = y0;
   raster_ = RasterTarget{
       static_cast<std::uint32_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y0) * (surface_->pitch / 4) + x0,
       surface_->pitch / 4, x1 - x0, y1 - y0};
@@ -47,9 +56,20 @@ void RasterRenderer::BeginFrame(const SDL_Rect& viewport) {
 }
 
 void RasterRenderer::EndFrame() {
-  bands_.Draw(items_, raster_);
+  const RowSpan rows = keep_ && !texturesChanged_ ? engine::sdl::ChangedRows(shown_, items_, raster_.height)
+                                                  : RowSpan{0, raster_.height};
+  bands_.Draw(items_, raster_, rows);
+  changed_ = keep_ ? RowSpan{rows.first + rasterTop_, rows.end + rasterTop_} : RowSpan{0, surface_->h};
   if (locked_) SDL_UnlockSurface(surface_);
   locked_ = false;
+  std::swap(shown_, items_);
+  keep_ = true;
+  texturesChanged_ = false;
+}
+
+void RasterRenderer::Release(Textured& tex) {
+  tex.pixels.clear();
+  texturesChanged_ = true;
 }
 
 RasterItem RasterRenderer::ItemFor(const Textured& tex, const Color& color) const {
@@ -90,6 +110,7 @@ void RasterRenderer::DrawPolygon(const Textured& tex, const Poly& poly, const Co
 }
 
 bool RasterRenderer::UploadImage(Textured& tex, const std::vector<std::uint8_t>& argb) {
+  texturesChanged_ = true;
   tex.pixels.resize(argb.size() / 4);
   std::memcpy(tex.pixels.data(), argb.data(), argb.size());
   Premultiply(tex.pixels);
@@ -97,6 +118,7 @@ bool RasterRenderer::UploadImage(Textured& tex, const std::vector<std::uint8_t>&
 }
 
 void RasterRenderer::UploadText(Textured& tex, SDL_Surface* block) {
+  texturesChanged_ = true;
   // TTF's blended text is ARGB8888 already; anything else is left undrawn (and warned about).
   if (block->format->format != SDL_PIXELFORMAT_ARGB8888) return;
   tex.pixels.resize(static_cast<std::size_t>(block->w) * static_cast<std::size_t>(block->h));

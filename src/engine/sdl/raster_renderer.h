@@ -4,6 +4,7 @@
 #include "engine/sdl/renderer.h"
 #include "engine/sdl/software_raster.h"
 
+#include <array>
 #include <vector>
 
 namespace engine::sdl {
@@ -11,13 +12,17 @@ namespace engine::sdl {
 /// The Renderer into a surface's pixels by our own raster (nearest texel, in bands on several
 /// cores, whose threads live as long as the renderer): needs no display. The window shows
 /// these pixels and screenshots save them, so both show the same frame.
-/// Does not own the surface (ARGB8888), which must outlive it (or be replaced first).
+/// A frame redraws only the rows where it differs from the last one, so nothing else may write
+/// on the surface in between. Does not own the surface (ARGB8888), which must outlive it (or
+/// be replaced first).
 class RasterRenderer final : public Renderer {
  public:
   explicit RasterRenderer(SDL_Surface* surface);
 
-  /// Draws on `surface` from the next frame on (a window's new size); the caches are kept.
-  void SetSurface(SDL_Surface* surface) { surface_ = surface; }
+  /// Draws on `surface` from the next frame on, all of it (a window's new size); the caches are kept.
+  void SetSurface(SDL_Surface* surface);
+  /// The surface's rows that the last Draw changed; empty when it drew the same pixels.
+  RowSpan ChangedRows() const { return changed_; }
 
  private:
   bool OutputSize(int& width, int& height) const override;
@@ -29,14 +34,22 @@ class RasterRenderer final : public Renderer {
   bool UploadImage(Textured& tex, const std::vector<std::uint8_t>& argb) override;
   void UploadText(Textured& tex, SDL_Surface* block) override;
   bool Usable(const Textured& tex) const override { return !tex.pixels.empty(); }
-  void Release(Textured& tex) override { tex.pixels.clear(); }
+  void Release(Textured& tex) override;
   RasterItem ItemFor(const Textured& tex, const Color& color) const;
 
   SDL_Surface* surface_;
   RasterTarget raster_;
+  int rasterTop_ = 0;  // the raster's first row on the surface
   RasterBands bands_;
   bool locked_ = false;
   std::vector<RasterItem> items_;  // this frame's
+  // The last frame's items, while the surface holds their pixels where they were drawn.
+  std::vector<RasterItem> shown_;
+  bool keep_ = false;
+  std::array<int, 4> shownViewport_{};  // x, y, w, h
+  // A texture was made, changed or freed: an unchanged item may point at other texels.
+  bool texturesChanged_ = false;
+  RowSpan changed_;
 };
 
 }  // namespace engine::sdl

@@ -12,11 +12,13 @@ struct RasterTexture {
   const std::uint32_t* pixels = nullptr;
   int width = 0;
   int height = 0;
+  friend bool operator==(const RasterTexture&, const RasterTexture&) = default;
 };
 
 /// One vertex in output pixels (x right, y down) with its texel position (u right, v down).
 struct RasterVertex {
   float x = 0, y = 0, u = 0, v = 0;
+  friend bool operator==(const RasterVertex&, const RasterVertex&) = default;
 };
 
 /// One thing to draw: an axis-aligned rectangle, or a convex polygon (a rotated or clipped quad).
@@ -33,6 +35,8 @@ struct RasterItem {
   int count = 0;
   float softness = 0;
   float fadeLeft = 0, fadeTop = 0, fadeRight = 0, fadeBottom = 0;
+  /// Every field alike (texels by address): the frame-to-frame comparison of what is drawn.
+  friend bool operator==(const RasterItem&, const RasterItem&) = default;
 };
 
 /// Pixels to draw into: a viewport of `width` x `height` inside rows of `pitch` pixels.

@@ -36,6 +36,11 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string* re
     return fail(std::string("no display (") + SDL_GetError() + ")");
   }
   const char* driver = SDL_GetCurrentVideoDriver();
+  // X11 takes the window's pixels straight, a changed band at a time; by default SDL would pass
+  // them through OpenGL, which without a GPU costs the whole frame in software every time.
+  if (driver != nullptr && std::strcmp(driver, "x11") == 0) {
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  }
   // These drivers run without a screen: nobody would see the window.
   if (!config.withoutScreen && driver != nullptr &&
       (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) {
@@ -55,16 +60,13 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string* re
   window->fullScreen_ = config.fullScreen;
   if (!config.icon.empty()) window->SetIcon(config.icon);
   SDL_SetWindowMinimumSize(window->window_, 90, 160);
-  window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (window->renderer_ == nullptr) {
-    // A machine without a GPU driver still gets the game, drawn in software.
-    Log::Warning(std::string("Window: no accelerated renderer (") + SDL_GetError() + "); drawing in software");
-    window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (SDL_GetWindowSurface(window->window_) == nullptr) {
+    std::string why = std::string("cannot draw in the window (") + SDL_GetError() + ")";
+    SDL_DestroyWindow(window->window_);
+    window->window_ = nullptr;
+    return fail(why);
   }
-  if (window->renderer_ == nullptr) {
-    return fail(std::string("cannot make a renderer (") + SDL_GetError() + ")");
-  }
-  // Drawn on the texture's pixels while it is locked.
+  // Given its frame with the first draw, at the drawable's size.
   window->drawer_ = std::make_unique<RasterRenderer>(nullptr);
   window->refreshRate_ = window->DisplayRefreshRate();
   return window;
@@ -72,8 +74,7 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string* re
 
 Window::~Window() {
   drawer_.reset();
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (surface_ != nullptr) SDL_FreeSurface(surface_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -81,7 +82,7 @@ Window::~Window() {
 glm::ivec2 Window::PixelSize() const {
   int w = 0;
   int h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_GetWindowSizeInPixels(window_, &w, &h);
   return {w, h};
 }
 
@@ -103,59 +104,77 @@ int Window::DisplayRefreshRate() const {
   return std::max(mode.refresh_rate, 0);
 }
 
-bool Window::TextureFits(glm::ivec2 size) {
-  if (texture_ != nullptr && size == textureSize_) return true;
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  textureSize_ = size;
-  shown_.Forget();
-  texture_ = size.x > 0 && size.y > 0
-                 ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, size.x, size.y)
-                 : nullptr;
-  if (texture_ == nullptr) {
-    Log::Error("Window: cannot make a texture of " + std::to_string(size.x) + " x " + std::to_string(size.y) + ": " +
+bool Window::FrameFits(glm::ivec2 size) {
+  if (size.x <= 0 || size.y <= 0) return false;
+  if (surface_ != nullptr && size == glm::ivec2(surface_->w, surface_->h)) return true;
+  drawer_->SetSurface(nullptr);
+  if (surface_ != nullptr) SDL_FreeSurface(surface_);
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (surface_ == nullptr) {
+    Log::Error("Window: cannot make a frame of " + std::to_string(size.x) + " x " + std::to_string(size.y) + ": " +
                SDL_GetError());
     return false;
   }
-  // Pixel for pixel, as drawn.
-  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-  SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+  SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
+  drawer_->SetSurface(surface_);
+  shown_.Forget();
   return true;
 }
 
 void Window::Show(const DrawList& list) {
   const glm::ivec2 size = PixelSize();
-  if (!TextureFits(size)) return;
+  if (!FrameFits(size)) return;
+  // A new size (or a lost surface) gives the window new pixels: all of them go up.
+  SDL_Surface* screen = SDL_GetWindowSurface(window_);
+  if (screen == nullptr) {
+    Log::Error(std::string("Window: cannot draw in the window: ") + SDL_GetError());
+    return;
+  }
+  if (screen != screen_ || screen->w != size.x || screen->h != size.y) {
+    screen_ = screen;
+    exposed_ = true;
+  }
   const bool same = shown_.Same(list, size.x, size.y);
   if (same && !exposed_) return;
+  RowSpan rows;
   if (!same) {
-    SDL_Surface* pixels = nullptr;
-    if (SDL_LockTextureToSurface(texture_, nullptr, &pixels) != 0) {
-      Log::Error(std::string("Window: cannot draw on the texture: ") + SDL_GetError());
-      return;
-    }
-    drawer_->SetSurface(pixels);
     drawer_->Draw(list);
-    drawer_->SetSurface(nullptr);
-    SDL_UnlockTexture(texture_);
     shown_.Keep(list, size.x, size.y);
     framesDrawn_++;
+    rows = drawer_->ChangedRows();
   }
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  if (exposed_) rows = {0, std::min(size.y, screen->h)};
+  if (rows.Empty()) return;  // the list changed, not its pixels
+  // Only the changed rows are copied and sent; the window keeps the rest.
+  SDL_Rect band{0, rows.first, std::min(size.x, screen->w), rows.end - rows.first};
+  SDL_BlitSurface(surface_, &band, screen, &band);
+  if (SDL_UpdateWindowSurfaceRects(window_, &band, 1) != 0) {
+    Log::Warning(std::string("Window: cannot show the frame: ") + SDL_GetError());
+  }
   exposed_ = false;
   framesShown_++;
 }
 
 std::shared_ptr<Image> Window::ReadShown() const {
-  const glm::ivec2 size = PixelSize();
-  auto image = std::make_shared<Image>();
-  image->width = size.x;
-  image->height = size.y;
-  image->rgba.resize(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4);
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image->rgba.data(), size.x * 4) != 0) {
+  SDL_Surface* screen = SDL_GetWindowSurface(window_);
+  if (screen == nullptr) {
     Log::Error(std::string("Window: cannot read the shown frame: ") + SDL_GetError());
     return nullptr;
   }
+  auto image = std::make_shared<Image>();
+  image->width = screen->w;
+  image->height = screen->h;
+  image->rgba.resize(static_cast<std::size_t>(screen->w) * static_cast<std::size_t>(screen->h) * 4);
+  SDL_LockSurface(screen);
+  const int converted = SDL_ConvertPixels(screen->w, screen->h, screen->format->format, screen->pixels, screen->pitch,
+                                          SDL_PIXELFORMAT_RGBA32, image->rgba.data(), screen->w * 4);
+  SDL_UnlockSurface(screen);
+  if (converted != 0) {
+    Log::Error(std::string("Window: cannot read the shown frame: ") + SDL_GetError());
+    return nullptr;
+  }
+  // The window's pixels may carry no alpha: they are opaque.
+  for (std::size_t i = 3; i < image->rgba.size(); i += 4) image->rgba[i] = 255;
   return image;
 }
 
@@ -217,8 +236,6 @@ std::int64_t Window::Run(Engine& engine, const WindowRun& run, bool* screenshotW
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
       if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) exposed_ = true;
-      // The texture's pixels were lost with the renderer's targets or device.
-      if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) shown_.Forget();
       const InputMapper::Action action = input_.Handle(event, engine.InputEvents());
       switch (action) {
         case InputMapper::Action::Quit:

@@ -16,8 +16,7 @@
 #include <string>
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 
 namespace engine::sdl {
 
@@ -61,8 +60,9 @@ struct WindowRun {
 /// The game's SDL window: portrait, resizable, the canvas fitted with bars, the pointer from the
 /// mouse, the first finger or the space bar, F11 for full screen, closing to quit, Esc to quit
 /// unless the game answers it (Application::EscapeHandledByGame). The frame is the game's own
-/// raster, as a headless screenshot draws it, shown through one streaming texture; a frame whose
-/// draw list is the last one's is neither drawn nor shown again (unless the window was exposed).
+/// raster, as a headless screenshot draws it, shown through the window's surface; a frame whose
+/// draw list is the last one's is neither drawn nor shown again (unless the window was exposed),
+/// and of one that changed only the rows that changed are drawn and sent.
 /// Main thread only; one at a time.
 class Window {
  public:
@@ -80,10 +80,10 @@ class Window {
   glm::ivec2 PixelSize() const;
   /// Frames drawn by the raster since the window opened (frames that changed nothing are not).
   std::int64_t FramesDrawn() const { return framesDrawn_; }
-  /// Frames put on screen since the window opened: those drawn, and those shown again after
-  /// the window was exposed.
+  /// Frames put on screen since the window opened: those drawn that changed pixels, and those
+  /// shown again after the window was exposed.
   std::int64_t FramesShown() const { return framesShown_; }
-  /// What the window shows now, read back from its renderer; none (logged) when it cannot be read.
+  /// What the window shows now, read back from its surface; none (logged) when it cannot be read.
   std::shared_ptr<Image> ReadShown() const;
 
  private:
@@ -91,8 +91,8 @@ class Window {
   void UpdateScreen(Engine& engine);
   /// Draws `list` unless it is the frame on screen, and shows it when drawn or exposed.
   void Show(const DrawList& list);
-  /// A streaming texture of the drawable's size; false (logged) when none can be made.
-  bool TextureFits(glm::ivec2 size);
+  /// A frame of the drawable's size for the raster; false (logged) when none can be made.
+  bool FrameFits(glm::ivec2 size);
   /// Frames per second the display shows; 0 when it does not say.
   int DisplayRefreshRate() const;
   void ApplyFullScreen(bool on);
@@ -100,9 +100,9 @@ class Window {
   bool SetIcon(const std::filesystem::path& png);
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  glm::ivec2 textureSize_{0};
+  // The raster draws on the frame; its changed rows are copied to the window's surface and shown.
+  SDL_Surface* surface_ = nullptr;
+  SDL_Surface* screen_ = nullptr;  // the window's, owned by SDL
   std::unique_ptr<RasterRenderer> drawer_;
   FrameMemo shown_;
   bool exposed_ = false;
