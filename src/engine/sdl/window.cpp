@@ -127,9 +127,12 @@ void Window::Show(const DrawList& list) {
   // A new size (or a lost surface) gives the window new pixels: all of them go up.
   SDL_Surface* screen = SDL_GetWindowSurface(window_);
   if (screen == nullptr) {
-    Log::Error(std::string("Window: cannot draw in the window: ") + SDL_GetError());
+    // Once while it lasts, not every frame.
+    if (!screenLost_) Log::Error(std::string("Window: cannot draw in the window: ") + SDL_GetError());
+    screenLost_ = true;
     return;
   }
+  screenLost_ = false;
   if (screen != screen_ || screen->w != size.x || screen->h != size.y) {
     screen_ = screen;
     exposed_ = true;
@@ -231,6 +234,7 @@ std::int64_t Window::Run(Engine& engine, const WindowRun& run, bool* screenshotW
   std::int64_t frames = 0;
   auto last = Clock::now();
   const auto started = last;
+  auto nextFrame = last;
   while (!engine.AppFacts().quitRequested) {
     const auto frameStart = Clock::now();
     SDL_Event event;
@@ -280,8 +284,13 @@ std::int64_t Window::Run(Engine& engine, const WindowRun& run, bool* screenshotW
     if (refreshRate_ > 0) fps = std::min(fps, refreshRate_);
     // In the background nothing moves: a few frames a second keep the loop answering.
     if (engine.AppFacts().paused) fps = std::min(fps, kBackgroundFps);
-    std::this_thread::sleep_until(
-        frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)));
+    // Frames keep to a schedule, so a late wake-up is made up by the next frame rather than
+    // lost; a stall (more than a frame behind) starts the schedule afresh.
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    nextFrame += period;
+    const auto now = Clock::now();
+    if (nextFrame + period < now) nextFrame = now;
+    std::this_thread::sleep_until(nextFrame);
   }
   engine.NotifyQuit();
   engine.SetRenderer(nullptr);

@@ -103,6 +103,7 @@ class Window {
   // The raster draws on the frame; its changed rows are copied to the window's surface and shown.
   SDL_Surface* surface_ = nullptr;
   SDL_Surface* screen_ = nullptr;  // the window's, owned by SDL
+  bool screenLost_ = false;
   std::unique_ptr<RasterRenderer> drawer_;
   FrameMemo shown_;
   bool exposed_ = false;

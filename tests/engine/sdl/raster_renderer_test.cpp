@@ -55,13 +55,13 @@ TEST(RasterRenderer, FramesRedrawnInPartShowWhatWholeFramesShow) {
   const std::shared_ptr<Image> image = Stripes();
   struct Step {
     const char* what;
-    float boxX;        // a flat box's left edge
-    bool label;        // a label between the box and the turned quad
-    bool patch;        // a small box between the label and the turned quad
-    float turnedY;     // the turned quad's centre
+    float boxX;     // a flat box's left edge
+    bool label;     // a label between the box and the turned quad
+    bool patch;     // a small box between the label and the turned quad
+    float turnedY;  // the turned quad's centre
     float turnedAlpha;
-    bool touchImage;   // change the image's pixels in place
-    int maxRows;       // rows the frame may redraw at most; kWhole: all of them; kAny: unchecked
+    bool touchImage;  // change the image's pixels in place
+    int maxRows;      // rows the frame may redraw at most; kWhole: all of them; kAny: unchecked
   };
   constexpr int kWhole = -1;
   constexpr int kAny = -2;

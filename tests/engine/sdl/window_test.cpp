@@ -60,7 +60,7 @@ void FillFrame(DrawList& list, const std::shared_ptr<Image>& image, int step) {
 
 class WindowTest : public ::testing::Test {
  protected:
-  // SDL's dummy driver: a window and a software renderer without any screen.
+  // SDL's dummy driver: a window and its pixels without any screen.
   testing::EnvOverride driver_{"SDL_VIDEODRIVER", "dummy"};
   testing::World world_;
 };
