@@ -60,10 +60,11 @@ engine::DrawQuad Quad(const std::shared_ptr<engine::Image>& atlas, glm::vec2 cen
   return q;
 }
 
-engine::DrawList MakeScreen(const std::shared_ptr<engine::Image>& atlas) {
+// `shade` tints the background, which covers every row: screens of two shades differ everywhere.
+engine::DrawList MakeScreen(const std::shared_ptr<engine::Image>& atlas, float shade = 0.0f) {
   engine::DrawList list;
   engine::DrawQuad background = Quad(nullptr, {0, 0}, {540, 960}, 0, {0, 0, 1, 1});
-  background.color = {0.16f, 0.18f, 0.42f, 1.0f};
+  background.color = {0.16f + shade, 0.18f, 0.42f, 1.0f};
   list.Add(background);
   // Sliced panels: nine quads each, the corners from the atlas.
   for (int p = 0; p < 19; p++) {
@@ -109,12 +110,15 @@ void BM_Screen300Widgets(benchmark::State& state) {
     return;
   }
   const auto atlas = MakeAtlas();
-  const engine::DrawList screen = MakeScreen(atlas);
-  target.Draw(screen);  // textures and texts are cached after the first frame, as in play
+  // Two shades in turn, so that every frame is drawn whole rather than only where it changed.
+  const engine::DrawList screens[2] = {MakeScreen(atlas), MakeScreen(atlas, 0.1f)};
+  target.Draw(screens[1]);  // textures and texts are cached after the first frame, as in play
+  int frame = 0;
   for (auto _ : state) {
-    target.Draw(screen);
+    target.Draw(screens[frame++ % 2]);
     benchmark::ClobberMemory();
   }
+  const engine::DrawList& screen = screens[0];
   state.counters["commands"] = static_cast<double>(screen.Size());
 }
 BENCHMARK(BM_Screen300Widgets)->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond);
@@ -199,7 +203,8 @@ void BM_BandsPoolVersusFrameThreads(benchmark::State& state) {
 BENCHMARK(BM_BandsPoolVersusFrameThreads)->Arg(270)->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What the window spends on a frame that changed nothing (the check against the frame on
-// screen) beside what drawing it costs; the ratio is the draw's time over the check's.
+// screen) beside what drawing a changed frame whole costs; the ratio is the draw's time over the
+// check's.
 void BM_UnchangedFrameVersusDraw(benchmark::State& state) {
   engine::testing::LogCapture quiet;
   engine::sdl::OffscreenRenderer target(540, 960);
@@ -210,16 +215,18 @@ void BM_UnchangedFrameVersusDraw(benchmark::State& state) {
   const auto atlas = MakeAtlas();
   const engine::DrawList screen = MakeScreen(atlas);
   const engine::DrawList again = screen;
+  const engine::DrawList screens[2] = {MakeScreen(atlas, 0.1f), screen};
   engine::sdl::FrameMemo memo;
   memo.Keep(screen, 540, 960);
   target.Draw(screen);
+  int frame = 0;
   Clock::duration checked{};
   Clock::duration drawn{};
   for (auto _ : state) {
     const Clock::time_point a = Clock::now();
     benchmark::DoNotOptimize(memo.Same(again, 540, 960));
     const Clock::time_point b = Clock::now();
-    target.Draw(again);
+    target.Draw(screens[frame++ % 2]);
     drawn += Clock::now() - b;
     checked += b - a;
     benchmark::ClobberMemory();
