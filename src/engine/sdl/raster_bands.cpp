@@ -12,37 +12,42 @@ namespace {
 // Bands of fewer rows cost more in handing over than they save.
 constexpr int kMinRows = 96;
 
-// The rows an item can touch, a row wider each way than the pixel centres it covers.
-RowSpan RowsOf(const RasterItem& item, int height) {
+// Where an item can draw, a pixel wider each way than the pixel centres it covers.
+ChangedArea AreaOf(const RasterItem& item, int width, int height) {
   float top = item.top;
   float bottom = item.top + item.height;
+  float right = item.left + item.width;
   if (item.polygon) {
     top = std::numeric_limits<float>::max();
-    bottom = std::numeric_limits<float>::lowest();
+    bottom = right = std::numeric_limits<float>::lowest();
     const int count = std::clamp(item.count, 0, static_cast<int>(item.vertices.size()));
     for (int i = 0; i < count; i++) {
-      top = std::min(top, item.vertices[static_cast<std::size_t>(i)].y);
-      bottom = std::max(bottom, item.vertices[static_cast<std::size_t>(i)].y);
+      const RasterVertex& v = item.vertices[static_cast<std::size_t>(i)];
+      top = std::min(top, v.y);
+      bottom = std::max(bottom, v.y);
+      right = std::max(right, v.x);
     }
   }
-  // NaN fails both tests: such an item could be anywhere.
-  if (!(top >= -1e6f && bottom <= 1e6f)) return {0, height};
+  // NaN fails these tests: such an item could be anywhere.
+  if (!(top >= -1e6f && bottom <= 1e6f && right <= 1e6f)) return {0, height, width};
   return {std::clamp(static_cast<int>(std::floor(top)) - 1, 0, height),
-          std::clamp(static_cast<int>(std::ceil(bottom)) + 1, 0, height)};
+          std::clamp(static_cast<int>(std::ceil(bottom)) + 1, 0, height),
+          std::clamp(static_cast<int>(std::ceil(right)) + 1, 0, width)};
 }
 
-void Include(RowSpan& span, RowSpan rows) {
-  if (rows.Empty()) return;
-  if (span.Empty()) {
-    span = rows;
+void Include(ChangedArea& area, const ChangedArea& more) {
+  if (more.Empty()) return;
+  if (area.Empty()) {
+    area = more;
   } else {
-    span = {std::min(span.first, rows.first), std::max(span.end, rows.end)};
+    area = {std::min(area.first, more.first), std::max(area.end, more.end), std::max(area.right, more.right)};
   }
 }
 
 }  // namespace
 
-RowSpan ChangedRows(std::span<const RasterItem> before, std::span<const RasterItem> after, int height) {
+ChangedArea ChangedAreaOf(std::span<const RasterItem> before, std::span<const RasterItem> after, int width,
+                          int height) {
   std::size_t head = 0;
   while (head < before.size() && head < after.size() && before[head] == after[head]) head++;
   std::size_t tail = 0;
@@ -52,12 +57,12 @@ RowSpan ChangedRows(std::span<const RasterItem> before, std::span<const RasterIt
   }
   const std::span<const RasterItem> was = before.subspan(head, before.size() - head - tail);
   const std::span<const RasterItem> now = after.subspan(head, after.size() - head - tail);
-  RowSpan changed;
+  ChangedArea changed;
   for (std::size_t i = 0; i < std::max(was.size(), now.size()); i++) {
-    // Matched by place, an item unchanged there leaves its rows as they were.
+    // Matched by place, an item unchanged there leaves its pixels as they were.
     if (was.size() == now.size() && was[i] == now[i]) continue;
-    if (i < was.size()) Include(changed, RowsOf(was[i], height));
-    if (i < now.size()) Include(changed, RowsOf(now[i], height));
+    if (i < was.size()) Include(changed, AreaOf(was[i], width, height));
+    if (i < now.size()) Include(changed, AreaOf(now[i], width, height));
   }
   return changed;
 }

@@ -19,10 +19,20 @@ struct RowSpan {
   friend bool operator==(const RowSpan&, const RowSpan&) = default;
 };
 
-/// The rows of a target of `height` rows where `after` may draw other pixels than `before` did:
-/// every item of one that the other lacks at the same place touches only rows inside them.
-/// Items are matched from both ends, so one inserted or removed dirties only its own rows.
-RowSpan ChangedRows(std::span<const RasterItem> before, std::span<const RasterItem> after, int height);
+/// Rows [first, end) of a target, from its left edge to column `right`: where a frame changed.
+struct ChangedArea {
+  int first = 0;
+  int end = 0;
+  int right = 0;
+  bool Empty() const { return first >= end || right <= 0; }
+  friend bool operator==(const ChangedArea&, const ChangedArea&) = default;
+};
+
+/// Where, in a target of `width` x `height`, `after` may draw other pixels than `before` did:
+/// every item of one that the other lacks at the same place lies inside it. Items are matched
+/// from both ends, so one inserted or removed marks only its own rows. The area reaches the left
+/// edge, as the raster clips columns only on the right (pixel for pixel as a whole frame).
+ChangedArea ChangedAreaOf(std::span<const RasterItem> before, std::span<const RasterItem> after, int width, int height);
 
 /// RasterItems over a whole target in horizontal bands, drawn at once on up to four cores. The
 /// band threads start with the first frame that needs them and live until destruction; each

@@ -43,6 +43,7 @@ void RasterRenderer::BeginFrame(const SDL_Rect& viewport) {
   const int y1 = std::clamp(viewport.y + viewport.h, 0, surface_->h);
   origin_ = {static_cast<float>(viewport.x - x0), static_cast<float>(viewport.y - y0)};
   rasterTop_ = y0;
+  rasterLeft_ = x0;
   raster_ = RasterTarget{
       static_cast<std::uint32_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y0) * (surface_->pitch / 4) + x0,
       surface_->pitch / 4, x1 - x0, y1 - y0};
@@ -56,10 +57,14 @@ void RasterRenderer::BeginFrame(const SDL_Rect& viewport) {
 }
 
 void RasterRenderer::EndFrame() {
-  const RowSpan rows = keep_ && !texturesChanged_ ? engine::sdl::ChangedRows(shown_, items_, raster_.height)
-                                                  : RowSpan{0, raster_.height};
-  bands_.Draw(items_, raster_, rows);
-  changed_ = keep_ ? RowSpan{rows.first + rasterTop_, rows.end + rasterTop_} : RowSpan{0, surface_->h};
+  const ChangedArea area = keep_ && !texturesChanged_ ? ChangedAreaOf(shown_, items_, raster_.width, raster_.height)
+                                                      : ChangedArea{0, raster_.height, raster_.width};
+  // Columns right of the change are left as they are: the target ends there.
+  RasterTarget clipped = raster_;
+  clipped.width = area.right;
+  bands_.Draw(items_, clipped, {area.first, area.end});
+  changed_ = keep_ ? ChangedArea{area.first + rasterTop_, area.end + rasterTop_, area.right + rasterLeft_}
+                   : ChangedArea{0, surface_->h, surface_->w};
   if (locked_) SDL_UnlockSurface(surface_);
   locked_ = false;
   std::swap(shown_, items_);

@@ -21,8 +21,8 @@ class RasterRenderer final : public Renderer {
 
   /// Draws on `surface` from the next frame on, all of it (a window's new size); the caches are kept.
   void SetSurface(SDL_Surface* surface);
-  /// The surface's rows that the last Draw changed; empty when it drew the same pixels.
-  RowSpan ChangedRows() const { return changed_; }
+  /// Where on the surface the last Draw changed pixels; empty when it drew the same ones.
+  ChangedArea Changed() const { return changed_; }
 
  private:
   bool OutputSize(int& width, int& height) const override;
@@ -39,7 +39,8 @@ class RasterRenderer final : public Renderer {
 
   SDL_Surface* surface_;
   RasterTarget raster_;
-  int rasterTop_ = 0;  // the raster's first row on the surface
+  int rasterTop_ = 0;  // the raster's top left on the surface
+  int rasterLeft_ = 0;
   RasterBands bands_;
   bool locked_ = false;
   std::vector<RasterItem> items_;  // this frame's
@@ -49,7 +50,7 @@ class RasterRenderer final : public Renderer {
   std::array<int, 4> shownViewport_{};  // x, y, w, h
   // A texture was made, changed or freed: an unchanged item may point at other texels.
   bool texturesChanged_ = false;
-  RowSpan changed_;
+  ChangedArea changed_;
 };
 
 }  // namespace engine::sdl

@@ -139,17 +139,17 @@ void Window::Show(const DrawList& list) {
   }
   const bool same = shown_.Same(list, size.x, size.y);
   if (same && !exposed_) return;
-  RowSpan rows;
+  ChangedArea area;
   if (!same) {
     drawer_->Draw(list);
     shown_.Keep(list, size.x, size.y);
     framesDrawn_++;
-    rows = drawer_->ChangedRows();
+    area = drawer_->Changed();
   }
-  if (exposed_) rows = {0, std::min(size.y, screen->h)};
-  if (rows.Empty()) return;  // the list changed, not its pixels
-  // Only the changed rows are copied and sent; the window keeps the rest.
-  SDL_Rect band{0, rows.first, std::min(size.x, screen->w), rows.end - rows.first};
+  if (exposed_) area = {0, size.y, size.x};
+  if (area.Empty()) return;  // the list changed, not its pixels
+  // Only the changed pixels are copied and sent; the window keeps the rest.
+  SDL_Rect band{0, area.first, std::min(area.right, screen->w), std::min(area.end, screen->h) - area.first};
   SDL_BlitSurface(surface_, &band, screen, &band);
   if (SDL_UpdateWindowSurfaceRects(window_, &band, 1) != 0) {
     Log::Warning(std::string("Window: cannot show the frame: ") + SDL_GetError());

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine::sdl {
@@ -107,14 +108,18 @@ TEST(RasterRenderer, FramesRedrawnInPartShowWhatWholeFramesShow) {
     kept.Draw(list);
     const std::shared_ptr<Image> partly = kept.Capture();
     ASSERT_EQ(partly->rgba, Whole(list)->rgba);
-    const RowSpan rows = raster->ChangedRows();
+    const ChangedArea area = raster->Changed();
     if (step.maxRows == 0) {
-      EXPECT_TRUE(rows.Empty()) << rows.first << ".." << rows.end;
+      EXPECT_TRUE(area.Empty()) << area.first << ".." << area.end;
     } else if (step.maxRows > 0) {
-      EXPECT_FALSE(rows.Empty());
-      EXPECT_LE(rows.end - rows.first, step.maxRows) << rows.first << ".." << rows.end;
+      EXPECT_FALSE(area.Empty());
+      EXPECT_LE(area.end - area.first, step.maxRows) << area.first << ".." << area.end;
     } else if (step.maxRows == kWhole) {
-      EXPECT_EQ(rows, (RowSpan{0, kH}));
+      EXPECT_EQ(area, (ChangedArea{0, kH, kW}));
+    }
+    // The box on the left moved alone: the columns right of it were left as they were.
+    if (std::string_view(step.what) == "box moved sideways") {
+      EXPECT_LE(area.right, 40);
     }
   }
 }
