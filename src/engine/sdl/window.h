@@ -62,7 +62,7 @@ struct WindowRun {
 /// unless the game answers it (Application::EscapeHandledByGame). The frame is the game's own
 /// raster, as a headless screenshot draws it, shown through the window's surface; a frame whose
 /// draw list is the last one's is neither drawn nor shown again (unless the window was exposed),
-/// and of one that changed only the rows that changed are drawn and sent.
+/// and of one that changed only the band that changed is drawn and sent.
 /// Main thread only; one at a time.
 class Window {
  public:
