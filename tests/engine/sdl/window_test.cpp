@@ -5,6 +5,7 @@
 #include "engine/testing/env_override.h"
 #include "engine/testing/world.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -126,6 +127,15 @@ TEST_F(WindowTest, ShowsTheScreenshotsPixelsAndDrawsOnlyFramesThatChanged) {
   headless.Draw(moved);
   EXPECT_EQ(window->ReadShown()->rgba, headless.Capture()->rgba);
   EXPECT_NE(headless.Capture()->rgba, shot->rgba);
+
+  // Exposed, the window is shown again without drawing anything anew.
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  ASSERT_EQ(SDL_PushEvent(&exposed), 1);
+  runFrames(2);
+  EXPECT_EQ(window->FramesDrawn(), 3);
+  EXPECT_EQ(window->FramesShown(), 4);
 
   world_.GetEngine().OnBeforeRender().Remove(token);
 }
