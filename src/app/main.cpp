@@ -571,6 +571,7 @@ int main(int argc, char** argv) {
     }
     std::printf("Screenshot written to %s.\n", options.screenshot.string().c_str());
   }
-  std::printf("Window closed after %lld frames.\n", static_cast<long long>(frames));
+  std::printf("Window closed after %lld frames (%lld drawn).\n", static_cast<long long>(frames),
+              static_cast<long long>(window->FramesDrawn()));
   return 0;
 }

@@ -82,6 +82,8 @@ struct DrawQuad {
   Rect clip;
   /// A material's shading; none for an ordinary quad (drawn by the fast paths).
   std::shared_ptr<const Shading> shading;
+  /// Same image (by identity, not by pixels), corners, uv, colour and clip.
+  friend bool operator==(const DrawQuad&, const DrawQuad&) = default;
 };
 
 /// A plain quad of one colour filling `r`.
@@ -111,6 +113,7 @@ struct DrawText {
   glm::vec2 scale{1.0f};
   bool clipped = false;
   Rect clip;
+  friend bool operator==(const DrawText&, const DrawText&) = default;
 };
 
 /// What one frame draws, in order, on the portrait canvas: x right, y up, origin at the centre,
@@ -121,6 +124,7 @@ class DrawList {
   struct Command {
     enum class Kind { Quad, Text } kind;
     std::size_t index;
+    friend bool operator==(const Command&, const Command&) = default;
   };
 
   void Clear() {
@@ -141,6 +145,10 @@ class DrawList {
   const DrawQuad& Quad(std::size_t i) const { return quads_[i]; }
   const DrawText& Text(std::size_t i) const { return texts_[i]; }
   std::size_t Size() const { return order_.size(); }
+
+  /// The same commands in the same order (images compared by identity: their versions are the
+  /// caller's to compare).
+  friend bool operator==(const DrawList&, const DrawList&) = default;
 
   /// The list that the current frame fills (one per engine run; cleared by the frame's renderer).
   static DrawList& Frame();

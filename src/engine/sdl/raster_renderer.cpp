@@ -12,6 +12,11 @@ namespace engine::sdl {
 RasterRenderer::RasterRenderer(SDL_Surface* surface)
     : Renderer(surface != nullptr ? surface->w : 0, surface != nullptr ? surface->h : 0), surface_(surface) {}
 
+void RasterRenderer::SetSurface(SDL_Surface* surface) {
+  surface_ = surface;
+  keep_ = false;
+}
+
 bool RasterRenderer::OutputSize(int& width, int& height) const {
   if (surface_ == nullptr) return false;
   width = surface_->w;
@@ -21,8 +26,11 @@ bool RasterRenderer::OutputSize(int& width, int& height) const {
 
 void RasterRenderer::BeginFrame(const SDL_Rect& viewport) {
   locked_ = SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) == 0;
+  const std::array<int, 4> place{viewport.x, viewport.y, viewport.w, viewport.h};
+  if (place != shownViewport_) keep_ = false;
+  shownViewport_ = place;
   // The bars, black, around the viewport; the viewport's pixels are all drawn by the raster.
-  for (int y = 0; y < surface_->h; y++) {
+  for (int y = 0; y < (keep_ ? 0 : surface_->h); y++) {
     auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface_->pixels) +
                                                  static_cast<std::ptrdiff_t>(y) * surface_->pitch);
     const bool inside = y >= viewport.y && y < viewport.y + viewport.h;
@@ -36,6 +44,8 @@ void RasterRenderer::BeginFrame(const SDL_Rect& viewport) {
   const int x1 = std::clamp(viewport.x + viewport.w, 0, surface_->w);
   const int y1 = std::clamp(viewport.y + viewport.h, 0, surface_->h);
   origin_ = {static_cast<float>(viewport.x - x0), static_cast<float>(viewport.y - y0)};
+  rasterTop_ = y0;
+  rasterLeft_ = x0;
   raster_ = RasterTarget{
       static_cast<std::uint32_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y0) * (surface_->pitch / 4) + x0,
       surface_->pitch / 4, x1 - x0, y1 - y0};
@@ -54,9 +64,30 @@ void RasterRenderer::BeginFrame(const SDL_Rect& viewport) {
 }
 
 void RasterRenderer::EndFrame() {
-  RasterItemsInBands(items_, raster_);
+  // After a capture the items drawn before it are gone from the list: the frame is drawn whole.
+  const bool whole = !keep_ || texturesChanged_ || capturedFrame_;
+  const ChangedArea area = whole ? ChangedArea{0, raster_.height, raster_.width}
+                                 : ChangedAreaOf(shown_, items_, raster_.width, raster_.height);
+  // Columns right of the change are left as they are: the target ends there.
+  RasterTarget clipped = raster_;
+  clipped.width = area.right;
+  bands_.Draw(items_, clipped, {area.first, area.end});
+  changed_ = keep_ ? ChangedArea{area.first + rasterTop_, area.end + rasterTop_, area.right + rasterLeft_}
+                   : ChangedArea{0, surface_->h, surface_->w};
   if (locked_) SDL_UnlockSurface(surface_);
   locked_ = false;
+  // The shown items point into their frame's shades, so those stay with them.
+  std::swap(shown_, items_);
+  std::swap(shownShades_, shades_);
+  // What a capture drew is not among the shown items: the next frame cannot compare with them.
+  keep_ = !capturedFrame_;
+  capturedFrame_ = false;
+  texturesChanged_ = false;
+}
+
+void RasterRenderer::Release(Textured& tex) {
+  tex.pixels.clear();
+  texturesChanged_ = true;
 }
 
 RasterItem RasterRenderer::ItemFor(const Textured& tex, const Color& color) const {
@@ -185,8 +216,9 @@ void RasterRenderer::DrawShaded(const Textured& tex, const Poly& poly, const Col
 
 void RasterRenderer::CaptureScene(RenderTexture& target) {
   // What is queued so far lands first, so the capture sees everything behind the sampler.
-  RasterItemsInBands(items_, raster_);
+  bands_.Draw(items_, raster_);
   items_.clear();
+  capturedFrame_ = true;
   Capture& c = captures_[&target];
   c.frame = frames_;
   c.width = target.Width();
@@ -225,6 +257,7 @@ void RasterRenderer::CaptureScene(RenderTexture& target) {
 }
 
 bool RasterRenderer::UploadImage(Textured& tex, const std::vector<std::uint8_t>& argb) {
+  texturesChanged_ = true;
   tex.pixels.resize(argb.size() / 4);
   std::memcpy(tex.pixels.data(), argb.data(), argb.size());
   Premultiply(tex.pixels);
@@ -232,6 +265,7 @@ bool RasterRenderer::UploadImage(Textured& tex, const std::vector<std::uint8_t>&
 }
 
 void RasterRenderer::UploadText(Textured& tex, SDL_Surface* block) {
+  texturesChanged_ = true;
   // TTF's blended text is ARGB8888 already; anything else is left undrawn (and warned about).
   if (block->format->format != SDL_PIXELFORMAT_ARGB8888) return;
   tex.pixels.resize(static_cast<std::size_t>(block->w) * static_cast<std::size_t>(block->h));

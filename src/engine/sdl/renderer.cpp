@@ -47,17 +47,6 @@ Poly ClipToRect(Poly poly, const Rect& r) {
   return ClipHalf(poly, 1, r.max.y, false);
 }
 
-// Splits a polygon at up to two lines on one axis; the pieces are convex.
-void SplitAxis(const Poly& in, int axis, float low, float high, std::vector<Poly>& out) {
-  Poly below = ClipHalf(in, axis, low, false);
-  Poly rest = ClipHalf(in, axis, low, true);
-  Poly middle = ClipHalf(rest, axis, high, false);
-  Poly above = ClipHalf(rest, axis, high, true);
-  for (Poly* p : {&below, &middle, &above}) {
-    if (p->n >= 3) out.push_back(*p);
-  }
-}
-
 // Clipping to `clip` moves edges and uv together.
 enum class Aligned { No, Empty, Yes };
 
@@ -126,14 +115,6 @@ SDL_Surface* RenderLine(const std::string& line, bool bold, int points, TTF_Font
 Renderer::Renderer(int width, int height) : fit_(Letterbox::For(width, height)) {}
 
 std::uint8_t Renderer::ToByte(float c) { return static_cast<std::uint8_t>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); }
-
-std::vector<Poly> Renderer::SplitAtSoftEdges(const Poly& poly, const Rect& clip, float softness) {
-  std::vector<Poly> columns;
-  std::vector<Poly> pieces;
-  SplitAxis(poly, 0, clip.min.x + softness, clip.max.x - softness, columns);
-  for (const Poly& column : columns) SplitAxis(column, 1, clip.min.y + softness, clip.max.y - softness, pieces);
-  return pieces;
-}
 
 void Renderer::SpanRect(const QuadSpan& q, float& left, float& top, float& width, float& height) const {
   const glm::vec2 topLeft = ToOutput({q.x0, q.y1});

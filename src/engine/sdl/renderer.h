@@ -14,7 +14,6 @@
 
 struct SDL_Rect;
 struct SDL_Surface;
-struct SDL_Texture;
 
 namespace engine::sdl {
 
@@ -40,7 +39,7 @@ struct Poly {
 /// or soft), the canvas fitted to the output with bars. Caches a texture per image (re-uploaded
 /// when its version changes) and per text (rasterised again only when text, size, weight, wrap or
 /// alignment change). The walk, the clipping, the canvas-to-output transform and the caches live
-/// here; a backend (SdlRenderer, RasterRenderer) only clears, uploads and draws spans and polygons.
+/// here; a backend (RasterRenderer) only clears, uploads and draws spans and polygons.
 /// Main thread only.
 class Renderer {
  public:
@@ -63,9 +62,8 @@ class Renderer {
   static constexpr std::uint64_t kKeepUnusedFrames = 120;
 
  protected:
-  /// What a backend draws from: an SDL texture, or premultiplied ARGB8888 texels for the raster.
+  /// What a backend draws from: premultiplied ARGB8888 texels for the raster.
   struct Textured {
-    SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;
@@ -107,8 +105,6 @@ class Renderer {
   glm::vec2 ToOutput(glm::vec2 canvasPoint) const;
   /// Releases every cached texture; a backend whose textures need freeing calls it on destruction.
   void ReleaseAll();
-  /// Cuts a polygon at the inner edges of a soft clip, so each piece fades linearly.
-  static std::vector<Poly> SplitAtSoftEdges(const Poly& poly, const Rect& clip, float softness);
   static std::uint8_t ToByte(float c);
   /// The output rectangle of a span: its top left in output pixels, and its size.
   void SpanRect(const QuadSpan& span, float& left, float& top, float& width, float& height) const;

@@ -1,11 +1,8 @@
 #include "engine/sdl/software_raster.h"
 
-#include "engine/cores.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <thread>
 
 namespace engine::sdl {
 namespace {
@@ -376,19 +373,6 @@ void RasterItems(std::span<const RasterItem> items, const RasterTarget& target, 
       DrawRectangle(item, target, rowBegin, rowEnd, columns);
     }
   }
-}
-
-void RasterItemsInBands(std::span<const RasterItem> items, const RasterTarget& target) {
-  // Bands of fewer rows cost more in starting threads than they save.
-  constexpr int kMinRows = 96;
-  const int cores = UsableCores();
-  const int bands = std::clamp(std::min(cores, target.height / kMinRows), 1, 4);
-  const int rows = (target.height + bands - 1) / bands;
-  std::vector<std::jthread> workers;
-  for (int band = 1; band < bands; band++) {
-    workers.emplace_back([=] { RasterItems(items, target, band * rows, (band + 1) * rows); });
-  }
-  RasterItems(items, target, 0, rows);
 }
 
 void Premultiply(std::vector<std::uint32_t>& pixels) {

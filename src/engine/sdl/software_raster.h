@@ -12,11 +12,13 @@ struct RasterTexture {
   const std::uint32_t* pixels = nullptr;
   int width = 0;
   int height = 0;
+  friend bool operator==(const RasterTexture&, const RasterTexture&) = default;
 };
 
 /// One vertex in output pixels (x right, y down) with its texel position (u right, v down).
 struct RasterVertex {
   float x = 0, y = 0, u = 0, v = 0;
+  friend bool operator==(const RasterVertex&, const RasterVertex&) = default;
 };
 
 /// A material's shading of one item, evaluated per pixel: the clip (by the pixel's canvas
@@ -41,6 +43,19 @@ struct RasterShade {
   // the wave's amplitude in texels, its phase and its spatial frequency per canvas unit.
   RasterTexture scene;
   float sceneScaleX = 1, sceneScaleY = 1, waveX = 0, waveY = 0, phase = 0, waveFrequency = 0.02f;
+  friend bool operator==(const RasterShade&, const RasterShade&) = default;
+};
+
+/// An item's shade, compared by what it holds: shades live for one frame, so another frame's
+/// shade may sit at the same address with other values.
+struct ShadeRef {
+  const RasterShade* ptr = nullptr;
+  ShadeRef(const RasterShade* shade = nullptr) : ptr(shade) {}  // NOLINT(google-explicit-constructor)
+  const RasterShade& operator*() const { return *ptr; }
+  const RasterShade* operator->() const { return ptr; }
+  friend bool operator==(const ShadeRef& a, const ShadeRef& b) {
+    return a.ptr == b.ptr || (a.ptr != nullptr && b.ptr != nullptr && *a.ptr == *b.ptr);
+  }
 };
 
 /// One thing to draw: an axis-aligned rectangle, or a convex polygon (a rotated or clipped quad).
@@ -58,9 +73,11 @@ struct RasterItem {
   float softness = 0;
   float fadeLeft = 0, fadeTop = 0, fadeRight = 0, fadeBottom = 0;
   /// Polygons only: a material's per-pixel shading (none: the plain paths). Outlives the draw.
-  const RasterShade* shade = nullptr;
+  ShadeRef shade;
   /// Every corner lies where the shade's clip keeps everything: no clip to evaluate per pixel.
   bool shadeInside = false;
+  /// Every field alike (texels by address): the frame-to-frame comparison of what is drawn.
+  friend bool operator==(const RasterItem&, const RasterItem&) = default;
 };
 
 /// How much of a pixel at canvas (x, y) the shade's clip keeps, 0..1 (a mask's alpha included).
@@ -75,11 +92,9 @@ struct RasterTarget {
 };
 
 /// Blends items, in order, into an opaque ARGB8888 target (nearest texel). Each call draws only
-/// rows [rowBegin, rowEnd) of the viewport, so bands of one frame can be drawn in parallel.
+/// rows [rowBegin, rowEnd) of the viewport, so bands of one frame can be drawn in parallel
+/// (RasterBands).
 void RasterItems(std::span<const RasterItem> items, const RasterTarget& target, int rowBegin, int rowEnd);
-
-/// RasterItems over the whole target, in horizontal bands drawn at once on up to four cores.
-void RasterItemsInBands(std::span<const RasterItem> items, const RasterTarget& target);
 
 /// Straight ARGB8888 to premultiplied, in place.
 void Premultiply(std::vector<std::uint32_t>& pixels);

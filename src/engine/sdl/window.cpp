@@ -4,7 +4,6 @@
 #include "engine/draw_list.h"
 #include "engine/log.h"
 #include "engine/sdl/offscreen_renderer.h"
-#include "engine/sdl/sdl_renderer.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -29,7 +28,7 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string* re
     return nullptr;
   };
   // Without these SDL would probe every driver (and print their complaints) to find none.
-  if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr &&
+  if (!config.withoutScreen && std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr &&
       std::getenv("WAYLAND_DISPLAY") == nullptr) {
     return fail("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
   }
@@ -37,8 +36,14 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string* re
     return fail(std::string("no display (") + SDL_GetError() + ")");
   }
   const char* driver = SDL_GetCurrentVideoDriver();
+  // X11 takes the window's pixels straight, a changed band at a time; by default SDL would pass
+  // them through OpenGL, which without a GPU costs the whole frame in software every time.
+  if (driver != nullptr && std::strcmp(driver, "x11") == 0) {
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  }
   // These drivers run without a screen: nobody would see the window.
-  if (driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) {
+  if (!config.withoutScreen && driver != nullptr &&
+      (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return fail(std::string("no display (video driver \"") + driver + "\")");
   }
@@ -55,22 +60,21 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string* re
   window->fullScreen_ = config.fullScreen;
   if (!config.icon.empty()) window->SetIcon(config.icon);
   SDL_SetWindowMinimumSize(window->window_, 90, 160);
-  window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (window->renderer_ == nullptr) {
-    // A machine without a GPU driver still gets the game, drawn in software.
-    Log::Warning(std::string("Window: no accelerated renderer (") + SDL_GetError() + "); drawing in software");
-    window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (SDL_GetWindowSurface(window->window_) == nullptr) {
+    std::string why = std::string("cannot draw in the window (") + SDL_GetError() + ")";
+    SDL_DestroyWindow(window->window_);
+    window->window_ = nullptr;
+    return fail(why);
   }
-  if (window->renderer_ == nullptr) {
-    return fail(std::string("cannot make a renderer (") + SDL_GetError() + ")");
-  }
-  window->drawer_ = std::make_unique<SdlRenderer>(window->renderer_);
+  // Given its frame with the first draw, at the drawable's size.
+  window->drawer_ = std::make_unique<RasterRenderer>(nullptr);
+  window->refreshRate_ = window->DisplayRefreshRate();
   return window;
 }
 
 Window::~Window() {
   drawer_.reset();
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (surface_ != nullptr) SDL_FreeSurface(surface_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -78,7 +82,7 @@ Window::~Window() {
 glm::ivec2 Window::PixelSize() const {
   int w = 0;
   int h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_GetWindowSizeInPixels(window_, &w, &h);
   return {w, h};
 }
 
@@ -92,6 +96,89 @@ void Window::UpdateScreen(Engine& engine) {
   float ddpi = 0.0f;
   if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0 && ddpi > 0.0f) dpi = ddpi;
   engine.SetScreen(pixels.x, pixels.y, dpi);
+}
+
+int Window::DisplayRefreshRate() const {
+  SDL_DisplayMode mode;
+  if (SDL_GetWindowDisplayMode(window_, &mode) != 0) return 0;
+  return std::max(mode.refresh_rate, 0);
+}
+
+bool Window::FrameFits(glm::ivec2 size) {
+  if (size.x <= 0 || size.y <= 0) return false;
+  if (surface_ != nullptr && size == glm::ivec2(surface_->w, surface_->h)) return true;
+  drawer_->SetSurface(nullptr);
+  if (surface_ != nullptr) SDL_FreeSurface(surface_);
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (surface_ == nullptr) {
+    Log::Error("Window: cannot make a frame of " + std::to_string(size.x) + " x " + std::to_string(size.y) + ": " +
+               SDL_GetError());
+    return false;
+  }
+  SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
+  drawer_->SetSurface(surface_);
+  shown_.Forget();
+  return true;
+}
+
+void Window::Show(const DrawList& list) {
+  const glm::ivec2 size = PixelSize();
+  if (!FrameFits(size)) return;
+  // A new size (or a lost surface) gives the window new pixels: all of them go up.
+  SDL_Surface* screen = SDL_GetWindowSurface(window_);
+  if (screen == nullptr) {
+    // Once while it lasts, not every frame.
+    if (!screenLost_) Log::Error(std::string("Window: cannot draw in the window: ") + SDL_GetError());
+    screenLost_ = true;
+    return;
+  }
+  screenLost_ = false;
+  if (screen != screen_ || screen->w != size.x || screen->h != size.y) {
+    screen_ = screen;
+    exposed_ = true;
+  }
+  const bool same = shown_.Same(list, size.x, size.y);
+  if (same && !exposed_) return;
+  ChangedArea area;
+  if (!same) {
+    drawer_->Draw(list);
+    shown_.Keep(list, size.x, size.y);
+    framesDrawn_++;
+    area = drawer_->Changed();
+  }
+  if (exposed_) area = {0, size.y, size.x};
+  if (area.Empty()) return;  // the list changed, not its pixels
+  // Only the changed pixels are copied and sent; the window keeps the rest.
+  SDL_Rect band{0, area.first, std::min(area.right, screen->w), std::min(area.end, screen->h) - area.first};
+  SDL_BlitSurface(surface_, &band, screen, &band);
+  if (SDL_UpdateWindowSurfaceRects(window_, &band, 1) != 0) {
+    Log::Warning(std::string("Window: cannot show the frame: ") + SDL_GetError());
+  }
+  exposed_ = false;
+  framesShown_++;
+}
+
+std::shared_ptr<Image> Window::ReadShown() const {
+  SDL_Surface* screen = SDL_GetWindowSurface(window_);
+  if (screen == nullptr) {
+    Log::Error(std::string("Window: cannot read the shown frame: ") + SDL_GetError());
+    return nullptr;
+  }
+  auto image = std::make_shared<Image>();
+  image->width = screen->w;
+  image->height = screen->h;
+  image->rgba.resize(static_cast<std::size_t>(screen->w) * static_cast<std::size_t>(screen->h) * 4);
+  SDL_LockSurface(screen);
+  const int converted = SDL_ConvertPixels(screen->w, screen->h, screen->format->format, screen->pixels, screen->pitch,
+                                          SDL_PIXELFORMAT_RGBA32, image->rgba.data(), screen->w * 4);
+  SDL_UnlockSurface(screen);
+  if (converted != 0) {
+    Log::Error(std::string("Window: cannot read the shown frame: ") + SDL_GetError());
+    return nullptr;
+  }
+  // The window's pixels may carry no alpha: they are opaque.
+  for (std::size_t i = 3; i < image->rgba.size(); i += 4) image->rgba[i] = 255;
+  return image;
 }
 
 bool Window::SetIcon(const std::filesystem::path& png) {
@@ -124,7 +211,7 @@ std::int64_t Window::Run(Engine& engine, const WindowRun& run, bool* screenshotW
   bool firstShown = false;
   engine.SetRenderer([&] {
     DrawList& list = DrawList::Frame();
-    drawer_->Draw(list);
+    Show(list);
     const glm::ivec2 size = PixelSize();
     WriteRequestedScreenshot(list, size.x, size.y);
     if (shotPending && engine.TimeFacts().unscaledElapsed >= run.screenshotAt) {
@@ -133,7 +220,6 @@ std::int64_t Window::Run(Engine& engine, const WindowRun& run, bool* screenshotW
       if (screenshotWritten != nullptr) *screenshotWritten = written;
       Application::Quit();
     }
-    SDL_RenderPresent(renderer_);
     if (!firstShown) {
       firstShown = true;
       const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - run.programStart).count();
@@ -148,10 +234,12 @@ std::int64_t Window::Run(Engine& engine, const WindowRun& run, bool* screenshotW
   std::int64_t frames = 0;
   auto last = Clock::now();
   const auto started = last;
+  auto nextFrame = last;
   while (!engine.AppFacts().quitRequested) {
     const auto frameStart = Clock::now();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+      if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) exposed_ = true;
       const InputMapper::Action action = input_.Handle(event, engine.InputEvents());
       switch (action) {
         case InputMapper::Action::Quit:
@@ -166,6 +254,7 @@ std::int64_t Window::Run(Engine& engine, const WindowRun& run, bool* screenshotW
           break;
         case InputMapper::Action::Resized:
           UpdateScreen(engine);
+          refreshRate_ = DisplayRefreshRate();
           break;
         case InputMapper::Action::Pause:
         case InputMapper::Action::Resume:
@@ -191,10 +280,17 @@ std::int64_t Window::Run(Engine& engine, const WindowRun& run, bool* screenshotW
 
     int fps = std::max(1, run.maxFps);
     if (Application::TargetFrameRate() > 0) fps = std::min(fps, Application::TargetFrameRate());
+    // Never faster than the display shows.
+    if (refreshRate_ > 0) fps = std::min(fps, refreshRate_);
     // In the background nothing moves: a few frames a second keep the loop answering.
     if (engine.AppFacts().paused) fps = std::min(fps, kBackgroundFps);
-    std::this_thread::sleep_until(
-        frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)));
+    // Frames keep to a schedule, so a late wake-up is made up by the next frame rather than
+    // lost; a stall (more than a frame behind) starts the schedule afresh.
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    nextFrame += period;
+    const auto now = Clock::now();
+    if (nextFrame + period < now) nextFrame = now;
+    std::this_thread::sleep_until(nextFrame);
   }
   engine.NotifyQuit();
   engine.SetRenderer(nullptr);
