@@ -360,11 +360,9 @@ void GameController::setStage(int to, bool updateUI) {
   if (!isDebuggingStage()) {
     GameData& data = GameSave::CurrentGameData();
     data.stage = to;
+    // Both fields of one change go out in one write.
+    if (_stage != data.lastStageLogged) data.lastStageLogged = _stage;
     GameSave::SaveGameData();
-    if (_stage != data.lastStageLogged) {
-      data.lastStageLogged = _stage;
-      GameSave::SaveGameData();
-    }
   }
   if (updateUI) {
     if (GameView* view = gameViewController.Get()) view->setStageName(stageName());

@@ -165,4 +165,10 @@ std::filesystem::path SaveStore::FilePath(std::string_view name) {
 
 std::uint64_t SaveStore::KeyDerivations() { return KeyDerivationCount(); }
 
+bool SaveStore::PrepareKey(const SaveConfig& config) {
+  std::string reason;
+  std::unique_ptr<Backend> backend = BackendFor(config, reason);
+  return backend != nullptr && StartDerivingKey(*backend, config);
+}
+
 }  // namespace platform

@@ -82,8 +82,11 @@ void GameSave::LoadGameData() {
   state.run = engine::Engine::RunId();
   state.loaded = true;
 
-  if (!XMLSerializer::Exists(SavePath)) StartNewSave(state);
-  // A new save is read back at once from what was just written.
+  if (!XMLSerializer::Exists(SavePath)) {
+    // What was just written is what is in memory: there is nothing to read back.
+    StartNewSave(state);
+    return;
+  }
   platform::SaveRead<GameData> read = XMLSerializer::TryDeserialize<GameData>(SavePath);
   switch (read.status) {
     case platform::SaveStatus::Ok:

@@ -87,7 +87,7 @@ TEST_P(GameSaveTest, FirstStartMakesAndStoresANewSave) {
   EXPECT_FALSE(data.dirty);
   EXPECT_EQ(data.firstLoginTime, startedAt) << "the frozen device clock at start-up";
   EXPECT_EQ(world.LogCount("GD: new save"), 1u);
-  EXPECT_TRUE(world.Logged("XS - Deserialize gameData.json")) << "a new save is read back at once";
+  EXPECT_FALSE(world.Logged("XS - Deserialize gameData.json")) << "what was just written is not read back";
 
   EXPECT_EQ(XMLSerializer::Deserialize<GameData>(GameSave::SavePath), data);
   GameSave::CurrentGameData();
