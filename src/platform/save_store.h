@@ -61,6 +61,8 @@ class SaveStore {
   static std::filesystem::path FilePath(std::string_view name);
   /// How many keys were derived from a password in this process (once per store and password).
   static std::uint64_t KeyDerivations();
+  /// How many entries were written in this process.
+  static std::uint64_t Writes();
   /// Starts deriving the store's key on a worker thread, so that the first load or save finds it
   /// made and waits only for what is left of it. Reads the salt now (making it when the store has
   /// none yet). False when nothing was started: no encryption, no password, no store, a key already

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ struct SaveState {
   // Held back for this run when the store could not answer; an unreadable entry not yet moved
   // aside is tried again before each save.
   GuardedEntry entry;
+  // The record as the store holds it, when known: a save that would write it again is skipped.
+  std::optional<GameData> stored;
 };
 
 SaveState& State() {
@@ -64,7 +67,7 @@ bool RepairBats(GameData& data) {
 
 void StartNewSave(SaveState& state) {
   state.data = GameData{};
-  XMLSerializer::Serialize(GameSave::SavePath, state.data);
+  if (XMLSerializer::Serialize(GameSave::SavePath, state.data)) state.stored = state.data;
   engine::Log::Info("GD: new save");
 }
 
@@ -91,7 +94,11 @@ void GameSave::LoadGameData() {
   switch (read.status) {
     case platform::SaveStatus::Ok:
       state.data = std::move(read.value);
-      if (RepairBats(state.data)) XMLSerializer::Serialize(SavePath, state.data);
+      state.stored = state.data;
+      if (RepairBats(state.data)) {
+        state.stored.reset();
+        if (XMLSerializer::Serialize(SavePath, state.data)) state.stored = state.data;
+      }
       return;
     case platform::SaveStatus::Missing:
       // The new save could not be written; the game goes on with it in memory.
@@ -117,7 +124,11 @@ void GameSave::LoadGameData() {
 bool GameSave::SaveGameData() {
   GameData& data = CurrentGameData();
   SaveState& state = State();
-  return state.entry.Save(SavePath, data);
+  // Several writers may save one change (a setter, then its caller): the store has it already.
+  if (state.stored && *state.stored == data) return true;
+  if (!state.entry.Save(SavePath, data)) return false;
+  state.stored = data;
+  return true;
 }
 
 void GameSave::SetDirty() {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <future>
@@ -518,7 +519,10 @@ void SoundBank::LoadInBackground(const std::vector<std::string>& paths) {
       std::optional<std::string> text = Resources::LoadText(path);
       if (!text) continue;  // Load reports it
       auto it = Cache().find(path);
-      if (it != Cache().end() && it->second.text == *text) continue;
+      if (it != Cache().end() && it->second.text == *text &&
+          it->second.clips.wait_for(std::chrono::seconds(0)) != std::future_status::deferred) {
+        continue;
+      }
       Job& job = jobs.emplace_back(Job{path, std::move(*text), {}});
       Cache().insert_or_assign(path, CacheEntry{job.text, job.clips.get_future().share()});
     }
@@ -529,6 +533,28 @@ void SoundBank::LoadInBackground(const std::vector<std::string>& paths) {
   Background().push_back(std::async(std::launch::async, [jobs = std::move(jobs), threads]() mutable {
     for (Job& job : jobs) job.clips.set_value(Parse(job.text, job.path, threads));
   }));
+}
+
+std::shared_future<std::vector<NamedClip>> SoundBank::LoadAsync(std::string_view path) {
+  const std::optional<std::string> text = Resources::LoadText(path);
+  if (!text) {
+    Log::Error("SoundBank: no sound set \"" + std::string(path) + "\"");
+    std::promise<std::vector<NamedClip>> none;
+    none.set_value({});
+    return none.get_future().share();
+  }
+  {
+    std::lock_guard guard(CacheLock());
+    auto it = Cache().find(path);
+    // A set left for a later Load to make (deferred) is made in the background instead.
+    if (it != Cache().end() && it->second.text == *text &&
+        it->second.clips.wait_for(std::chrono::seconds(0)) != std::future_status::deferred) {
+      return it->second.clips;
+    }
+  }
+  LoadInBackground({std::string(path)});
+  std::lock_guard guard(CacheLock());
+  return Cache().find(path)->second.clips;
 }
 
 AudioClipPtr SoundBank::Find(std::string_view path, std::string_view name) {
