@@ -176,9 +176,8 @@ void AppAudioController::FadeInLoopSFX(engine::AudioSource* audioS, std::string_
 
 void AppAudioController::FadeOutLoopSFX(engine::AudioSource* audioS) {
   if (AppAudioController* table = _Instance.Get()) {
-    std::erase_if(table->waiting_, [audioS](const Waiting& w) {
-      return w.kind == Waiting::Kind::FadeIn && w.source.Get() == audioS;
-    });
+    std::erase_if(table->waiting_,
+                  [audioS](const Waiting& w) { return w.kind == Waiting::Kind::FadeIn && w.source.Get() == audioS; });
   }
   AudioController::FadeOutLoopSFX(audioS);
 }

@@ -4,6 +4,7 @@
 #include "foundation/xml_io.h"
 #include "game_rig.h"
 #include "platform/local_notifications.h"
+#include "platform/save_store.h"
 #include "progression/game_save.h"
 
 #include <gtest/gtest.h>
@@ -228,11 +229,15 @@ TEST(GameControllerRun, BeatingTheBossSavesTheNextStageAndReturnsToTheTitleWithT
     const std::size_t flying = rig.flyingCoins();
     const int coins = rig.game->coins;
     const bool killing = rig.game->bossPoints() <= 100.0f;
+    const std::uint64_t writes = platform::SaveStore::Writes();
     rig.swingAt(1.0f - 0.01f);  // PERFECT: 100 points, 5 coins
     bossPitches++;
     if (killing) {
       EXPECT_GE(rig.flyingCoins(), flying + 2) << "the hit's and the kill's fountains";
       EXPECT_EQ(rig.game->coins, coins + 5 + 5);
+      ASSERT_TRUE(rig.runUntilState(GameState::FinishStage));
+      EXPECT_EQ(platform::SaveStore::Writes() - writes, 4u)
+          << "one write each: the best score, the hit's coins, the kill's coins, the stage with its mark";
       break;
     }
   }

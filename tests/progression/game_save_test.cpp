@@ -120,6 +120,22 @@ TEST_P(GameSaveTest, ARestartLoadsExactlyWhatWasSaved) {
   EXPECT_EQ(world.LogCount("GD: new save"), 0u);
 }
 
+TEST_P(GameSaveTest, EveryChangeIsWrittenOnceAndASaveWithoutOneWritesNothing) {
+  World world(In(folder_.Path(), DevMode()));
+  GameData& data = GameSave::CurrentGameData();
+  const std::uint64_t writes = platform::SaveStore::Writes();
+  EXPECT_TRUE(GameSave::SaveGameData()) << "nothing changed: the store holds it already";
+  EXPECT_EQ(platform::SaveStore::Writes(), writes);
+  data.coins = 3;
+  EXPECT_TRUE(GameSave::SaveGameData());
+  EXPECT_TRUE(GameSave::SaveGameData());
+  EXPECT_EQ(platform::SaveStore::Writes(), writes + 1);
+  GameSave::SetDirty();
+  GameSave::SaveGameData();  // as the reminders' scheduling does after SetDirty
+  EXPECT_EQ(platform::SaveStore::Writes(), writes + 2);
+  EXPECT_EQ(XMLSerializer::Deserialize<GameData>(GameSave::SavePath), data);
+}
+
 TEST_P(GameSaveTest, AnUnreadableSaveIsKeptAsideAndANewOneStarts) {
   struct Case {
     const char* name;
