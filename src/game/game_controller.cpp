@@ -532,6 +532,8 @@ void GameController::evaluateBat() {
     if (hit.sparkle) view->startStrikeSparkleEffct(position);
     if (hit.shake) view->startStrikeShake();
   }
+  // The hit's best score, coins and a beaten boss's reward are one change: one write.
+  const GameSave::OneChange change;
   setScore(_score + hit.points, true, false);
   addCoins(hit.coins);
   if (hit.bossDamage) reduceBossPoint(*hit.bossDamage, hit.area->order);

@@ -24,6 +24,11 @@ struct SaveState {
   std::optional<GameData> stored;
 };
 
+// Open OneChange scopes, and whether a save was asked for inside them.
+int changesOpen = 0;
+bool saveAsked = false;
+std::uint64_t savesAsked = 0;
+
 SaveState& State() {
   static SaveState state;
   return state;
@@ -124,6 +129,11 @@ void GameSave::LoadGameData() {
 bool GameSave::SaveGameData() {
   GameData& data = CurrentGameData();
   SaveState& state = State();
+  savesAsked++;
+  if (changesOpen > 0) {
+    saveAsked = true;
+    return true;
+  }
   // Several writers may save one change (a setter, then its caller): the store has it already.
   if (state.stored && *state.stored == data) return true;
   if (!state.entry.Save(SavePath, data)) return false;
@@ -133,5 +143,16 @@ bool GameSave::SaveGameData() {
 
 void GameSave::SetDirty() {
   CurrentGameData().dirty = true;
+  SaveGameData();
+}
+
+std::uint64_t GameSave::SavesAsked() { return savesAsked; }
+
+GameSave::OneChange::OneChange() { changesOpen++; }
+
+GameSave::OneChange::~OneChange() {
+  if (--changesOpen > 0 || !saveAsked) return;
+  saveAsked = false;
+  savesAsked--;  // counted when asked for inside
   SaveGameData();
 }
