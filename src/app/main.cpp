@@ -474,7 +474,7 @@ int main(int argc, char** argv) {
   } servicesEnd;
   // The save key is derived and the sounds are made while the window opens and the first
   // frames draw; in the window nothing waits for the sounds.
-  if (!whyNotSaved) platform::SaveStore::PrepareKey(XMLSerializer::SaveConfig());
+  if (!whyNotSaved) platform::SaveStore::PrepareKey(XMLSerializer::SaveConfig(), !options.headless);
   audio::StartMakingSoundSets(!options.headless);
 
   const bool fontsOk = engine::sdl::CheckFonts();

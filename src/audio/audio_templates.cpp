@@ -57,7 +57,7 @@ void RegisterAudioTemplates() {
 
 void StartMakingSoundSets(bool playWhenMade) {
   playWhenMadeRun = playWhenMade ? engine::Engine::RunId() : 0;
-  engine::SoundBank::LoadInBackground({kMusicSoundSet, kEffectsSoundSet});
+  engine::SoundBank::LoadInBackground({kMusicSoundSet, kEffectsSoundSet}, playWhenMade);
 }
 
 }  // namespace audio

@@ -1,5 +1,6 @@
 #include "platform/save_keys.h"
 
+#include "engine/cores.h"
 #include "engine/log.h"
 #include "platform/base64.h"
 
@@ -154,7 +155,7 @@ KeyResult KeyFor(Backend& backend, const SaveConfig& config, bool create) {
   return result;
 }
 
-bool StartDerivingKey(Backend& backend, const SaveConfig& config) {
+bool StartDerivingKey(Backend& backend, const SaveConfig& config, bool yieldToFrames) {
   if (!config.encrypt || config.password.empty()) return false;
   // The salt is read (or made) here, on the main thread, as the first save would.
   Raw salt = backend.ReadSalt();
@@ -178,11 +179,13 @@ bool StartDerivingKey(Backend& backend, const SaveConfig& config) {
   derivations++;
   pending.reset();  // one on its way for another store is let finish and dropped
   pending.emplace(PendingKey{store, password, record, {}});
-  pending->key = std::async(std::launch::async, [secret = config.password, bytes = *ParseSalt(record)]() mutable {
-    std::optional<Key> key = Derive(secret, bytes);
-    OPENSSL_cleanse(secret.data(), secret.size());
-    return key;
-  });
+  pending->key =
+      std::async(std::launch::async, [secret = config.password, bytes = *ParseSalt(record), yieldToFrames]() mutable {
+        if (yieldToFrames) engine::LowerThisThreadsPriority();
+        std::optional<Key> key = Derive(secret, bytes);
+        OPENSSL_cleanse(secret.data(), secret.size());
+        return key;
+      });
   return true;
 }
 

@@ -26,7 +26,8 @@ KeyResult KeyFor(Backend& backend, const SaveConfig& config, bool create);
 // Reads the store's salt (making one first when it has none) and starts deriving its key on a
 // worker, which KeyFor then takes instead of deriving it again. False when nothing was started:
 // no encryption or password, a key already known or on its way, or a salt that cannot be had.
-bool StartDerivingKey(Backend& backend, const SaveConfig& config);
+// With `yieldToFrames` the worker runs at a lower priority.
+bool StartDerivingKey(Backend& backend, const SaveConfig& config, bool yieldToFrames);
 
 /// How many keys were derived in this process (those started on a worker included).
 std::uint64_t KeyDerivationCount();

@@ -170,10 +170,10 @@ std::uint64_t SaveStore::KeyDerivations() { return KeyDerivationCount(); }
 
 std::uint64_t SaveStore::Writes() { return writes; }
 
-bool SaveStore::PrepareKey(const SaveConfig& config) {
+bool SaveStore::PrepareKey(const SaveConfig& config, bool yieldToFrames) {
   std::string reason;
   std::unique_ptr<Backend> backend = BackendFor(config, reason);
-  return backend != nullptr && StartDerivingKey(*backend, config);
+  return backend != nullptr && StartDerivingKey(*backend, config, yieldToFrames);
 }
 
 }  // namespace platform

@@ -66,8 +66,9 @@ class SaveStore {
   /// Starts deriving the store's key on a worker thread, so that the first load or save finds it
   /// made and waits only for what is left of it. Reads the salt now (making it when the store has
   /// none yet). False when nothing was started: no encryption, no password, no store, a key already
-  /// known, or a salt that cannot be read (the first load reports that).
-  static bool PrepareKey(const SaveConfig& config);
+  /// known, or a salt that cannot be read (the first load reports that). With `yieldToFrames` the
+  /// worker runs at a lower priority, so the first frames do not wait for it.
+  static bool PrepareKey(const SaveConfig& config, bool yieldToFrames = false);
 };
 
 }  // namespace platform

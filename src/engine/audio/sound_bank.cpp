@@ -506,7 +506,7 @@ std::vector<NamedClip> SoundBank::Load(std::string_view path) {
   return clips.get();
 }
 
-void SoundBank::LoadInBackground(const std::vector<std::string>& paths) {
+void SoundBank::LoadInBackground(const std::vector<std::string>& paths, bool yieldToFrames) {
   struct Job {
     std::string path;
     std::string text;
@@ -530,7 +530,8 @@ void SoundBank::LoadInBackground(const std::vector<std::string>& paths) {
   if (jobs.empty()) return;
   // One thread makes the sets in turn and leaves a core to the caller.
   const int threads = std::max(1, UsableCores() - 1);
-  Background().push_back(std::async(std::launch::async, [jobs = std::move(jobs), threads]() mutable {
+  Background().push_back(std::async(std::launch::async, [jobs = std::move(jobs), threads, yieldToFrames]() mutable {
+    if (yieldToFrames) LowerThisThreadsPriority();
     for (Job& job : jobs) job.clips.set_value(Parse(job.text, job.path, threads));
   }));
 }
