@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <future>
@@ -490,19 +489,20 @@ std::vector<NamedClip> SoundBank::Load(std::string_view path) {
     return {};
   }
   std::shared_future<std::vector<NamedClip>> clips;
+  std::optional<std::promise<std::vector<NamedClip>>> making;
   {
     std::lock_guard guard(CacheLock());
     auto it = Cache().find(path);
     if (it != Cache().end() && it->second.text == *text) {
       clips = it->second.clips;
     } else {
-      // Deferred: made by the first get, on this thread, outside the lock.
-      clips = std::async(std::launch::deferred, [t = *text, origin = std::string(path)] {
-                return Parse(t, origin);
-              }).share();
+      // Made here, outside the lock; another Load of it meanwhile waits for this one.
+      making.emplace();
+      clips = making->get_future().share();
       Cache().insert_or_assign(std::string(path), CacheEntry{*text, clips});
     }
   }
+  if (making) making->set_value(Parse(*text, path));
   return clips.get();
 }
 
@@ -519,10 +519,7 @@ void SoundBank::LoadInBackground(const std::vector<std::string>& paths, bool yie
       std::optional<std::string> text = Resources::LoadText(path);
       if (!text) continue;  // Load reports it
       auto it = Cache().find(path);
-      if (it != Cache().end() && it->second.text == *text &&
-          it->second.clips.wait_for(std::chrono::seconds(0)) != std::future_status::deferred) {
-        continue;
-      }
+      if (it != Cache().end() && it->second.text == *text) continue;
       Job& job = jobs.emplace_back(Job{path, std::move(*text), {}});
       Cache().insert_or_assign(path, CacheEntry{job.text, job.clips.get_future().share()});
     }
@@ -547,11 +544,7 @@ std::shared_future<std::vector<NamedClip>> SoundBank::LoadAsync(std::string_view
   {
     std::lock_guard guard(CacheLock());
     auto it = Cache().find(path);
-    // A set left for a later Load to make (deferred) is made in the background instead.
-    if (it != Cache().end() && it->second.text == *text &&
-        it->second.clips.wait_for(std::chrono::seconds(0)) != std::future_status::deferred) {
-      return it->second.clips;
-    }
+    if (it != Cache().end() && it->second.text == *text) return it->second.clips;
   }
   LoadInBackground({std::string(path)});
   std::lock_guard guard(CacheLock());
