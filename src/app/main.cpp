@@ -20,8 +20,10 @@
 #include "engine/settings.h"
 #include "engine/storage.h"
 #include "engine/system_language.h"
+#include "foundation/xml_serializer.h"
 #include "game/game_controller.h"
 #include "platform/online_services.h"
+#include "platform/save_store.h"
 #include "platform/sim_activity.h"
 #include "platform/sim_ad_networks.h"
 #include "platform/sim_in_house_ads.h"
@@ -470,8 +472,10 @@ int main(int argc, char** argv) {
   struct ServicesEnd {
     ~ServicesEnd() { platform::services::OnlineServices::Reset(); }
   } servicesEnd;
-  // The sounds are made while the window opens and the first frames draw.
-  audio::StartMakingSoundSets();
+  // The save key is derived and the sounds are made while the window opens and the first
+  // frames draw; in the window nothing waits for the sounds.
+  if (!whyNotSaved) platform::SaveStore::PrepareKey(XMLSerializer::SaveConfig(), !options.headless);
+  audio::StartMakingSoundSets(!options.headless);
 
   const bool fontsOk = engine::sdl::CheckFonts();
   if (!options.headless) {
@@ -481,7 +485,10 @@ int main(int argc, char** argv) {
     windowConfig.height = options.height;
     windowConfig.icon = engine::Application::ResourcesPath() / "icons" / "app_icon.png";
     window = engine::sdl::Window::Open(windowConfig, &whyNot);
-    if (window == nullptr) std::printf("Running headless: %s.\n", whyNot.c_str());
+    if (window == nullptr) {
+      std::printf("Running headless: %s.\n", whyNot.c_str());
+      audio::StartMakingSoundSets(false);
+    }
   }
   // Without fonts every label would be blank: a window or a screenshot is no use then.
   if (!fontsOk && (window != nullptr || !options.screenshot.empty())) {
@@ -558,7 +565,17 @@ int main(int argc, char** argv) {
   run.frames = options.frames;
   run.programStart = programStart;
   run.afterFirstFrame = [&audioDevice] { audioDevice.StartOpening(); };
-  run.afterEachFrame = [&audioDevice] { audioDevice.FinishOpening(); };
+  bool titleShown = false;
+  run.afterEachFrame = [&audioDevice, &titleShown, programStart] {
+    audioDevice.FinishOpening();
+    const GameController* game = GameController::GetInstance();
+    if (!titleShown && game != nullptr && game->state == GameState::TitleScreen) {
+      titleShown = true;
+      const auto ms =
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - programStart);
+      engine::Log::Info("Window: the title shown " + std::to_string(ms.count()) + " ms after start");
+    }
+  };
   run.screenshot = options.screenshot;
   run.screenshotAt = options.at;
   bool written = false;

@@ -3,11 +3,13 @@
 #include "audio/audio_records.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/sound_bank.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/ref.h"
 #include "engine/subscriptions.h"
 
+#include <future>
 #include <map>
 #include <string>
 #include <string_view>
@@ -64,6 +66,19 @@ class AppAudioController : public engine::Component {
   void Destory();
   // ---- end of ad-time muting ----
 
+  /// How long after it was asked for an effect still plays once its sound set is made; one asked
+  /// for earlier belonged to a moment that has passed, and is left out.
+  static constexpr double kLateEffectSeconds = 0.25;
+
+  /// Fills the music and effects tables from sound sets being made off the main thread (the
+  /// shipped ones, in the template) as each is ready, after the scene data's entries. Until then
+  /// a name of that table is not an error: the music asked for starts once it is made (unless
+  /// stopped meanwhile), and effects play then if they are at most kLateEffectSeconds late.
+  void fillWhenMade(std::shared_future<std::vector<engine::NamedClip>> music,
+                    std::shared_future<std::vector<engine::NamedClip>> effects);
+  /// Whether a sound set given to fillWhenMade is still being made.
+  bool IsWaitingForSounds() const { return music_.pending || effects_.pending; }
+
   /// The effects table built at start-up.
   const std::map<std::string, engine::AudioClipPtr, std::less<>>& AudioMaps() const { return audioMaps; }
   /// The music table built at start-up.
@@ -73,9 +88,30 @@ class AppAudioController : public engine::Component {
   void OnCreate() override;
   /// Ad-time muting: addListener().
   void OnStart() override;
+  /// Takes in the sound sets that are ready and plays what waited for them.
+  void Update() override;
 
  private:
+  // A sound set on its way into a table.
+  struct Incoming {
+    std::shared_future<std::vector<engine::NamedClip>> clips;
+    bool pending = false;
+  };
+  // What was asked for before its table was filled, in order.
+  struct Waiting {
+    enum class Kind { Music, MusicWithIntro, Effect, FadeIn } kind = Kind::Effect;
+    std::string name;
+    std::string name2;
+    engine::Ref<engine::AudioSource> source;
+    double askedAt = 0.0;
+  };
+
   void init();
+  // Whether `name` must wait: its table is still being filled and does not hold it yet.
+  static bool MustWait(std::string_view name, bool music);
+  static void Wait(Waiting waiting);
+  void takeIn(Incoming& incoming, std::map<std::string, engine::AudioClipPtr, std::less<>>& map);
+  void playWaiting();
   // The clip of `name` in the registered table's music (or effects) map; none, logged, when absent.
   static engine::AudioClipPtr Lookup(std::string_view name, bool music);
 
@@ -88,4 +124,7 @@ class AppAudioController : public engine::Component {
   engine::Event<>* adsAudioStarted_ = nullptr;
   engine::Event<>* adsAudioFinished_ = nullptr;
   engine::Subscriptions adsAudio_;
+  Incoming music_;
+  Incoming effects_;
+  std::vector<Waiting> waiting_;
 };

@@ -4,8 +4,11 @@
 #include "audio/audio_controller.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sound_bank.h"
+#include "engine/engine.h"
 #include "engine/resources.h"
 #include "engine/scene_object.h"
+
+#include <cstdint>
 
 namespace audio {
 namespace {
@@ -24,6 +27,9 @@ std::vector<AudioClass> Table(const char* soundSet) {
   return table;
 }
 
+// The engine run whose sound table fills as the sets are made; 0: none.
+std::uint64_t playWhenMadeRun = 0;
+
 }  // namespace
 
 void RegisterAudioTemplates() {
@@ -39,12 +45,19 @@ void RegisterAudioTemplates() {
   engine::Resources::RegisterTemplate(AppAudioController::kTemplatePath, [](engine::Transform* parent) {
     engine::SceneObject* root = engine::CreateObject("AppAudioController", parent);
     auto* table = root->AddComponent<AppAudioController>();
-    table->bgmAudioClass = Table(kMusicSoundSet);
-    table->audioClass = Table(kEffectsSoundSet);
+    if (playWhenMadeRun != 0 && playWhenMadeRun == engine::Engine::RunId()) {
+      table->fillWhenMade(engine::SoundBank::LoadAsync(kMusicSoundSet), engine::SoundBank::LoadAsync(kEffectsSoundSet));
+    } else {
+      table->bgmAudioClass = Table(kMusicSoundSet);
+      table->audioClass = Table(kEffectsSoundSet);
+    }
     return root;
   });
 }
 
-void StartMakingSoundSets() { engine::SoundBank::LoadInBackground({kMusicSoundSet, kEffectsSoundSet}); }
+void StartMakingSoundSets(bool playWhenMade) {
+  playWhenMadeRun = playWhenMade ? engine::Engine::RunId() : 0;
+  engine::SoundBank::LoadInBackground({kMusicSoundSet, kEffectsSoundSet}, playWhenMade);
+}
 
 }  // namespace audio

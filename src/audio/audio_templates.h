@@ -14,7 +14,11 @@ inline constexpr const char* kEffectsSoundSet = "audio/effects";
 void RegisterAudioTemplates();
 
 /// Starts making the shipped sound sets in the background, so the first scene that plays them
-/// finds them made; a program calls it once its engine exists.
-void StartMakingSoundSets();
+/// finds them made; a program calls it once its engine exists. With `playWhenMade` (a window,
+/// whose first frames should not wait) the sound table of this engine run is filled as the sets
+/// are made, and what is asked for before plays then (see AppAudioController::fillWhenMade);
+/// without, its first use waits for them, so a headless run sounds the same every time. Making
+/// them to be played when made, their thread yields to the frames (a lower priority).
+void StartMakingSoundSets(bool playWhenMade = false);
 
 }  // namespace audio

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <sched.h>
+#include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 
 namespace engine {
 
@@ -14,6 +16,15 @@ int UsableCores() {
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   }();
   return cores;
+}
+
+void LowerThisThreadsPriority() {
+  // On Linux the nice value belongs to the thread, and threads it starts inherit it. Raising it
+  // needs no privilege; failing only leaves the thread as it was.
+  constexpr int kBackgroundNice = 10;
+  const auto thread = static_cast<id_t>(gettid());
+  const int now = getpriority(PRIO_PROCESS, thread);
+  if (now < kBackgroundNice) setpriority(PRIO_PROCESS, thread, kBackgroundNice);
 }
 
 }  // namespace engine

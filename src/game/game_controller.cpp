@@ -360,11 +360,9 @@ void GameController::setStage(int to, bool updateUI) {
   if (!isDebuggingStage()) {
     GameData& data = GameSave::CurrentGameData();
     data.stage = to;
+    // Both fields of one change go out in one write.
+    if (_stage != data.lastStageLogged) data.lastStageLogged = _stage;
     GameSave::SaveGameData();
-    if (_stage != data.lastStageLogged) {
-      data.lastStageLogged = _stage;
-      GameSave::SaveGameData();
-    }
   }
   if (updateUI) {
     if (GameView* view = gameViewController.Get()) view->setStageName(stageName());
@@ -534,6 +532,8 @@ void GameController::evaluateBat() {
     if (hit.sparkle) view->startStrikeSparkleEffct(position);
     if (hit.shake) view->startStrikeShake();
   }
+  // The hit's best score, coins and a beaten boss's reward are one change: one write.
+  const GameSave::OneChange change;
   setScore(_score + hit.points, true, false);
   addCoins(hit.coins);
   if (hit.bossDamage) reduceBossPoint(*hit.bossDamage, hit.area->order);

@@ -1,5 +1,6 @@
 #include "platform/save_keys.h"
 
+#include "engine/cores.h"
 #include "engine/log.h"
 #include "platform/base64.h"
 
@@ -7,6 +8,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <future>
 #include <utility>
 #include <vector>
 
@@ -32,6 +34,60 @@ std::vector<CachedKey>& KeyCache() {
 }
 
 std::uint64_t derivations = 0;
+
+// A key being derived on a worker, for one store, password and salt. The worker sees copies of
+// the password and salt only; the main thread takes the key when it first needs it.
+struct PendingKey {
+  std::string store;
+  std::array<std::uint8_t, 32> password{};
+  std::string saltRecord;
+  std::future<std::optional<Key>> key;
+};
+
+std::optional<PendingKey>& Pending() {
+  static std::optional<PendingKey> pending;
+  return pending;
+}
+
+std::optional<Key> Derive(const std::string& password, const Bytes& salt) {
+  Key key{};
+  if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(), static_cast<int>(salt.size()),
+                        kKeyIterations, EVP_sha256(), static_cast<int>(key.size()), key.data()) != 1) {
+    return std::nullopt;
+  }
+  return key;
+}
+
+void Remember(const std::string& store, const std::array<std::uint8_t, 32>& password, const std::string& record,
+              const Key& key) {
+  std::vector<CachedKey>& cache = KeyCache();
+  if (cache.size() >= kCachedKeys) {
+    OPENSSL_cleanse(cache.front().key.data(), cache.front().key.size());
+    cache.erase(cache.begin());
+  }
+  cache.push_back({store, password, record, key});
+}
+
+const CachedKey* Cached(const std::string& store, const std::array<std::uint8_t, 32>& password,
+                        const std::string& record) {
+  for (const CachedKey& cached : KeyCache()) {
+    if (cached.store == store && cached.password == password && cached.saltRecord == record) return &cached;
+  }
+  return nullptr;
+}
+
+// The key the worker derived for this store, password and salt, waiting for it if it is not done
+// yet; none when no such derivation was started (or it failed).
+std::optional<Key> TakePending(const std::string& store, const std::array<std::uint8_t, 32>& password,
+                               const std::string& record) {
+  std::optional<PendingKey>& pending = Pending();
+  if (!pending || pending->store != store || pending->password != password || pending->saltRecord != record) {
+    return std::nullopt;
+  }
+  std::optional<Key> key = pending->key.get();
+  pending.reset();
+  return key;
+}
 
 std::optional<Bytes> ParseSalt(const std::string& record) {
   if (record.rfind(kSaltVersion, 0) != 0) return std::nullopt;
@@ -83,28 +139,54 @@ KeyResult KeyFor(Backend& backend, const SaveConfig& config, bool create) {
 
   const std::string store = backend.Identity();
   const auto password = Sha256({AsBytes(config.password)});
-  std::vector<CachedKey>& cache = KeyCache();
-  for (const CachedKey& cached : cache) {
-    if (cached.store == store && cached.password == password && cached.saltRecord == record) {
-      result.key = cached.key;
-      return result;
-    }
+  if (const CachedKey* cached = Cached(store, password, record)) {
+    result.key = cached->key;
+    return result;
   }
-  const Bytes saltBytes = *ParseSalt(record);
-  Key key{};
-  if (PKCS5_PBKDF2_HMAC(config.password.data(), static_cast<int>(config.password.size()), saltBytes.data(),
-                        static_cast<int>(saltBytes.size()), kKeyIterations, EVP_sha256(), static_cast<int>(key.size()),
-                        key.data()) != 1) {
-    return {std::nullopt, SaveStatus::Unavailable, "the key could not be derived"};
+  std::optional<Key> key = TakePending(store, password, record);
+  if (!key) {
+    key = Derive(config.password, *ParseSalt(record));
+    if (!key) return {std::nullopt, SaveStatus::Unavailable, "the key could not be derived"};
+    derivations++;
+  }
+  Remember(store, password, record, *key);
+  result.key = key;
+  OPENSSL_cleanse(key->data(), key->size());
+  return result;
+}
+
+bool StartDerivingKey(Backend& backend, const SaveConfig& config, bool yieldToFrames) {
+  if (!config.encrypt || config.password.empty()) return false;
+  // The salt is read (or made) here, on the main thread, as the first save would.
+  Raw salt = backend.ReadSalt();
+  std::string record = salt.bytes;
+  if (salt.status == SaveStatus::Missing) {
+    std::string reason;
+    std::optional<std::string> made = MakeSalt(backend, reason);
+    if (!made) return false;
+    record = *made;
+  } else if (salt.status != SaveStatus::Ok || !ParseSalt(record)) {
+    // An unusable salt is left for the first load to report and the first save to replace.
+    return false;
+  }
+  const std::string store = backend.Identity();
+  const auto password = Sha256({AsBytes(config.password)});
+  if (Cached(store, password, record) != nullptr) return false;
+  std::optional<PendingKey>& pending = Pending();
+  if (pending && pending->store == store && pending->password == password && pending->saltRecord == record) {
+    return false;
   }
   derivations++;
-  if (cache.size() >= kCachedKeys) {
-    OPENSSL_cleanse(cache.front().key.data(), cache.front().key.size());
-    cache.erase(cache.begin());
-  }
-  cache.push_back({store, password, record, key});
-  result.key = key;
-  return result;
+  pending.reset();  // one on its way for another store is let finish and dropped
+  pending.emplace(PendingKey{store, password, record, {}});
+  pending->key =
+      std::async(std::launch::async, [secret = config.password, bytes = *ParseSalt(record), yieldToFrames]() mutable {
+        if (yieldToFrames) engine::LowerThisThreadsPriority();
+        std::optional<Key> key = Derive(secret, bytes);
+        OPENSSL_cleanse(secret.data(), secret.size());
+        return key;
+      });
+  return true;
 }
 
 std::uint64_t KeyDerivationCount() { return derivations; }

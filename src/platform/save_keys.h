@@ -23,7 +23,13 @@ struct KeyResult {
 // password; PBKDF2 runs only when that pair was not seen before in this process.
 KeyResult KeyFor(Backend& backend, const SaveConfig& config, bool create);
 
-/// How many keys were derived in this process.
+// Reads the store's salt (making one first when it has none) and starts deriving its key on a
+// worker, which KeyFor then takes instead of deriving it again. False when nothing was started:
+// no encryption or password, a key already known or on its way, or a salt that cannot be had.
+// With `yieldToFrames` the worker runs at a lower priority.
+bool StartDerivingKey(Backend& backend, const SaveConfig& config, bool yieldToFrames);
+
+/// How many keys were derived in this process (those started on a worker included).
 std::uint64_t KeyDerivationCount();
 
 }  // namespace platform::save_detail

@@ -23,6 +23,8 @@ constexpr std::string_view kPrefsEntryPrefix = "saves/entry/";
 constexpr std::size_t kMaxName = 4096;
 constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
+std::uint64_t writes = 0;
+
 bool CheckName(std::string_view name, const char* action) {
   if (name.empty()) {
     engine::Log::Error(std::string("SaveStore: cannot ") + action + " an entry without a name");
@@ -71,6 +73,7 @@ bool Write(Kind kind, std::string_view name, std::span<const std::uint8_t> data,
   if (key) OPENSSL_cleanse(key->data(), key->size());
   if (!blob) return fail(reason);
   if (!backend->WriteBlob(name, *blob, reason)) return fail(reason);
+  writes++;
   return true;
 }
 
@@ -164,5 +167,13 @@ std::filesystem::path SaveStore::FilePath(std::string_view name) {
 }
 
 std::uint64_t SaveStore::KeyDerivations() { return KeyDerivationCount(); }
+
+std::uint64_t SaveStore::Writes() { return writes; }
+
+bool SaveStore::PrepareKey(const SaveConfig& config, bool yieldToFrames) {
+  std::string reason;
+  std::unique_ptr<Backend> backend = BackendFor(config, reason);
+  return backend != nullptr && StartDerivingKey(*backend, config, yieldToFrames);
+}
 
 }  // namespace platform

@@ -34,7 +34,8 @@ struct SaveRead {
 /// entries are sealed with AES-256-GCM under a key derived once per store (PBKDF2-HMAC-SHA256 over
 /// a random salt kept with the store), a fresh nonce per write and the entry name bound in, so
 /// damage, tampering and swapped entries read as Unreadable. Names are any non-empty text of up to
-/// 4096 bytes and never become paths. Failures are logged and answer false or none. Main thread only.
+/// 4096 bytes and never become paths. Failures are logged and answer false or none. Main thread
+/// only (PrepareKey hands the one slow step, the key's derivation, to a worker of its own).
 class SaveStore {
  public:
   /// True when an entry `name` is stored, readable or not.
@@ -60,6 +61,14 @@ class SaveStore {
   static std::filesystem::path FilePath(std::string_view name);
   /// How many keys were derived from a password in this process (once per store and password).
   static std::uint64_t KeyDerivations();
+  /// How many entries were written in this process.
+  static std::uint64_t Writes();
+  /// Starts deriving the store's key on a worker thread, so that the first load or save finds it
+  /// made and waits only for what is left of it. Reads the salt now (making it when the store has
+  /// none yet). False when nothing was started: no encryption, no password, no store, a key already
+  /// known, or a salt that cannot be read (the first load reports that). With `yieldToFrames` the
+  /// worker runs at a lower priority, so the first frames do not wait for it.
+  static bool PrepareKey(const SaveConfig& config, bool yieldToFrames = false);
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,14 @@ struct SaveState {
   // Held back for this run when the store could not answer; an unreadable entry not yet moved
   // aside is tried again before each save.
   GuardedEntry entry;
+  // The record as the store holds it, when known: a save that would write it again is skipped.
+  std::optional<GameData> stored;
 };
+
+// Open OneChange scopes, and whether a save was asked for inside them.
+int changesOpen = 0;
+bool saveAsked = false;
+std::uint64_t savesAsked = 0;
 
 SaveState& State() {
   static SaveState state;
@@ -64,7 +72,7 @@ bool RepairBats(GameData& data) {
 
 void StartNewSave(SaveState& state) {
   state.data = GameData{};
-  XMLSerializer::Serialize(GameSave::SavePath, state.data);
+  if (XMLSerializer::Serialize(GameSave::SavePath, state.data)) state.stored = state.data;
   engine::Log::Info("GD: new save");
 }
 
@@ -82,13 +90,20 @@ void GameSave::LoadGameData() {
   state.run = engine::Engine::RunId();
   state.loaded = true;
 
-  if (!XMLSerializer::Exists(SavePath)) StartNewSave(state);
-  // A new save is read back at once from what was just written.
+  if (!XMLSerializer::Exists(SavePath)) {
+    // What was just written is what is in memory: there is nothing to read back.
+    StartNewSave(state);
+    return;
+  }
   platform::SaveRead<GameData> read = XMLSerializer::TryDeserialize<GameData>(SavePath);
   switch (read.status) {
     case platform::SaveStatus::Ok:
       state.data = std::move(read.value);
-      if (RepairBats(state.data)) XMLSerializer::Serialize(SavePath, state.data);
+      state.stored = state.data;
+      if (RepairBats(state.data)) {
+        state.stored.reset();
+        if (XMLSerializer::Serialize(SavePath, state.data)) state.stored = state.data;
+      }
       return;
     case platform::SaveStatus::Missing:
       // The new save could not be written; the game goes on with it in memory.
@@ -114,10 +129,30 @@ void GameSave::LoadGameData() {
 bool GameSave::SaveGameData() {
   GameData& data = CurrentGameData();
   SaveState& state = State();
-  return state.entry.Save(SavePath, data);
+  savesAsked++;
+  if (changesOpen > 0) {
+    saveAsked = true;
+    return true;
+  }
+  // Several writers may save one change (a setter, then its caller): the store has it already.
+  if (state.stored && *state.stored == data) return true;
+  if (!state.entry.Save(SavePath, data)) return false;
+  state.stored = data;
+  return true;
 }
 
 void GameSave::SetDirty() {
   CurrentGameData().dirty = true;
+  SaveGameData();
+}
+
+std::uint64_t GameSave::SavesAsked() { return savesAsked; }
+
+GameSave::OneChange::OneChange() { changesOpen++; }
+
+GameSave::OneChange::~OneChange() {
+  if (--changesOpen > 0 || !saveAsked) return;
+  saveAsked = false;
+  savesAsked--;  // counted when asked for inside
   SaveGameData();
 }

@@ -2,6 +2,7 @@
 
 #include "progression/game_data.h"
 
+#include <cstdint>
 #include <string>
 
 /// The player's progress record in memory, kept in the save store under "gameData.json" (XML,
@@ -24,4 +25,18 @@ class GameSave {
   static bool SaveGameData();
   /// Sets `dirty` and saves.
   static void SetDirty();
+  /// How many saves were asked for in this process (SaveGameData calls); platform::SaveStore::Writes
+  /// tells how many entries were written.
+  static std::uint64_t SavesAsked();
+
+  /// One change that sets several saved fields (a hit sets the best score and the coins): the
+  /// saves asked for while it lives are one write when it ends, in the same call, so nothing is
+  /// left unwritten past it. SaveGameData answers true meanwhile. Nests; main thread only.
+  class OneChange {
+   public:
+    OneChange();
+    ~OneChange();
+    OneChange(const OneChange&) = delete;
+    OneChange& operator=(const OneChange&) = delete;
+  };
 };

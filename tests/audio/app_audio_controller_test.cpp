@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,41 @@ TEST_F(SoundTableTest, WhileARewardedVideoPlaysSoundTheGameIsSilentAndAfterwards
   AppAudioController::ReturnAudioSetting();
   EXPECT_FALSE(AudioController::IsMusicOn);  // the switch is not the video's to change
   EXPECT_TRUE(c.audioSource_music->Mute());
+}
+
+TEST_F(SoundTableTest, WhatIsAskedForBeforeItsSoundsAreMadePlaysWhenTheyAreUnlessItsMomentHasPassed) {
+  std::promise<std::vector<engine::NamedClip>> music;
+  std::promise<std::vector<engine::NamedClip>> effects;
+  Build({{"clicked", Constant("click", 0.2f, 0.05)}}, {});
+  table->fillWhenMade(music.get_future().share(), effects.get_future().share());
+  EXPECT_TRUE(table->IsWaitingForSounds());
+  AppAudioController::playBGM("intro", "bgm");
+  AppAudioController::stopBGM();  // the waiting music goes with it
+  AppAudioController::playBGM("bgm");
+  AppAudioController::playSFX("clicked");  // the scene's own entries play at once
+  AppAudioController::playSFX("early");
+  world.Step(9);
+  AppAudioController::playSFX("coin");
+  world.Step(9);  // "early" is 0.3 s old, "coin" 0.15 s
+  effects.set_value({{"early", Constant("early", 0.2f, 0.05)}, {"coin", Constant("coin", 0.2f, 0.05)}});
+  world.Step(1);
+  EXPECT_TRUE(table->IsWaitingForSounds());
+  EXPECT_TRUE(table->AudioMaps().contains("early"));
+  AppAudioController::playSFX("coin");
+  world.Step(30);
+  music.set_value({{"bgm", Constant("song", 0.2f, 4.0)}});
+  world.Step(2);
+  EXPECT_FALSE(table->IsWaitingForSounds());
+
+  const engine::AudioCapture capture = AudioMixer::Get().Capture();
+  EXPECT_EQ(capture.Events(Kind::Start, "click").size(), 1u);
+  EXPECT_EQ(capture.Events(Kind::Start, "early").size(), 0u) << "its moment had passed";
+  EXPECT_EQ(capture.Events(Kind::Start, "coin").size(), 2u) << "a little late, then at once";
+  ASSERT_EQ(capture.Events(Kind::Start, "song").size(), 1u);
+  EXPECT_GE(capture.Events(Kind::Start, "song")[0].frame, 49 * 800) << "once made";
+  EXPECT_EQ(world.Logs().CountLevel(engine::LogLevel::Error), 0u) << "waiting names are no data errors";
+  AppAudioController::playSFX("nothing");
+  EXPECT_EQ(world.Logs().CountContaining("no sound effect named \"nothing\""), 1u);
 }
 
 TEST(SoundTableWithoutOne, WarnsOnceAndPlaysNothing) {

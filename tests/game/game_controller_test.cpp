@@ -4,6 +4,7 @@
 #include "foundation/xml_io.h"
 #include "game_rig.h"
 #include "platform/local_notifications.h"
+#include "platform/save_store.h"
 #include "progression/game_save.h"
 
 #include <gtest/gtest.h>
@@ -223,11 +224,13 @@ TEST(GameControllerRun, BeatingTheBossSavesTheNextStageAndReturnsToTheTitleWithT
   for (int i = 0; i < 12; i++) rig.hitNext();
   EXPECT_FLOAT_EQ(rig.stageProgress(), 1.0f);
   int bossPitches = 0;
+  std::uint64_t writes = 0;
   while (rig.game->isBossWave() && bossPitches < 40) {
     ASSERT_TRUE(rig.runUntilComing());
     const std::size_t flying = rig.flyingCoins();
     const int coins = rig.game->coins;
     const bool killing = rig.game->bossPoints() <= 100.0f;
+    writes = platform::SaveStore::Writes();
     rig.swingAt(1.0f - 0.01f);  // PERFECT: 100 points, 5 coins
     bossPitches++;
     if (killing) {
@@ -237,6 +240,8 @@ TEST(GameControllerRun, BeatingTheBossSavesTheNextStageAndReturnsToTheTitleWithT
     }
   }
   EXPECT_EQ(rig.game->state, GameState::FinishStage);
+  EXPECT_EQ(platform::SaveStore::Writes() - writes, 1u)
+      << "the beating hit is one change: its best score, coins, the boss's coins and the next stage";
   EXPECT_TRUE(view_testing::shown(rig.view->ani_menu.Get(), "finishStage"));
   EXPECT_EQ(rig.game->stage(), 1);
   EXPECT_EQ(GameSave::CurrentGameData().stage, 1);

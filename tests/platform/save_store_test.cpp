@@ -123,6 +123,25 @@ TEST_P(SaveStoreTest, EntriesAreSealedWithAFreshNonceAndTheKeyIsDerivedOnce) {
   EXPECT_EQ(SaveStore::KeyDerivations() - derivedBefore, 1u) << "one key per store, not per write";
 }
 
+TEST_P(SaveStoreTest, AKeyPreparedAheadIsTheOneLoadsAndSavesUse) {
+  const std::uint64_t derivedBefore = SaveStore::KeyDerivations();
+  EXPECT_FALSE(SaveStore::PrepareKey(Config(GetParam(), ""))) << "no password, nothing to derive";
+  ASSERT_TRUE(SaveStore::PrepareKey(config_)) << "the salt is made now, the key on a worker";
+  EXPECT_FALSE(SaveStore::PrepareKey(config_)) << "already on its way";
+  ASSERT_TRUE(SaveStore::SaveText("gameData.json", "progress", config_));
+  EXPECT_EQ(SaveStore::LoadText("gameData.json", config_).value, "progress");
+  EXPECT_FALSE(SaveStore::PrepareKey(config_)) << "already known";
+  EXPECT_EQ(SaveStore::KeyDerivations() - derivedBefore, 1u) << "the save took the prepared key";
+  // A key prepared for one password is never used for another.
+  const SaveConfig other = Config(GetParam(), "another password");
+  ASSERT_TRUE(SaveStore::PrepareKey(other));
+  ASSERT_TRUE(SaveStore::SaveText("other", "theirs", other));
+  EXPECT_EQ(SaveStore::LoadText("other", config_).status, SaveStatus::Unreadable);
+  EXPECT_EQ(SaveStore::LoadText("other", other).value, "theirs");
+  EXPECT_EQ(SaveStore::LoadText("gameData.json", config_).value, "progress");
+  EXPECT_EQ(world_.Logs().CountLevel(LogLevel::Error), 0u);
+}
+
 TEST_P(SaveStoreTest, EveryFlippedBitIsDetectedAndTheBytesCanBeKeptAside) {
   ASSERT_TRUE(SaveStore::SaveText("gameData.json", "<GameData/>", config_));
   const std::size_t size = BlobSize(GetParam(), "gameData.json");

@@ -87,7 +87,7 @@ TEST_P(GameSaveTest, FirstStartMakesAndStoresANewSave) {
   EXPECT_FALSE(data.dirty);
   EXPECT_EQ(data.firstLoginTime, startedAt) << "the frozen device clock at start-up";
   EXPECT_EQ(world.LogCount("GD: new save"), 1u);
-  EXPECT_TRUE(world.Logged("XS - Deserialize gameData.json")) << "a new save is read back at once";
+  EXPECT_FALSE(world.Logged("XS - Deserialize gameData.json")) << "what was just written is not read back";
 
   EXPECT_EQ(XMLSerializer::Deserialize<GameData>(GameSave::SavePath), data);
   GameSave::CurrentGameData();
@@ -118,6 +118,22 @@ TEST_P(GameSaveTest, ARestartLoadsExactlyWhatWasSaved) {
   EXPECT_EQ(loaded.firstLoginTime.Ticks(), saved.firstLoginTime.Ticks()) << "to the tick";
   EXPECT_TRUE(loaded.dirty) << "the reminders are never scheduled again for this save";
   EXPECT_EQ(world.LogCount("GD: new save"), 0u);
+}
+
+TEST_P(GameSaveTest, EveryChangeIsWrittenOnceAndASaveWithoutOneWritesNothing) {
+  World world(In(folder_.Path(), DevMode()));
+  GameData& data = GameSave::CurrentGameData();
+  const std::uint64_t writes = platform::SaveStore::Writes();
+  EXPECT_TRUE(GameSave::SaveGameData()) << "nothing changed: the store holds it already";
+  EXPECT_EQ(platform::SaveStore::Writes(), writes);
+  data.coins = 3;
+  EXPECT_TRUE(GameSave::SaveGameData());
+  EXPECT_TRUE(GameSave::SaveGameData());
+  EXPECT_EQ(platform::SaveStore::Writes(), writes + 1);
+  GameSave::SetDirty();
+  GameSave::SaveGameData();  // as the reminders' scheduling does after SetDirty
+  EXPECT_EQ(platform::SaveStore::Writes(), writes + 2);
+  EXPECT_EQ(XMLSerializer::Deserialize<GameData>(GameSave::SavePath), data);
 }
 
 TEST_P(GameSaveTest, AnUnreadableSaveIsKeptAsideAndANewOneStarts) {

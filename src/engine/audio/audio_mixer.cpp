@@ -183,9 +183,10 @@ void AudioMixer::Advance(double seconds) {
   const auto target = static_cast<std::int64_t>(std::floor(headlessTime_ * AudioClip::kSampleRate + 1e-6));
   std::int64_t due = target - headlessFrames_;
   headlessFrames_ = target;
+  // No device hears these frames: unless a capture keeps them, they are not mixed at all.
   while (due > 0) {
     const int n = static_cast<int>(std::min<std::int64_t>(due, kMaxBlockFrames));
-    Render(scratch_.data(), n);
+    RenderBlocks(scratch_.data(), n, false);
     due -= n;
   }
   Drain();
@@ -243,11 +244,12 @@ void AudioMixer::Reset() {
   Drain();
 }
 
-void AudioMixer::StartCapture() {
+void AudioMixer::StartCapture(bool samples) {
   // Binding to the running engine first, so the reset of a new engine cannot end this capture.
   if (this == &Get() && Engine::Exists() && Engine::IsMainThread()) HookIntoFrame();
   std::lock_guard guard(lock_);
   capturing_ = true;
+  captureSamples_ = samples;
   capture_ = AudioCapture{};
   capture_.firstFrame = ClockFrames();
 }
@@ -264,23 +266,28 @@ AudioCapture AudioMixer::Capture() {
 
 // --- Render side --------------------------------------------------------------------------------
 
-void AudioMixer::Render(float* out, int frames) {
+void AudioMixer::Render(float* out, int frames) { RenderBlocks(out, frames, true); }
+
+void AudioMixer::RenderBlocks(float* out, int frames, bool heard) {
+  bool keepSamples = false;
   {
     std::lock_guard guard(lock_);
     applying_.swap(inbox_);
     renderCapturing_ = capturing_;
+    keepSamples = capturing_ && captureSamples_;
   }
   for (Command& c : applying_) Apply(c);
   applying_.clear();
 
+  const bool mixing = heard || keepSamples || mixUnheard_.load(std::memory_order_acquire);
   const std::int64_t firstFrame = ClockFrames();
   const bool paused = Paused();
   for (int done = 0; done < frames;) {
     const int n = std::min(frames - done, kMaxBlockFrames);
     if (paused) {
-      std::fill(out + 2 * done, out + 2 * (done + n), 0.0f);
+      if (mixing) std::fill(out + 2 * done, out + 2 * (done + n), 0.0f);
     } else {
-      MixBlock(out + 2 * done, n);
+      MixBlock(mixing ? out + 2 * done : nullptr, n);
     }
     done += n;
   }
@@ -289,8 +296,10 @@ void AudioMixer::Render(float* out, int frames) {
   for (Notice& n : ended_) notices_.push_back(std::move(n));
   ended_.clear();
   if (capturing_ && renderCapturing_) {
-    if (capture_.samples.empty()) capture_.firstFrame = firstFrame;
-    if (!paused && frames > 0) capture_.samples.insert(capture_.samples.end(), out, out + 2 * frames);
+    if (keepSamples && captureSamples_) {
+      if (capture_.samples.empty()) capture_.firstFrame = firstFrame;
+      if (!paused && frames > 0) capture_.samples.insert(capture_.samples.end(), out, out + 2 * frames);
+    }
     for (AudioVoiceEvent& e : events_) capture_.events.push_back(std::move(e));
   }
   events_.clear();
@@ -378,9 +387,10 @@ void AudioMixer::EndVoice(std::size_t index, std::int64_t frame) {
 
 void AudioMixer::MixBlock(float* out, int frames) {
   const std::int64_t blockStart = ClockFrames();
-  std::fill(mix_.begin(), mix_.begin() + 2 * frames, 0.0f);
+  const bool mix = out != nullptr;
+  if (mix) std::fill(mix_.begin(), mix_.begin() + 2 * frames, 0.0f);
   for (std::size_t i = 0; i < voices_.size();) {
-    if (MixVoice(voices_[i], blockStart, frames)) {
+    if (MixVoice(voices_[i], blockStart, frames, mix)) {
       EndVoice(i, voiceEnd_);
     } else {
       i++;
@@ -393,11 +403,13 @@ void AudioMixer::MixBlock(float* out, int frames) {
     s.rampLeft -= k;
     if (s.rampLeft == 0) s.gain = s.target;
   }
-  for (int i = 0; i < 2 * frames; i++) out[i] = Limit(mix_[i]);
+  if (mix) {
+    for (int i = 0; i < 2 * frames; i++) out[i] = Limit(mix_[i]);
+  }
   clock_.store(blockStart + frames, std::memory_order_release);
 }
 
-bool AudioMixer::MixVoice(Voice& v, std::int64_t blockStart, int frames) {
+bool AudioMixer::MixVoice(Voice& v, std::int64_t blockStart, int frames, bool mixing) {
   const AudioClip& clip = *v.clip;
   const std::int64_t length = clip.Frames();
   if (length == 0) {
@@ -438,7 +450,10 @@ bool AudioMixer::MixVoice(Voice& v, std::int64_t blockStart, int frames) {
   while (offset < frames) {
     const int run = static_cast<int>(std::min<std::int64_t>(frames - offset, length - v.position));
     const float* from = data + v.position * channels;
-    if (s.rampLeft <= offset && v.declickLeft == 0) {
+    if (!mixing) {
+      // The same steps as mixing takes, without the samples.
+      v.declickLeft = std::max(0, v.declickLeft - run);
+    } else if (s.rampLeft <= offset && v.declickLeft == 0) {
       const float gain = s.target * v.scale;
       // A silent voice still moves on, so unmuting joins it where it would be.
       if (gain != 0.0f) MixRun(from, channels, run, mix + 2 * offset, gain);

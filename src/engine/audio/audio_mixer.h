@@ -24,8 +24,10 @@ class Component;
 /// frame, for the frame's worth of samples. The inbox, the notices going back (voices that ended)
 /// and the capture share one lock, held only to swap or append, never while mixing.
 ///
-/// The clock counts the frames mixed: it is what a scheduled start is measured against, and
-/// with a device it follows the samples the device took.
+/// The clock counts the frames rendered: it is what a scheduled start is measured against, and
+/// with a device it follows the samples the device took. Headless, with no capture of samples,
+/// nobody hears the mix: the voices and the clock move on without summing a sample, so
+/// sounds end and loops turn on the same frames as when mixed.
 class AudioMixer {
  public:
   static constexpr int kChannels = 2;
@@ -69,9 +71,13 @@ class AudioMixer {
   /// Whether the source's main voice is playing or scheduled.
   bool IsPlaying(std::uint32_t source);
 
-  /// Headless: mixes the frames due after `seconds` more of time. Does nothing while a device
-  /// pulls the mix or while paused, except taking in the notices of ended voices.
+  /// Headless: renders the frames due after `seconds` more of time, mixing them only when a
+  /// capture keeps samples (or SetMixingUnheard is on). Does nothing while a device pulls the mix
+  /// or while paused, except taking in the notices of ended voices.
   void Advance(double seconds);
+  /// Headless frames are mixed even when nobody hears them, as before they were skipped; for
+  /// measuring what skipping saves. Off by default.
+  void SetMixingUnheard(bool on) { mixUnheard_.store(on, std::memory_order_release); }
   /// Takes in the notices of ended voices (IsPlaying does this itself).
   void Drain();
   /// A device pulls the mix from now on (true), or the engine's frames advance it (false).
@@ -85,9 +91,10 @@ class AudioMixer {
   /// device pulls the mix it waits (at most half a second) for the device to take the reset.
   void Reset();
 
-  /// Starts keeping everything mixed from now on (samples and voice events), dropping an earlier
+  /// Starts keeping everything mixed from now on (samples and voice events; only the events
+  /// when `samples` is false, and then headless frames stay unmixed), dropping an earlier
   /// capture. In a running engine it lasts until that engine is gone (the next one resets the mixer).
-  void StartCapture();
+  void StartCapture(bool samples = true);
   /// Stops keeping; what was kept stays readable.
   void StopCapture();
   /// A copy of what was kept since StartCapture.
@@ -154,10 +161,13 @@ class AudioMixer {
   // Render side.
   void Apply(Command& command);
   void EndVoice(std::size_t index, std::int64_t frame);
+  // Applies the commands and renders `frames` into `out`; when nobody hears them (`heard`
+  // false) and no capture keeps samples, moves everything on as far without summing a sample.
+  void RenderBlocks(float* out, int frames, bool heard);
   void MixBlock(float* out, int frames);
-  // Mixes what voice `v` plays of a block of `frames` starting at clock frame `blockStart`;
-  // answers whether it ended, and then at which frame in voiceEnd_.
-  bool MixVoice(Voice& v, std::int64_t blockStart, int frames);
+  // Mixes what voice `v` plays of a block of `frames` starting at clock frame `blockStart` (only
+  // moves it on when `mixing` is false); answers whether it ended, and then at which frame in voiceEnd_.
+  bool MixVoice(Voice& v, std::int64_t blockStart, int frames, bool mixing);
 
   // Main side (main thread only).
   std::unordered_map<std::uint32_t, MainSource> main_;
@@ -175,6 +185,7 @@ class AudioMixer {
   std::vector<Command> inbox_;
   std::vector<Notice> notices_;
   bool capturing_ = false;
+  bool captureSamples_ = false;
   AudioCapture capture_;
 
   // Render side (whichever thread renders; one at a time).
@@ -190,6 +201,7 @@ class AudioMixer {
   std::atomic<std::int64_t> clock_{0};
   std::atomic<bool> deviceDriven_{false};
   std::atomic<bool> paused_{false};
+  std::atomic<bool> mixUnheard_{false};
   // Resets asked for (main thread) and the last one the render side applied, which a Reset
   // waits for while a device renders.
   std::uint64_t resetsAsked_ = 0;

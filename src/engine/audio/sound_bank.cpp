@@ -489,23 +489,24 @@ std::vector<NamedClip> SoundBank::Load(std::string_view path) {
     return {};
   }
   std::shared_future<std::vector<NamedClip>> clips;
+  std::optional<std::promise<std::vector<NamedClip>>> making;
   {
     std::lock_guard guard(CacheLock());
     auto it = Cache().find(path);
     if (it != Cache().end() && it->second.text == *text) {
       clips = it->second.clips;
     } else {
-      // Deferred: made by the first get, on this thread, outside the lock.
-      clips = std::async(std::launch::deferred, [t = *text, origin = std::string(path)] {
-                return Parse(t, origin);
-              }).share();
+      // Made here, outside the lock; another Load of it meanwhile waits for this one.
+      making.emplace();
+      clips = making->get_future().share();
       Cache().insert_or_assign(std::string(path), CacheEntry{*text, clips});
     }
   }
+  if (making) making->set_value(Parse(*text, path));
   return clips.get();
 }
 
-void SoundBank::LoadInBackground(const std::vector<std::string>& paths) {
+void SoundBank::LoadInBackground(const std::vector<std::string>& paths, bool yieldToFrames) {
   struct Job {
     std::string path;
     std::string text;
@@ -526,9 +527,28 @@ void SoundBank::LoadInBackground(const std::vector<std::string>& paths) {
   if (jobs.empty()) return;
   // One thread makes the sets in turn and leaves a core to the caller.
   const int threads = std::max(1, UsableCores() - 1);
-  Background().push_back(std::async(std::launch::async, [jobs = std::move(jobs), threads]() mutable {
+  Background().push_back(std::async(std::launch::async, [jobs = std::move(jobs), threads, yieldToFrames]() mutable {
+    if (yieldToFrames) LowerThisThreadsPriority();
     for (Job& job : jobs) job.clips.set_value(Parse(job.text, job.path, threads));
   }));
+}
+
+std::shared_future<std::vector<NamedClip>> SoundBank::LoadAsync(std::string_view path) {
+  const std::optional<std::string> text = Resources::LoadText(path);
+  if (!text) {
+    Log::Error("SoundBank: no sound set \"" + std::string(path) + "\"");
+    std::promise<std::vector<NamedClip>> none;
+    none.set_value({});
+    return none.get_future().share();
+  }
+  {
+    std::lock_guard guard(CacheLock());
+    auto it = Cache().find(path);
+    if (it != Cache().end() && it->second.text == *text) return it->second.clips;
+  }
+  LoadInBackground({std::string(path)});
+  std::lock_guard guard(CacheLock());
+  return Cache().find(path)->second.clips;
 }
 
 AudioClipPtr SoundBank::Find(std::string_view path, std::string_view name) {

@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_clip.h"
 
+#include <future>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,8 +31,13 @@ class SoundBank {
   static std::vector<NamedClip> Load(std::string_view path);
   /// Starts making the sets at `paths`, in turn, on a thread of its own that leaves a core to the
   /// caller, so that a later Load finds them made (or waits for the rest). A missing resource is
-  /// skipped: Load reports it.
-  static void LoadInBackground(const std::vector<std::string>& paths);
+  /// skipped: Load reports it. With `yieldToFrames` the thread runs at a lower priority, for when
+  /// nobody waits for the sets but the frames should not wait for the thread.
+  static void LoadInBackground(const std::vector<std::string>& paths, bool yieldToFrames = false);
+  /// The set at `path` as it is being made: started in the background now unless it is made or on
+  /// its way already. Never waits; poll it (wait_for of zero) and take it once ready. A missing
+  /// resource gives an empty set at once, with the error Load gives.
+  static std::shared_future<std::vector<NamedClip>> LoadAsync(std::string_view path);
   /// As Load, from the JSON `text`, not cached; `origin` names it in log lines. Up to `threads`
   /// make the sounds side by side (0: one per usable core).
   static std::vector<NamedClip> Parse(std::string_view text, std::string_view origin, int threads = 0);

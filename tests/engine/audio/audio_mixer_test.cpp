@@ -161,6 +161,78 @@ TEST(AudioMixer, HeadlessAdvanceMixesTheFramesOfTheTimeGiven) {
   mixer.SetDeviceDriven(false);
 }
 
+// A headless minute of sounds, the same whether its frames are mixed or only moved on: starts
+// (scheduled, late, looping), one-shots, glides, stops and removal.
+struct HeadlessTrace {
+  std::vector<engine::AudioVoiceEvent> events;
+  std::vector<int> playing;  // per frame, a bit per source
+  float peak = 0.0f;
+};
+
+enum class Listening { Samples, EventsOnly, Nothing };
+
+HeadlessTrace PlayHeadless(Listening listening) {
+  AudioMixer mixer;
+  if (listening != Listening::Nothing) mixer.StartCapture(listening == Listening::Samples);
+  const std::uint32_t intro = mixer.AddSource();
+  const std::uint32_t loop = mixer.AddSource();
+  const std::uint32_t effects = mixer.AddSource();
+  HeadlessTrace trace;
+  for (int frame = 0; frame < 240; frame++) {
+    if (frame == 0) {
+      mixer.Play(intro, Constant("intro", 0.2f, 12345), false, 1000);
+      mixer.Play(loop, Constant("loop", 0.3f, 7001), true, 1000 + 12345);
+    }
+    if (frame % 7 == 3) mixer.PlayOneShot(effects, Constant("hit", 0.1f, 1500 + 37 * frame), 0.8f);
+    if (frame % 11 == 5) mixer.SetGain(effects, frame % 2 == 0 ? 0.3f : 0.9f, frame % 3 == 0);
+    // Scheduled in the past: joins mid-clip, fading in.
+    if (frame == 40) mixer.Play(effects, Constant("late", 0.1f, 30000), false, mixer.ClockFrames() - 5000);
+    if (frame == 90) mixer.SetLoop(loop, false);
+    if (frame == 150) mixer.Play(loop, Constant("again", 0.1f, 999), true, std::nullopt);
+    if (frame == 200) mixer.Stop(loop);
+    if (frame == 220) mixer.RemoveSource(intro);
+    mixer.Advance(1.0 / 60.0);
+    trace.playing.push_back(int{mixer.IsPlaying(intro)} | int{mixer.IsPlaying(loop)} << 1 |
+                            int{mixer.IsPlaying(effects)} << 2);
+  }
+  EXPECT_EQ(mixer.ClockFrames(), 240 * 800);
+  const engine::AudioCapture capture = mixer.Capture();
+  trace.events = capture.events;
+  trace.peak = capture.Peak();
+  EXPECT_EQ(capture.Frames(), listening == Listening::Samples ? 240 * 800 : 0);
+  return trace;
+}
+
+TEST(AudioMixer, HeadlessFramesNobodyHearsMoveOnUnmixedWithTheSameEventsAsMixed) {
+  const HeadlessTrace mixed = PlayHeadless(Listening::Samples);
+  const HeadlessTrace unmixed = PlayHeadless(Listening::EventsOnly);
+  const HeadlessTrace silent = PlayHeadless(Listening::Nothing);
+  EXPECT_GT(mixed.peak, 0.1f);
+  EXPECT_EQ(unmixed.peak, 0.0f);
+  ASSERT_GT(mixed.events.size(), 60u);
+  ASSERT_EQ(unmixed.events.size(), mixed.events.size());
+  for (std::size_t i = 0; i < mixed.events.size(); i++) {
+    const auto& a = mixed.events[i];
+    const auto& b = unmixed.events[i];
+    EXPECT_TRUE(a.kind == b.kind && a.source == b.source && a.clip == b.clip && a.frame == b.frame &&
+                a.clipOffset == b.clipOffset && a.oneShot == b.oneShot)
+        << "event " << i << ": " << a.clip << " at " << a.frame << " against " << b.clip << " at " << b.frame;
+  }
+  EXPECT_EQ(unmixed.playing, mixed.playing);
+  EXPECT_EQ(silent.playing, mixed.playing);
+  // On the audio clock, unmixed: the loop follows the intro on its frame and, told to stop
+  // looping at 72000, ends at the end of its ninth turn.
+  const auto at = [&](Kind kind, const char* clip) {
+    for (const auto& e : unmixed.events) {
+      if (e.kind == kind && e.clip == clip) return e.frame;
+    }
+    return std::int64_t{-1};
+  };
+  EXPECT_EQ(at(Kind::End, "intro"), 1000 + 12345);
+  EXPECT_EQ(at(Kind::Start, "loop"), 1000 + 12345);
+  EXPECT_EQ(at(Kind::End, "loop"), 1000 + 12345 + 9 * 7001);
+}
+
 TEST(AudioMixer, ADeviceThreadRendersWhileTheMainThreadGivesCommands) {
   AudioMixer mixer;
   mixer.SetDeviceDriven(true);

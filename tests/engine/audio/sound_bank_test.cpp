@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -191,6 +193,33 @@ TEST(SoundBank, ASetMadeInTheBackgroundIsTheOneLoadAnswersAndIsMadeOnce) {
   // The missing set is reported by the load that wants it.
   EXPECT_FALSE(world.Logged("SoundBank: no sound set \"audio/absent\""));
   EXPECT_TRUE(SoundBank::Load("audio/absent").empty());
+  EXPECT_TRUE(world.Logged("SoundBank: no sound set \"audio/absent\""));
+}
+
+TEST(SoundBank, ASetAskedForWithoutWaitingIsMadeInTheBackgroundAndSharedWithLoad) {
+  engine::testing::TempFolder resources;
+  std::filesystem::create_directories(resources.Path() / "audio");
+  const std::string set =
+      R"({"sounds": [{"name": "tone", "layers": [{"wave": "sine", "note": "A4", "length": 0.8}]}]})";
+  std::ofstream(resources.Path() / "audio" / "later.json") << set;
+  std::ofstream(resources.Path() / "audio" / "deferred.json") << set;
+  World::Options options;
+  options.resourcesPath = resources.Path();
+  World world(options);
+  const auto later = SoundBank::LoadAsync("audio/later");
+  ASSERT_TRUE(later.valid());
+  const auto made = SoundBank::Load("audio/later");
+  ASSERT_EQ(later.get().size(), 1u);
+  EXPECT_EQ(later.get()[0].clip, made[0].clip) << "made once";
+  // And the other way round: a set Load made is the one asked for later.
+  const auto loaded = SoundBank::Load("audio/deferred");
+  const auto asked = SoundBank::LoadAsync("audio/deferred");
+  ASSERT_EQ(asked.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+  EXPECT_EQ(asked.get()[0].clip, loaded[0].clip);
+
+  const auto none = SoundBank::LoadAsync("audio/absent");
+  ASSERT_EQ(none.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+  EXPECT_TRUE(none.get().empty());
   EXPECT_TRUE(world.Logged("SoundBank: no sound set \"audio/absent\""));
 }
 

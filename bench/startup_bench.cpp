@@ -1,0 +1,140 @@
+// What start-up makes the main thread wait for: the shipped sound sets and the save key.
+//
+// Each pair prints the main thread's time beside its blocking form and the ratio of the medians:
+// - the sound table: made on first use (the sets synthesised there and then) against filled as
+//   the sets are made on a worker (the main thread only hands them over);
+// - the first save: deriving its key there and then against a key prepared at start-up, with
+//   100 ms of other start-up (the window opening, the first frames) in between.
+#include "audio/app_audio_controller.h"
+#include "audio/audio_templates.h"
+#include "engine/audio/sound_bank.h"
+#include "engine/cores.h"
+#include "engine/resources.h"
+#include "engine/scene_object.h"
+#include "engine/testing/world.h"
+#include "foundation/xml_serializer.h"
+#include "platform/save_store.h"
+#include "progression/game_save.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <future>
+#include <map>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clips = std::vector<engine::NamedClip>;
+
+std::string Text(const char* path) { return engine::Resources::LoadText(path).value_or(""); }
+
+// The sets made from their text, uncached, as a first start makes them.
+Clips Make(const std::string& text, const char* path, int threads) {
+  return engine::SoundBank::Parse(text, path, threads);
+}
+
+void BM_SoundTableMadeOnFirstUse(benchmark::State& state) {
+  engine::testing::World world;
+  const std::string music = Text(audio::kMusicSoundSet);
+  const std::string effects = Text(audio::kEffectsSoundSet);
+  for (auto _ : state) {
+    auto* table = engine::CreateObject("sounds")->AddComponent<AppAudioController>();
+    for (engine::NamedClip& c : Make(music, audio::kMusicSoundSet, 0)) table->bgmAudioClass.push_back({c.name, c.clip});
+    for (engine::NamedClip& c : Make(effects, audio::kEffectsSoundSet, 0))
+      table->audioClass.push_back({c.name, c.clip});
+    benchmark::DoNotOptimize(table);
+    state.PauseTiming();
+    engine::DestroyNow(&table->Object());
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_SoundTableMadeOnFirstUse)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
+
+void BM_SoundTableFilledAsMade(benchmark::State& state) {
+  engine::testing::World world;
+  const std::string music = Text(audio::kMusicSoundSet);
+  const std::string effects = Text(audio::kEffectsSoundSet);
+  const int threads = std::max(1, engine::UsableCores() - 1);
+  for (auto _ : state) {
+    std::promise<Clips> m;
+    std::promise<Clips> e;
+    auto* table = engine::CreateObject("sounds")->AddComponent<AppAudioController>();
+    table->fillWhenMade(m.get_future().share(), e.get_future().share());
+    benchmark::DoNotOptimize(table);
+    // The worker's part, not the main thread's.
+    state.PauseTiming();
+    m.set_value(Make(music, audio::kMusicSoundSet, threads));
+    e.set_value(Make(effects, audio::kEffectsSoundSet, threads));
+    state.ResumeTiming();
+    world.Step(1);  // the frame that takes them in
+    state.PauseTiming();
+    if (table->IsWaitingForSounds()) state.SkipWithError("the sets were not taken in");
+    engine::DestroyNow(&table->Object());
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_SoundTableFilledAsMade)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
+
+void FirstSave(benchmark::State& state, bool prepared) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      // A new data folder each time: a new salt, so a key nobody derived yet.
+      engine::testing::World world;
+      if (prepared) {
+        platform::SaveStore::PrepareKey(XMLSerializer::SaveConfig());
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+      state.ResumeTiming();
+      GameSave::CurrentGameData();  // loads, and on a first start writes the new save
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
+  }
+}
+
+void BM_FirstSaveDerivingItsKey(benchmark::State& state) { FirstSave(state, false); }
+BENCHMARK(BM_FirstSaveDerivingItsKey)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
+
+void BM_FirstSaveWithKeyPrepared(benchmark::State& state) { FirstSave(state, true); }
+BENCHMARK(BM_FirstSaveWithKeyPrepared)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.aggregate_name == "median" && !run.error_occurred)
+        medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Print(const char* what, const char* now, const char* before) const {
+    const auto n = medians_.find(now);
+    const auto b = medians_.find(before);
+    if (n == medians_.end() || b == medians_.end() || n->second <= 0) return;
+    std::printf("%s: main thread median %.2f ms, blocking %.2f ms: %.1fx less\n", what, n->second, b->second,
+                b->second / n->second);
+  }
+
+ private:
+  std::map<std::string, double> medians_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.Print("Sound table", "BM_SoundTableFilledAsMade", "BM_SoundTableMadeOnFirstUse");
+  reporter.Print("First save", "BM_FirstSaveWithKeyPrepared", "BM_FirstSaveDerivingItsKey");
+  benchmark::Shutdown();
+  return 0;
+}
