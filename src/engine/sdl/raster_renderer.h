@@ -48,8 +48,8 @@ class RasterRenderer final : public Renderer {
   int rasterLeft_ = 0;
   RasterBands bands_;
   bool locked_ = false;
-  std::vector<RasterItem> items_;   // this frame's
-  std::deque<RasterShade> shades_;  // this frame's, where its items point
+  std::vector<RasterItem> items_;        // this frame's
+  std::deque<RasterShade> shades_;       // this frame's, where its items point
   std::deque<RasterShade> shownShades_;  // the shown items'
   std::unordered_map<const Shading*, const RasterShade*> shadeFor_;
   struct Capture {
