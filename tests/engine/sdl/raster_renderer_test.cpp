@@ -1,6 +1,7 @@
 #include "engine/sdl/raster_renderer.h"
 
 #include "engine/draw_list.h"
+#include "engine/render_texture.h"
 #include "engine/sdl/offscreen_renderer.h"
 #include "engine/testing/log_capture.h"
 
@@ -120,6 +121,75 @@ TEST(RasterRenderer, FramesRedrawnInPartShowWhatWholeFramesShow) {
     // The box on the left moved alone: the columns right of it were left as they were.
     if (std::string_view(step.what) == "box moved sideways") {
       EXPECT_LE(area.right, 40);
+    }
+  }
+}
+
+// Effects shaded by a material: their shades live one frame, so an unchanged effect must still
+// compare equal with the last frame's, and a changed one (same place, other tint) must be drawn
+// again. A haze captures the frame behind it, so a frame with one is drawn whole.
+TEST(RasterRenderer, ShadedAndHazedFramesRedrawnInPartShowWhatWholeFramesShow) {
+  testing::LogCapture logs;
+  auto scene = std::make_shared<RenderTexture>(kW / 2, kH / 2);
+  const auto shadingOf = [&scene](Color tint, bool haze, float phase) {
+    auto shading = std::make_shared<Shading>();
+    shading->clip = Shading::Clip::SoftRect;
+    shading->clipRange = {0.0f, 0.0f, 1.0f / 300.0f, 1.0f / 300.0f};
+    shading->clipArgs = {5.0f, 5.0f, 0.0f, 1.0f};
+    shading->tint = tint;
+    if (haze) {
+      shading->scene = scene;
+      shading->resolution = {kW, kH};
+      shading->distortion = 4.0f;
+      shading->phase = phase;
+    }
+    return shading;
+  };
+  struct Step {
+    const char* what;
+    Color tint;
+    bool haze;
+    float phase;
+    bool whole;  // the whole frame is drawn again
+  };
+  const Color red{1.0f, 0.2f, 0.2f, 1.0f}, blue{0.2f, 0.3f, 1.0f, 1.0f};
+  const Step steps[] = {
+      {"first frame", red, false, 0.0f, true},    {"same effect, new shading", red, false, 0.0f, false},
+      {"tint changes", blue, false, 0.0f, false}, {"tint changes back", red, false, 0.0f, false},
+      {"a haze comes", red, true, 0.0f, true},    {"the haze moves on", red, true, 0.5f, true},
+      {"the haze goes", red, false, 0.0f, true},  {"after the haze", blue, false, 0.0f, false},
+  };
+  OffscreenRenderer kept(kW, kH);
+  ASSERT_TRUE(kept.Ok());
+  auto* raster = dynamic_cast<RasterRenderer*>(kept.Drawer());
+  ASSERT_NE(raster, nullptr);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    DrawList list;
+    list.Add(FlatQuad({{-540, -960}, {0, 960}}, {0.9f, 0.8f, 0.1f, 1}));
+    list.Add(FlatQuad({{0, -960}, {540, 960}}, {0.1f, 0.6f, 0.3f, 1}));
+    for (int i = 0; i < 3; i++) {
+      DrawQuad sprite =
+          FlatQuad({{-350.0f + 250.0f * static_cast<float>(i), -200}, {-150.0f + 250.0f * static_cast<float>(i), 0}},
+                   {1, 1, 1, 0.8f});
+      sprite.shading = shadingOf(step.tint, false, 0.0f);
+      list.Add(sprite);
+    }
+    if (step.haze) {
+      DrawQuad haze = FlatQuad({{-300, 200}, {300, 500}}, {1, 1, 1, 1});
+      haze.shading = shadingOf(step.tint, true, step.phase);
+      list.Add(haze);
+    }
+    kept.Draw(list);
+    ASSERT_EQ(kept.Capture()->rgba, Whole(list)->rgba);
+    const ChangedArea area = raster->Changed();
+    if (step.whole) {
+      EXPECT_EQ(area, (ChangedArea{0, kH, kW}));
+    } else if (std::string_view(step.what) == "same effect, new shading") {
+      EXPECT_TRUE(area.Empty()) << area.first << ".." << area.end;
+    } else {
+      EXPECT_FALSE(area.Empty());
+      EXPECT_LE(area.end - area.first, 30) << area.first << ".." << area.end;
     }
   }
 }
