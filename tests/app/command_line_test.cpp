@@ -34,18 +34,19 @@ Result RunSlugger(const std::vector<std::string>& args) {
   if (pipe(pipeFds) != 0) return {};
   std::FILE* errFile = std::tmpfile();
   if (errFile == nullptr) return {};
+  // Made before the fork, so the child allocates nothing (another thread may hold the
+  // allocator's lock at the fork).
+  static const std::string program = SLUGGER_BINARY;
+  std::vector<std::string> copies = args;
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(pipeFds[1], STDOUT_FILENO);
     dup2(fileno(errFile), STDERR_FILENO);
     close(pipeFds[0]);
     close(pipeFds[1]);
-    std::vector<char*> argv;
-    static std::string program = SLUGGER_BINARY;
-    argv.push_back(program.data());
-    std::vector<std::string> copies = args;
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
     execv(program.c_str(), argv.data());
     _exit(127);
   }

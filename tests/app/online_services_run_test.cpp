@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -32,17 +33,20 @@ namespace {
 
 // Runs the built program with `args` (no shell, output to /dev/null); answers its exit status.
 int RunSlugger(const std::vector<std::string>& args) {
+  // Made before the fork: a child of a process with server threads must not allocate (one of
+  // them may hold the allocator's lock at the fork).
+  static const std::string program = SLUGGER_BINARY;
+  std::vector<std::string> copies = args;
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
-    if (std::FILE* sink = std::fopen("/dev/null", "w")) {
-      dup2(fileno(sink), STDOUT_FILENO);
-      dup2(fileno(sink), STDERR_FILENO);
+    const int sink = open("/dev/null", O_WRONLY);
+    if (sink >= 0) {
+      dup2(sink, STDOUT_FILENO);
+      dup2(sink, STDERR_FILENO);
     }
-    static std::string program = SLUGGER_BINARY;
-    std::vector<std::string> copies = args;
-    std::vector<char*> argv{program.data()};
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
     execv(program.c_str(), argv.data());
     _exit(127);
   }

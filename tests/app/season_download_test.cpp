@@ -34,17 +34,19 @@ class SeasonServer : public testsupport::LoopbackServer {
 };
 
 pid_t StartSlugger(const std::vector<std::string>& args) {
+  // Everything the child needs is made before the fork: the loopback server's threads may hold
+  // the allocator's lock at that moment, and a child that allocates then never gets it.
+  static const std::string program = SLUGGER_BINARY;
+  std::vector<std::string> copies = args;
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
     // The run's summary line is of no use here.
     const int quiet = open("/dev/null", O_WRONLY);
     if (quiet >= 0) dup2(quiet, STDOUT_FILENO);
-    std::vector<char*> argv;
-    static std::string program = SLUGGER_BINARY;
-    argv.push_back(program.data());
-    std::vector<std::string> copies = args;
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
     execv(program.c_str(), argv.data());
     _exit(127);
   }

@@ -29,15 +29,17 @@ Outcome RunMakeBundle(const std::vector<std::string>& args) {
   Outcome outcome;
   std::FILE* capture = std::tmpfile();
   if (capture == nullptr) return outcome;
+  // Made before the fork, so the child allocates nothing (another thread may hold the
+  // allocator's lock at the fork).
+  std::string program = MAKE_BUNDLE_BINARY;
+  std::vector<std::string> copies = args;
+  std::vector<char*> argv{program.data()};
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
   const pid_t child = fork();
   if (child == 0) {
     dup2(fileno(capture), STDOUT_FILENO);
     dup2(fileno(capture), STDERR_FILENO);
-    std::string program = MAKE_BUNDLE_BINARY;
-    std::vector<std::string> copies = args;
-    std::vector<char*> argv{program.data()};
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
     execv(program.c_str(), argv.data());
     _exit(127);
   }
