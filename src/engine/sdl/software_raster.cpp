@@ -213,6 +213,24 @@ std::uint32_t ShadePixel(const RasterShade& s, std::uint32_t p, float keep) {
   return (out << 24) | (Div255(r * out) << 16) | (Div255(g * out) << 8) | Div255(b * out);
 }
 
+// The pixel columns [x0, x1) of the row at `yc` inside a convex polygon: where the row crosses
+// its edges. False when the row misses it.
+bool RowSpanOf(const RasterItem& item, float yc, int width, int& x0, int& x1) {
+  float xl = std::numeric_limits<float>::max();
+  float xr = std::numeric_limits<float>::lowest();
+  for (int i = 0; i < item.count; i++) {
+    const RasterVertex& p = item.vertices[static_cast<std::size_t>(i)];
+    const RasterVertex& q = item.vertices[static_cast<std::size_t>((i + 1) % item.count)];
+    if ((p.y <= yc) == (q.y <= yc)) continue;
+    const float x = p.x + (yc - p.y) * (q.x - p.x) / (q.y - p.y);
+    xl = std::min(xl, x);
+    xr = std::max(xr, x);
+  }
+  if (xl >= xr) return false;
+  CentresIn(xl, xr, width, x0, x1);
+  return true;
+}
+
 // A polygon with a material: every pixel pays for its clip and colour, so only effects do.
 void DrawShadedPolygon(const RasterItem& item, const Gradient& grad, const RasterTarget& target, int y0, int y1) {
   const RasterShade& shade = *item.shade;
@@ -228,19 +246,8 @@ void DrawShadedPolygon(const RasterItem& item, const Gradient& grad, const Raste
                         (shade.clip == RasterShade::Clip::SoftRect && shade.sinA == 0.0f));
   for (int y = y0; y < y1; y++) {
     const float yc = static_cast<float>(y) + 0.5f;
-    float xl = std::numeric_limits<float>::max();
-    float xr = std::numeric_limits<float>::lowest();
-    for (int i = 0; i < item.count; i++) {
-      const RasterVertex& p = item.vertices[static_cast<std::size_t>(i)];
-      const RasterVertex& q = item.vertices[static_cast<std::size_t>((i + 1) % item.count)];
-      if ((p.y <= yc) == (q.y <= yc)) continue;
-      const float x = p.x + (yc - p.y) * (q.x - p.x) / (q.y - p.y);
-      xl = std::min(xl, x);
-      xr = std::max(xr, x);
-    }
-    if (xl >= xr) continue;
     int x0 = 0, x1 = 0;
-    CentresIn(xl, xr, target.width, x0, x1);
+    if (!RowSpanOf(item, yc, target.width, x0, x1)) continue;
     std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
     const float rowFade = soft ? ramp(yc - item.fadeTop) * ramp(item.fadeBottom - yc) : 1.0f;
     const float cy = yc * shade.scaleY + shade.offsetY;
@@ -324,20 +331,8 @@ void DrawPolygon(const RasterItem& item, const RasterTarget& target, int rowBegi
   const auto ramp = [&item](float d) { return std::clamp(d / item.softness, 0.0f, 1.0f); };
   for (int y = y0; y < y1; y++) {
     const float yc = static_cast<float>(y) + 0.5f;
-    // The span of the row: where it crosses the polygon's edges.
-    float xl = std::numeric_limits<float>::max();
-    float xr = std::numeric_limits<float>::lowest();
-    for (int i = 0; i < item.count; i++) {
-      const RasterVertex& p = item.vertices[static_cast<std::size_t>(i)];
-      const RasterVertex& q = item.vertices[static_cast<std::size_t>((i + 1) % item.count)];
-      if ((p.y <= yc) == (q.y <= yc)) continue;
-      const float x = p.x + (yc - p.y) * (q.x - p.x) / (q.y - p.y);
-      xl = std::min(xl, x);
-      xr = std::max(xr, x);
-    }
-    if (xl >= xr) continue;
     int x0 = 0, x1 = 0;
-    CentresIn(xl, xr, target.width, x0, x1);
+    if (!RowSpanOf(item, yc, target.width, x0, x1)) continue;
     std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
     const float rowFade = soft ? ramp(yc - item.fadeTop) * ramp(item.fadeBottom - yc) : 1.0f;
     float u = grad.u0 + grad.dudx * (static_cast<float>(x0) + 0.5f - grad.x0) + grad.dudy * (yc - grad.y0);
