@@ -735,6 +735,8 @@ void BuildTitleAndDialogs(engine::SceneObject* root, const std::shared_ptr<ui::A
   title->AddComponent<ui::Panel>()->SetDepth(18);
   view.s_tapToStartScreen =
       AddSprite(Make("tap area", title, {0, 0}), atlas, "white", {1080, 2600}, 0, {1, 1, 1, 0.004f});
+  // See-through: it takes the taps but draws no pixel, so the raster never blends it in.
+  view.s_tapToStartScreen->SetDrawRegion({0.0f, 0.0f, 0.0f, 0.0f});
   Clickable(view.s_tapToStartScreen.Get())->onClick.Add(Call(view, &GameViewController::onTapToStart));
   engine::SceneObject* logo = Make("logo", title, {0, 600});
   Text("name", logo, {0, 0}, "SLUGGER", 190, true, kGold, 3);
