@@ -29,8 +29,10 @@
 #include "platform/sim_in_house_ads.h"
 #include "scenes/demo_scene.h"
 #include "scenes/game_scene.h"
+#include "scenes/scene_art.h"
 #include "scenes/ui_demo_scene.h"
 #include "services/dlc_loader.h"
+#include "ui/atlas.h"
 
 #include <cerrno>
 #include <charconv>
@@ -566,10 +568,15 @@ int main(int argc, char** argv) {
   run.programStart = programStart;
   run.afterFirstFrame = [&audioDevice] { audioDevice.StartOpening(); };
   bool titleShown = false;
-  run.afterEachFrame = [&audioDevice, &titleShown, programStart] {
+  // The title counts as shown once it is drawn with its art, which streams in with the atlas.
+  bool artIn = false;
+  const engine::EventToken artToken = ui::Atlas::OnDynamicallyLoaded().Add([&artIn](ui::Atlas& atlas) {
+    if (atlas.Name() == scenes::art::kGameAtlasName) artIn = true;
+  });
+  run.afterEachFrame = [&audioDevice, &titleShown, &artIn, programStart] {
     audioDevice.FinishOpening();
     const GameController* game = GameController::GetInstance();
-    if (!titleShown && game != nullptr && game->state == GameState::TitleScreen) {
+    if (!titleShown && artIn && game != nullptr && game->state == GameState::TitleScreen) {
       titleShown = true;
       const auto ms =
           std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - programStart);
@@ -580,6 +587,7 @@ int main(int argc, char** argv) {
   run.screenshotAt = options.at;
   bool written = false;
   const std::int64_t frames = window->Run(engine, run, &written);
+  ui::Atlas::OnDynamicallyLoaded().Remove(artToken);
   if (GameCouldNotStart()) return 1;
   if (!options.screenshot.empty()) {
     if (!written) {

@@ -4,6 +4,7 @@
 #include "engine/log.h"
 #include "engine/net/web_request.h"
 
+#include <map>
 #include <utility>
 
 UIAtlasStreamingTextureLoader* UIAtlasStreamingTextureLoader::Instance = nullptr;
@@ -19,7 +20,32 @@ struct LoadingMark {
   }
 };
 
+// The fetches started ahead of their load, by URL; main thread only.
+std::map<std::string, std::shared_ptr<engine::WebRequest>>& Prefetched() {
+  static std::map<std::string, std::shared_ptr<engine::WebRequest>> requests;
+  return requests;
+}
+
+std::string UrlOf(const std::string& _path_tex) {
+  std::string path = (engine::Application::StreamingAssetsPath() / _path_tex).string();
+  if (path.find("://") == std::string::npos) path = "file://" + path;
+  return path;
+}
+
+// The atlas is decoded on the request's worker: a frame never waits for it.
+std::shared_ptr<engine::WebRequest> Fetch(const std::string& url) {
+  engine::RequestOptions options;
+  options.decodeImage = true;
+  return engine::WebRequest::Send(url, std::move(options));
+}
+
 }  // namespace
+
+void UIAtlasStreamingTextureLoader::Prefetch(const std::string& _path_tex) {
+  if (engine::WebRequest::IsSynchronous()) return;
+  const std::string url = UrlOf(_path_tex);
+  if (!Prefetched().contains(url)) Prefetched().emplace(url, Fetch(url));
+}
 
 void UIAtlasStreamingTextureLoader::OnCreate() {
   Instance = this;
@@ -69,11 +95,16 @@ engine::Routine UIAtlasStreamingTextureLoader::_LoadAtlasTextureFromStream(std::
   LoadingMark mark{atlas};
   // The routine may run on another component and outlive this loader.
   const engine::Ref<UIAtlasStreamingTextureLoader> self(this);
-  std::string path = (engine::Application::StreamingAssetsPath() / _path).string();
-  if (path.find("://") == std::string::npos) path = "file://" + path;
+  const std::string path = UrlOf(_path);
   if (engine::Application::IsDevMode()) engine::Log::Info("Load Atlas dynamic: " + path);
 
-  std::shared_ptr<engine::WebRequest> request = engine::WebRequest::Get(path);
+  std::shared_ptr<engine::WebRequest> request;
+  if (auto it = Prefetched().find(path); it != Prefetched().end()) {
+    request = std::move(it->second);
+    Prefetched().erase(it);
+  } else {
+    request = Fetch(path);
+  }
   co_await engine::WaitUntil{[&request] { return request->IsDone(); }};
   atlas->b_loadingTextureDynamic = false;
 

@@ -35,6 +35,11 @@ class UIAtlasStreamingTextureLoader : public engine::Component, public ui::Atlas
   /// Loads the atlases of l_preloadAtlas that still need their texture, one after another.
   engine::Routine PreloadImportantUIAtlas();
 
+  /// Starts fetching and decoding the texture at `_path_tex` (relative to the streaming folder)
+  /// now, before any loader or sprite asks for it: the scene that needs it then waits less. The
+  /// next load of that path takes the fetch over. Nothing is started where requests end when made.
+  static void Prefetch(const std::string& _path_tex);
+
  protected:
   void OnCreate() override;
   void OnDestroy() override;

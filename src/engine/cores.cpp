@@ -27,4 +27,10 @@ void LowerThisThreadsPriority() {
   if (now < kBackgroundNice) setpriority(PRIO_PROCESS, thread, kBackgroundNice);
 }
 
+void RunThisThreadWhenIdle() {
+  // SCHED_IDLE needs no privilege and is inherited by the threads started afterwards.
+  sched_param none{};
+  if (sched_setscheduler(0, SCHED_IDLE, &none) != 0) LowerThisThreadsPriority();
+}
+
 }  // namespace engine

@@ -10,4 +10,9 @@ int UsableCores();
 /// renderer leave of the cores. Any thread; best effort.
 void LowerThisThreadsPriority();
 
+/// Lower still: the calling thread (and the threads it starts) runs only on time no other
+/// thread of the machine wants, for long work nothing waits on (the window's sound synthesis).
+/// Any thread; best effort.
+void RunThisThreadWhenIdle();
+
 }  // namespace engine

@@ -419,6 +419,8 @@ void BuildBoot(engine::Scene&) {
   statusBar.OnEnable();
   BuildOnlineServices();
   BuildLocalization();
+  // The game's atlas decodes while the season's content comes in.
+  UIAtlasStreamingTextureLoader::Prefetch(kGameAtlasTexture);
   const Curtain curtain = BuildSceneLoader();
   // The game loads once the season's content is in (or known to be missing).
   engine::SceneObject* next = engine::CreateObject("Initialization");

@@ -15,7 +15,7 @@
 namespace scenes::art {
 
 std::shared_ptr<ui::Atlas> GameAtlas() {
-  auto atlas = ui::Atlas::Create("game");
+  auto atlas = ui::Atlas::Create(kGameAtlasName);
   const std::filesystem::path folder = engine::Application::StreamingAssetsPath() / "atlas";
   const engine::FileRead table = engine::ReadWholeFile(folder / "game_atlas.json", engine::kDataFileLimit);
   if (!table) {
@@ -24,7 +24,7 @@ std::shared_ptr<ui::Atlas> GameAtlas() {
     engine::Log::Error("UI demo: no sprite table at " + (folder / "game_atlas.json").string());
   }
   atlas->b_loadTextureDynamic = true;
-  atlas->s_loadTextureDynamicPath = "atlas/game_atlas.png";
+  atlas->s_loadTextureDynamicPath = kGameAtlasTexture;
   atlas->s_loadMaterialDynamicPath = "materials/game";
   return atlas;
 }

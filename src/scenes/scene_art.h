@@ -27,6 +27,10 @@ inline constexpr engine::Color kSky{0.310f, 0.765f, 0.969f, 1.0f};
 inline constexpr engine::Color kCoral{1.0f, 0.420f, 0.357f, 1.0f};
 inline constexpr engine::Color kLime{0.647f, 0.902f, 0.353f, 1.0f};
 
+/// The game's atlas's name, and its texture in the streaming folder.
+inline constexpr const char* kGameAtlasName = "game";
+inline constexpr const char* kGameAtlasTexture = "atlas/game_atlas.png";
+
 /// The game's atlas: its sprite table now, its texture streamed in when a sprite first needs it
 /// (a UIAtlasStreamingTextureLoader must be in the scene).
 std::shared_ptr<ui::Atlas> GameAtlas();

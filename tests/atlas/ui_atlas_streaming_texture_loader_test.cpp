@@ -1,9 +1,11 @@
 #include "atlas/ui_atlas_streaming_texture_loader.h"
 
 #include "engine/engine.h"
+#include "engine/net/web_request.h"
 #include "engine/sdl/png.h"
 #include "engine/testing/temp_folder.h"
 #include "engine/testing/world.h"
+#include "support/loopback_server.h"
 #include "ui/atlas.h"
 #include "ui/material.h"
 #include "ui/sprite.h"
@@ -186,6 +188,36 @@ TEST_F(AtlasLoaderTest, PreloadLoadsTheListedAtlasesOneAfterAnother) {
   }
   EXPECT_EQ(started,
             (std::vector<std::string>{"Load Atlas dynamic: " + Url("a.png"), "Load Atlas dynamic: " + Url("b.png")}));
+}
+
+TEST_F(AtlasLoaderTest, APrefetchIsFetchedOnceAndTheNextLoadTakesIt) {
+  testsupport::LoopbackServer server;
+  server.Put("/atlas/ui.png", Png(8, 4));
+  world.GetEngine().AppFacts().streamingAssetsPath = server.Url();
+  // Where requests end when made, a fetch ahead gains nothing: none is made.
+  engine::WebRequest::SetSynchronous(true);
+  UIAtlasStreamingTextureLoader::Prefetch("atlas/ui.png");
+  engine::WebRequest::SetSynchronous(false);
+  EXPECT_EQ(server.Count("/atlas/ui.png"), 0);
+
+  UIAtlasStreamingTextureLoader::Prefetch("atlas/ui.png");
+  UIAtlasStreamingTextureLoader::Prefetch("atlas/ui.png");  // one fetch is enough
+  ASSERT_TRUE(RunUntil([&] { return server.Count("/atlas/ui.png") == 1; }));
+  server.Put("/atlas/ui.png", Png(2, 2));  // what a fetch made from now on would get
+
+  MakeLoader();
+  auto atlas = StreamedAtlas("ui", "atlas/ui.png");
+  MakeSprite(atlas);
+  ASSERT_TRUE(RunUntil([&] { return atlas->b_loadedTextureDynamic; }));
+  ASSERT_NE(atlas->Texture(), nullptr);
+  EXPECT_EQ(atlas->Texture()->width, 8);
+
+  // Taken once: another atlas of the same texture fetches it anew.
+  auto again = StreamedAtlas("ui again", "atlas/ui.png");
+  MakeSprite(again);
+  ASSERT_TRUE(RunUntil([&] { return again->b_loadedTextureDynamic; }));
+  EXPECT_EQ(again->Texture()->width, 2);
+  EXPECT_EQ(server.Count("/atlas/ui.png"), 2);
 }
 
 TEST(AtlasLoaderGameAtlas, LoadsTheGeneratedAtlasFromTheDefaultStreamingFolder) {

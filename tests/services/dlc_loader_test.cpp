@@ -302,8 +302,15 @@ TEST_F(DLCLoaderTest, ASecondStartTakesEverythingFromTheCacheWithoutARequest) {
   EXPECT_FALSE(loader->IsTableCached(server.Base(), 2));
   EXPECT_EQ(loader->GetCurrentUncachedBundlesCount(), 0);
   EXPECT_EQ(loader->m_cachedBundles.size(), 3u);
+  // The three were asked of the cache together when the table was read: given the time, the
+  // load takes them all in one go rather than a frame for each.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   Reports cached;
-  ASSERT_TRUE(LoadCached(cached));
+  loader->LoadCachedBundles(cached.Success("finish"), cached.Fail());
+  int frames = 0;
+  ASSERT_TRUE(StepUntil([&] { return cached.Ended() || (++frames, false); }));
+  EXPECT_LE(frames, 1);
+  EXPECT_EQ(loader->l_bundleKeys, (std::vector<std::string>{"a.assetbundle", "b.assetbundle", "c.assetbundle"}));
   EXPECT_EQ(cached.events, (std::vector<std::string>{"finish"}));
   EXPECT_TRUE(loader->m_cachedBundles.empty());
   EXPECT_EQ(Note("b"), "note b");

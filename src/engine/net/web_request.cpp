@@ -1,5 +1,6 @@
 #include "engine/net/web_request.h"
 
+#include "engine/cores.h"
 #include "engine/image_decoder.h"
 #include "engine/log.h"
 
@@ -66,6 +67,7 @@ std::shared_ptr<WebRequest> WebRequest::Send(std::string url, RequestOptions opt
     request->Run();
     return request;
   }
+  request->onWorker_ = true;
   try {
     request->worker_ = std::thread([raw = request.get()] { raw->Run(); });
   } catch (const std::system_error& e) {
@@ -161,6 +163,14 @@ void WebRequest::Run() {
     }
   } else if (lowered != "file" && (status < 200 || status >= 300)) {
     error = "HTTP " + std::to_string(status);
+  }
+  if (error.empty() && options_.decodeImage) {
+    // Background work: the frames go first. Only this worker touches the body until done.
+    if (onWorker_) LowerThisThreadsPriority();
+    std::shared_ptr<const Image> texture = body_.empty() ? nullptr : DecodeImage(body_);
+    std::lock_guard lock(mutex_);
+    texture_ = std::move(texture);
+    textureDecoded_ = true;
   }
   Finish(std::move(error), status);
 }

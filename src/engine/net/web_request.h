@@ -29,6 +29,9 @@ struct RequestOptions {
   /// A worker thread even in synchronous mode: for a caller that is itself a worker and waits
   /// with WaitDone, so that it can still Cancel.
   bool ownThread = false;
+  /// The body is decoded as a PNG on the worker before the request is done, so that Texture()
+  /// costs the caller nothing (an atlas takes tens of milliseconds to decode).
+  bool decodeImage = false;
 };
 
 /// One GET or POST of a file:// or http(s):// URL on a worker thread (certificates always checked).
@@ -66,8 +69,8 @@ class WebRequest {
   std::string Error() const;
   /// The body received; empty until done or on failure.
   std::vector<std::uint8_t> Bytes() const;
-  /// The body decoded as a PNG, decoded once on first call; none until done, on failure or
-  /// when the body is not a PNG.
+  /// The body decoded as a PNG, decoded once on first call (or on the worker with
+  /// `decodeImage`); none until done, on failure or when the body is not a PNG.
   std::shared_ptr<const Image> Texture() const;
   /// The HTTP status (0 for file:// or when no response came).
   long Status() const;
@@ -89,6 +92,8 @@ class WebRequest {
   mutable bool textureDecoded_ = false;
   std::atomic<bool> done_{false};
   std::atomic<bool> cancel_{false};
+  // Set before the worker starts: the request runs on a thread of its own.
+  bool onWorker_ = false;
   std::atomic<std::uint64_t> received_{0};
   std::atomic<std::uint64_t> expected_{0};
   std::thread worker_;

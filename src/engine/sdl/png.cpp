@@ -69,22 +69,27 @@ std::shared_ptr<Image> DecodePng(const std::vector<std::uint8_t>& bytes) {
     Log::Warning(std::string("PNG: cannot decode: ") + IMG_GetError());
     return nullptr;
   }
-  // RGBA32 is R, G, B, A in memory whatever the byte order, as Image keeps them.
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(decoded);
-  if (rgba == nullptr) {
-    Log::Warning(std::string("PNG: cannot convert pixels: ") + SDL_GetError());
-    return nullptr;
+  // RGBA32 is R, G, B, A in memory whatever the byte order, as Image keeps them. A PNG with
+  // alpha decodes to it already; only other PNGs pay for a conversion.
+  SDL_Surface* rgba = decoded;
+  if (decoded->format->format != SDL_PIXELFORMAT_RGBA32) {
+    rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+    if (rgba == nullptr) {
+      Log::Warning(std::string("PNG: cannot convert pixels: ") + SDL_GetError());
+      return nullptr;
+    }
   }
   auto image = std::make_shared<Image>();
   image->width = rgba->w;
   image->height = rgba->h;
-  image->rgba.resize(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4);
+  const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
+  // Appended row by row rather than zeroed first and overwritten: an atlas is megabytes.
+  image->rgba.reserve(row * static_cast<std::size_t>(rgba->h));
   SDL_LockSurface(rgba);
   for (int y = 0; y < rgba->h; y++) {
-    std::memcpy(image->rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->w) * 4,
-                static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
-                static_cast<std::size_t>(rgba->w) * 4);
+    const auto* from = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+    image->rgba.insert(image->rgba.end(), from, from + row);
   }
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);

@@ -256,11 +256,9 @@ void RasterRenderer::CaptureScene(RenderTexture& target) {
   image.version++;
 }
 
-bool RasterRenderer::UploadImage(Textured& tex, const std::vector<std::uint8_t>& argb) {
+bool RasterRenderer::UploadImage(Textured& tex, const std::vector<std::uint8_t>& rgba) {
   texturesChanged_ = true;
-  tex.pixels.resize(argb.size() / 4);
-  std::memcpy(tex.pixels.data(), argb.data(), argb.size());
-  Premultiply(tex.pixels);
+  PremultipliedFromRgba(rgba, tex.pixels);
   return true;
 }
 

@@ -276,10 +276,7 @@ const Renderer::Textured* Renderer::TextureFor(const std::shared_ptr<const Image
   }
   entry.tex.width = image->width;
   entry.tex.height = image->height;
-  std::vector<std::uint8_t> converted(expected);
-  SDL_ConvertPixels(image->width, image->height, SDL_PIXELFORMAT_RGBA32, image->rgba.data(), image->width * 4,
-                    SDL_PIXELFORMAT_ARGB8888, converted.data(), image->width * 4);
-  if (!UploadImage(entry.tex, converted)) return nullptr;
+  if (!UploadImage(entry.tex, image->rgba)) return nullptr;
   imageUploads_++;
   return &entry.tex;
 }

@@ -93,8 +93,8 @@ class Renderer {
   }
   /// Fills `target` with what has been drawn of this frame so far, at the target's size.
   virtual void CaptureScene(RenderTexture& /*target*/) {}
-  /// Fills `tex` (its size set) from straight ARGB8888 texels; false (logged) on failure.
-  virtual bool UploadImage(Textured& tex, const std::vector<std::uint8_t>& argb) = 0;
+  /// Fills `tex` (its size set) from an image's straight RGBA8 bytes; false (logged) on failure.
+  virtual bool UploadImage(Textured& tex, const std::vector<std::uint8_t>& rgba) = 0;
   /// Fills `tex` from a rasterised text block (size set).
   virtual void UploadText(Textured& tex, SDL_Surface* block) = 0;
   virtual bool Usable(const Textured& tex) const = 0;

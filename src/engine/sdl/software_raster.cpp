@@ -377,4 +377,16 @@ void Premultiply(std::vector<std::uint32_t>& pixels) {
   }
 }
 
+void PremultipliedFromRgba(std::span<const std::uint8_t> rgba, std::vector<std::uint32_t>& out) {
+  out.clear();
+  // Appended, not zeroed and then written: an atlas is megabytes.
+  out.reserve(rgba.size() / 4);
+  for (std::size_t i = 0; i + 4 <= rgba.size(); i += 4) {
+    const std::uint32_t a = rgba[i + 3];
+    const std::uint32_t p =
+        (a << 24) | (std::uint32_t{rgba[i]} << 16) | (std::uint32_t{rgba[i + 1]} << 8) | rgba[i + 2];
+    out.push_back(a == 255 ? p : (a << 24) | (ScaleChannels(p, Factor(a)) & 0x00FFFFFFu));
+  }
+}
+
 }  // namespace engine::sdl

@@ -99,4 +99,7 @@ void RasterItems(std::span<const RasterItem> items, const RasterTarget& target, 
 /// Straight ARGB8888 to premultiplied, in place.
 void Premultiply(std::vector<std::uint32_t>& pixels);
 
+/// Straight RGBA8 bytes (an Image's) to premultiplied ARGB8888 texels in `out`, in one pass.
+void PremultipliedFromRgba(std::span<const std::uint8_t> rgba, std::vector<std::uint32_t>& out);
+
 }  // namespace engine::sdl

@@ -88,6 +88,25 @@ TEST_F(WebRequestTest, PngsDecodeIntoATexture) {
   EXPECT_EQ(request->Texture(), texture);  // decoded once
 }
 
+TEST_F(WebRequestTest, DecodeImageDecodesOnTheWorkerBeforeTheRequestIsDone) {
+  const Image image{2, 1, {255, 0, 0, 255, 0, 0, 255, 128}};
+  WriteFile(folder_.Path() / "atlas.png", sdl::EncodePng(image));
+  WriteFile(folder_.Path() / "notes.txt", {'h', 'i'});
+  RequestOptions options;
+  options.decodeImage = true;
+  auto png = WebRequest::Send(FileUrl(folder_.Path() / "atlas.png"), options);
+  auto text = WebRequest::Send(FileUrl(folder_.Path() / "notes.txt"), options);
+  ASSERT_TRUE(WaitDone(*png));
+  ASSERT_TRUE(WaitDone(*text));
+  // The decoder has already said why the text is no image, before anyone asked for a texture.
+  EXPECT_EQ(logs_->CountLevel(LogLevel::Warning), 1u);
+  EXPECT_EQ(text->Error(), "");  // a body that is no image is still a fine transfer
+  EXPECT_EQ(text->Texture(), nullptr);
+  ASSERT_NE(png->Texture(), nullptr);
+  EXPECT_EQ(png->Texture()->rgba, image.rgba);
+  EXPECT_EQ(png->Bytes(), sdl::EncodePng(image));  // the body stays readable
+}
+
 TEST_F(WebRequestTest, FailuresReportTheirErrorAndNeverCrash) {
   LocalPort closed(false);
   struct Case {

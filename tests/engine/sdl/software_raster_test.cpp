@@ -48,5 +48,15 @@ TEST(SoftwareRaster, BlendsPremultipliedTexelsWithTheTint) {
   EXPECT_EQ(Channel(canvas.At(11, 1), 8), 0);          // green tinted away
 }
 
+TEST(SoftwareRaster, ImagesBecomePremultipliedTexelsInOnePass) {
+  // R, G, B, A bytes as an Image keeps them: opaque, half, clear and a faint one.
+  const std::vector<std::uint8_t> rgba = {255, 0, 0, 255, 255, 255, 255, 128, 255, 255, 255, 0, 10, 200, 30, 1};
+  std::vector<std::uint32_t> expected = {0xFFFF0000u, 0x80FFFFFFu, 0x00FFFFFFu, 0x010AC81Eu};
+  Premultiply(expected);
+  std::vector<std::uint32_t> texels = {7, 7, 7, 7, 7, 7, 7};  // what was there goes
+  PremultipliedFromRgba(rgba, texels);
+  EXPECT_EQ(texels, expected);
+}
+
 }  // namespace
 }  // namespace engine::sdl
