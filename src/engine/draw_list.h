@@ -30,6 +30,12 @@ struct Image {
   int height = 0;
   std::vector<std::uint8_t> rgba;
   std::uint64_t version = 1;
+  /// The same pixels as the window's raster draws them (width x height premultiplied ARGB8888
+  /// texels), when a decoder
+  /// made them ahead off the main thread (DecodeImageForDrawing); they stand for `texelsVersion`
+  /// only, so an image changed since is converted anew.
+  std::shared_ptr<const std::uint32_t> texels{};
+  std::uint64_t texelsVersion = 0;
 };
 
 class RenderTexture;

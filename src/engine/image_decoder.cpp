@@ -30,17 +30,28 @@ void SetImageDecoder(std::shared_ptr<const ImageDecoder> decoder) {
   Registered() = std::move(decoder);
 }
 
-std::shared_ptr<Image> DecodeImage(const std::vector<std::uint8_t>& bytes) {
+namespace {
+
+std::shared_ptr<const ImageDecoder> CurrentDecoder() {
   std::shared_ptr<const ImageDecoder> decoder;
   {
     std::lock_guard lock(DecoderMutex());
     decoder = Registered();
   }
-  if (!decoder) {
-    Log::Error("Image: no image decoder is registered, so the image is not decoded");
-    return nullptr;
-  }
-  return decoder->Decode(bytes);
+  if (!decoder) Log::Error("Image: no image decoder is registered, so the image is not decoded");
+  return decoder;
+}
+
+}  // namespace
+
+std::shared_ptr<Image> DecodeImage(const std::vector<std::uint8_t>& bytes) {
+  const std::shared_ptr<const ImageDecoder> decoder = CurrentDecoder();
+  return decoder ? decoder->Decode(bytes) : nullptr;
+}
+
+std::shared_ptr<Image> DecodeImageForDrawing(const std::vector<std::uint8_t>& bytes) {
+  const std::shared_ptr<const ImageDecoder> decoder = CurrentDecoder();
+  return decoder ? decoder->DecodeForDrawing(bytes) : nullptr;
 }
 
 void SetImageEncoder(std::shared_ptr<const ImageEncoder> encoder) {

@@ -16,6 +16,11 @@ class ImageDecoder {
   /// The pixels of `bytes`, rows top to bottom; none (and a logged warning) when they are not a
   /// readable image.
   virtual std::shared_ptr<Image> Decode(const std::vector<std::uint8_t>& bytes) const = 0;
+  /// The same, with the texels the backend draws from made too (Image::texels), for a worker
+  /// to spend that time rather than the frame that first draws it.
+  virtual std::shared_ptr<Image> DecodeForDrawing(const std::vector<std::uint8_t>& bytes) const {
+    return Decode(bytes);
+  }
 };
 
 /// Makes `decoder` the one DecodeImage asks (none: no decoder). The backend registers its own at
@@ -38,5 +43,7 @@ std::vector<std::uint8_t> EncodeImage(const Image& image);
 
 /// The registered decoder's pixels of `bytes`; none, and a logged error, when nothing is registered.
 std::shared_ptr<Image> DecodeImage(const std::vector<std::uint8_t>& bytes);
+/// The same with the backend's texels made too (see ImageDecoder::DecodeForDrawing).
+std::shared_ptr<Image> DecodeImageForDrawing(const std::vector<std::uint8_t>& bytes);
 
 }  // namespace engine

@@ -192,6 +192,9 @@ std::shared_ptr<ContentRequest> ContentCache::Request(std::string url, int versi
     request->Run();
     return request;
   }
+  // A small bundle already in the cache is read here: that costs less than the frame a caller
+  // polling from a routine would wait for a worker's answer. Anything else goes to a worker.
+  if (IsReady() && request->TakeFromCache(kTakeAtOnceBytes)) return request;
   try {
     request->worker_ = std::thread([raw = request.get()] { raw->Run(); });
   } catch (const std::system_error& e) {
@@ -272,36 +275,48 @@ void ContentRequest::Finish(std::shared_ptr<const ContentBundle> bundle, std::st
   done_.store(true, std::memory_order_release);
 }
 
+bool ContentRequest::TakeFromCache(std::uint64_t maxBytes) {
+  ContentCacheState& cache = *cache_;
+  const std::string hash = UrlHash(url_);
+  const std::filesystem::path file = cache.options.folder / CacheName(hash, version_);
+  {
+    std::lock_guard lock(cache.mutex);
+    const auto it = cache.index.find(hash);
+    if (!cache.usable || it == cache.index.end() || it->second != version_) return false;
+  }
+  if (maxBytes > 0) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error || size > maxBytes) return false;
+  }
+  std::string error;
+  std::shared_ptr<const ContentBundle> bundle = ContentBundle::LoadFromFile(file, crc_, error, cache.options.limits);
+  if (bundle != nullptr) {
+    Finish(std::move(bundle), {}, true);
+    return true;
+  }
+  Log::Warning("ContentCache: the cached copy of " + PrintableUrl(url_) + " (version " + std::to_string(version_) +
+               ") is unusable, so it is downloaded again: " + error);
+  std::lock_guard lock(cache.mutex);
+  const auto it = cache.index.find(hash);
+  if (it != cache.index.end() && it->second == version_) cache.index.erase(it);
+  std::string ignored;
+  RemoveFile(file, ignored);
+  return false;
+}
+
 void ContentRequest::Run() {
   ContentCacheState& cache = *cache_;
   cache.WaitReady();
+  if (TakeFromCache(0)) return;
   const ContentCacheOptions& options = cache.options;
   const std::string hash = UrlHash(url_);
   const std::filesystem::path file = options.folder / CacheName(hash, version_);
   const std::string printable = PrintableUrl(url_);
-
-  bool cached = false;
   bool usable = false;
   {
     std::lock_guard lock(cache.mutex);
     usable = cache.usable;
-    const auto it = cache.index.find(hash);
-    cached = usable && it != cache.index.end() && it->second == version_;
-  }
-  if (cached) {
-    std::string error;
-    std::shared_ptr<const ContentBundle> bundle = ContentBundle::LoadFromFile(file, crc_, error, options.limits);
-    if (bundle != nullptr) {
-      Finish(std::move(bundle), {}, true);
-      return;
-    }
-    Log::Warning("ContentCache: the cached copy of " + printable + " (version " + std::to_string(version_) +
-                 ") is unusable, so it is downloaded again: " + error);
-    std::lock_guard lock(cache.mutex);
-    const auto it = cache.index.find(hash);
-    if (it != cache.index.end() && it->second == version_) cache.index.erase(it);
-    std::string ignored;
-    RemoveFile(file, ignored);
   }
 
   // The download goes to a temp file beside its final name and to memory at once: the bundle is

@@ -58,6 +58,9 @@ class ContentRequest {
   friend class ContentCache;
   ContentRequest(std::shared_ptr<ContentCacheState> cache, std::string url, int version, std::uint32_t crc);
   void Run();
+  // Finishes the request from the cache when it holds the bundle (at most `maxBytes` big; 0: any
+  // size); false otherwise, a cached copy found unusable being removed.
+  bool TakeFromCache(std::uint64_t maxBytes);
   void Finish(std::shared_ptr<const ContentBundle> bundle, std::string error, bool fromCache);
 
   std::shared_ptr<ContentCacheState> cache_;
@@ -77,6 +80,9 @@ class ContentRequest {
 /// folder (removing what an interrupted download left) and IsReady() turns true when it is done.
 class ContentCache {
  public:
+  /// A cached bundle up to this size is taken within Request, on the caller's thread.
+  static constexpr std::uint64_t kTakeAtOnceBytes = 256 * 1024;
+
   /// "<dataDir>/content-cache".
   static std::filesystem::path FolderFor(const std::filesystem::path& dataDir);
 
@@ -100,7 +106,8 @@ class ContentCache {
   /// a cached file that fails its check is removed and downloaded again. A download is stored
   /// atomically (a temp file in the cache folder, renamed into place), and only when it is a
   /// whole, well-formed bundle that passes its check; the URL's other versions are removed then.
-  /// A request made before the cache is ready waits for the scan. Never none.
+  /// A request made before the cache is ready waits for the scan. A small cached bundle (up to
+  /// kTakeAtOnceBytes) is done when this returns. Never none.
   std::shared_ptr<ContentRequest> Request(std::string url, int version, std::uint32_t crc);
   /// Removes every cached bundle. False with `reason` when some file could not be removed.
   bool Clear(std::string& reason);

@@ -167,7 +167,7 @@ void WebRequest::Run() {
   if (error.empty() && options_.decodeImage) {
     // Background work: the frames go first. Only this worker touches the body until done.
     if (onWorker_) LowerThisThreadsPriority();
-    std::shared_ptr<const Image> texture = body_.empty() ? nullptr : DecodeImage(body_);
+    std::shared_ptr<const Image> texture = body_.empty() ? nullptr : DecodeImageForDrawing(body_);
     std::lock_guard lock(mutex_);
     texture_ = std::move(texture);
     textureDecoded_ = true;

@@ -29,8 +29,9 @@ struct RequestOptions {
   /// A worker thread even in synchronous mode: for a caller that is itself a worker and waits
   /// with WaitDone, so that it can still Cancel.
   bool ownThread = false;
-  /// The body is decoded as a PNG on the worker before the request is done, so that Texture()
-  /// costs the caller nothing (an atlas takes tens of milliseconds to decode).
+  /// The body is decoded as a PNG on the worker before the request is done, with the texels the
+  /// window draws from, so that Texture() and its first drawing cost the main thread nothing
+  /// (an atlas takes tens of milliseconds).
   bool decodeImage = false;
 };
 

@@ -24,6 +24,9 @@ class SdlTextMeasurer final : public TextMeasurer {
 class PngDecoder final : public ImageDecoder {
  public:
   std::shared_ptr<Image> Decode(const std::vector<std::uint8_t>& bytes) const override { return DecodePng(bytes); }
+  std::shared_ptr<Image> DecodeForDrawing(const std::vector<std::uint8_t>& bytes) const override {
+    return DecodePngForDrawing(bytes);
+  }
 };
 
 class PngEncoder final : public ImageEncoder {

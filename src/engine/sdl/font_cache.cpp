@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fcntl.h>
 #include <string>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine::sdl {
 namespace {
@@ -42,6 +46,29 @@ void FontCache::CloseAll() {
   for (auto& [key, font] : fallbackFonts_) TTF_CloseFont(font);
   fallbackFonts_.clear();
   lastUse_.clear();
+  // No font reads its file any more.
+  for (auto& [file, mapping] : mappings_) munmap(const_cast<void*>(mapping.data), mapping.size);
+  mappings_.clear();
+}
+
+_TTF_Font* FontCache::OpenFile(const std::filesystem::path& file, int pointSize) {
+  auto it = mappings_.find(file);
+  if (it == mappings_.end()) {
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || fstat(fd, &info) != 0 || info.st_size <= 0) {
+      if (fd >= 0) close(fd);
+      // SDL_ttf says why in its own words.
+      return TTF_OpenFont(file.c_str(), pointSize);
+    }
+    const auto size = static_cast<std::size_t>(info.st_size);
+    void* data = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    close(fd);
+    if (data == MAP_FAILED) return TTF_OpenFont(file.c_str(), pointSize);
+    it = mappings_.emplace(file, Mapping{data, size}).first;
+  }
+  SDL_RWops* bytes = SDL_RWFromConstMem(it->second.data, static_cast<int>(it->second.size));
+  return bytes != nullptr ? TTF_OpenFontRW(bytes, 1, pointSize) : nullptr;
 }
 
 void FontCache::SetDir(std::filesystem::path dir) {
@@ -70,7 +97,7 @@ _TTF_Font* FontCache::Open(bool bold, int pointSize) {
     return it->second;
   }
   const std::string file = FileOf(bold).string();
-  TTF_Font* font = TTF_OpenFont(file.c_str(), pointSize);
+  TTF_Font* font = OpenFile(file, pointSize);
   if (font == nullptr) {
     failed_[weight] = true;
     Log::Error("Fonts: cannot open " + file + " (" + TTF_GetError() + "); install Debian's fonts-dejavu-core package");
@@ -113,7 +140,7 @@ _TTF_Font* FontCache::FallbackAt(bool bold, int pointSize) {
   const auto key = std::make_pair(bold, pointSize);
   if (auto it = fallbackFonts_.find(key); it != fallbackFonts_.end()) return it->second;
   const std::string file = fallbackFile_.string();
-  TTF_Font* font = TTF_OpenFont(file.c_str(), pointSize);
+  TTF_Font* font = OpenFile(file, pointSize);
   if (font == nullptr) {
     fallbackFailed_ = true;
     Log::Warning("Fonts: cannot open " + file + " (" + TTF_GetError() +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -52,11 +53,21 @@ class FontCache {
   _TTF_Font* Open(bool bold, int pointSize);
   bool StartTtf();
   void CloseAll();
+  // The font at `pointSize` from `file`'s bytes, mapped once and shared by all its sizes, so a
+  // new size reads nothing from disk; none (SDL_ttf's error set) when it cannot be opened.
+  _TTF_Font* OpenFile(const std::filesystem::path& file, int pointSize);
+
+  // A font file mapped read-only for as long as fonts opened from it live.
+  struct Mapping {
+    const void* data = nullptr;
+    std::size_t size = 0;
+  };
 
   std::filesystem::path dir_;
   std::filesystem::path fallbackFile_;
   std::map<std::pair<bool, int>, _TTF_Font*> fonts_;
   std::map<std::pair<bool, int>, _TTF_Font*> fallbackFonts_;
+  std::map<std::filesystem::path, Mapping> mappings_;
   bool fallbackFailed_ = false;
   std::uint64_t useCounter_ = 0;
   std::map<std::pair<bool, int>, std::uint64_t> lastUse_;

@@ -1,6 +1,7 @@
 #include "engine/sdl/png.h"
 
 #include "engine/log.h"
+#include "engine/sdl/software_raster.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 
 namespace engine::sdl {
@@ -52,7 +54,11 @@ int SinkClose(SDL_RWops* rw) {
 
 }  // namespace
 
-std::shared_ptr<Image> DecodePng(const std::vector<std::uint8_t>& bytes) {
+namespace {
+
+// The pixels of PNG `bytes` as an RGBA32 surface (R, G, B, A in memory whatever the byte order,
+// as Image keeps them), and the image with them copied; none (warned) when not a readable PNG.
+std::shared_ptr<Image> Decode(const std::vector<std::uint8_t>& bytes, bool forDrawing) {
   if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
     Log::Warning("PNG: no bytes to decode");
     return nullptr;
@@ -69,8 +75,7 @@ std::shared_ptr<Image> DecodePng(const std::vector<std::uint8_t>& bytes) {
     Log::Warning(std::string("PNG: cannot decode: ") + IMG_GetError());
     return nullptr;
   }
-  // RGBA32 is R, G, B, A in memory whatever the byte order, as Image keeps them. A PNG with
-  // alpha decodes to it already; only other PNGs pay for a conversion.
+  // A PNG with alpha decodes to RGBA32 already; only other PNGs pay for a conversion.
   SDL_Surface* rgba = decoded;
   if (decoded->format->format != SDL_PIXELFORMAT_RGBA32) {
     rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -80,6 +85,7 @@ std::shared_ptr<Image> DecodePng(const std::vector<std::uint8_t>& bytes) {
       return nullptr;
     }
   }
+  std::shared_ptr<SDL_Surface> surface(rgba, SDL_FreeSurface);
   auto image = std::make_shared<Image>();
   image->width = rgba->w;
   image->height = rgba->h;
@@ -91,10 +97,23 @@ std::shared_ptr<Image> DecodePng(const std::vector<std::uint8_t>& bytes) {
     const auto* from = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
     image->rgba.insert(image->rgba.end(), from, from + row);
   }
+  // The surface's own memory becomes the texels: a fresh buffer of that size costs more in page
+  // faults than the conversion itself.
+  if (forDrawing && static_cast<std::size_t>(rgba->pitch) == row) {
+    auto* texels = static_cast<std::uint32_t*>(rgba->pixels);
+    PremultiplyRgbaInPlace(texels, static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h));
+    image->texels = std::shared_ptr<const std::uint32_t>(surface, texels);
+    image->texelsVersion = image->version;
+  }
   SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
   return image;
 }
+
+}  // namespace
+
+std::shared_ptr<Image> DecodePng(const std::vector<std::uint8_t>& bytes) { return Decode(bytes, false); }
+
+std::shared_ptr<Image> DecodePngForDrawing(const std::vector<std::uint8_t>& bytes) { return Decode(bytes, true); }
 
 std::vector<std::uint8_t> EncodePng(const Image& image) {
   const std::size_t expected =

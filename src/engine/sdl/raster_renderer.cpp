@@ -87,12 +87,13 @@ void RasterRenderer::EndFrame() {
 
 void RasterRenderer::Release(Textured& tex) {
   tex.pixels.clear();
+  tex.shared.reset();
   texturesChanged_ = true;
 }
 
 RasterItem RasterRenderer::ItemFor(const Textured& tex, const Color& color) const {
   RasterItem item;
-  if (!tex.pixels.empty()) item.texture = {tex.pixels.data(), tex.width, tex.height};
+  if (tex.Texels() != nullptr) item.texture = {tex.Texels(), tex.width, tex.height};
   item.r = ToByte(color.r), item.g = ToByte(color.g), item.b = ToByte(color.b), item.a = ToByte(color.a);
   return item;
 }
@@ -132,7 +133,7 @@ void RasterRenderer::DrawShaded(const Textured& tex, const Poly& poly, const Col
   DrawPolygon(tex, poly, color, soft, clip, softness);
   RasterItem& item = items_.back();
   // Without texels the uv stays 0..1, which a haze's rim fades by.
-  if (tex.pixels.empty()) {
+  if (tex.Texels() == nullptr) {
     for (int i = 0; i < poly.n; i++) {
       const PolyVertex& v = poly.v[static_cast<std::size_t>(i)];
       item.vertices[static_cast<std::size_t>(i)].u = v.uv.x;
@@ -171,7 +172,7 @@ void RasterRenderer::DrawShaded(const Textured& tex, const Poly& poly, const Col
       break;
     case Shading::Clip::Texture:
       s.clip = mask != nullptr ? RasterShade::Clip::Texture : RasterShade::Clip::None;
-      if (mask != nullptr) s.mask = {mask->pixels.data(), mask->width, mask->height};
+      if (mask != nullptr) s.mask = {mask->Texels(), mask->width, mask->height};
       break;
   }
   const glm::vec4 r = shading.clipRange;
@@ -256,9 +257,17 @@ void RasterRenderer::CaptureScene(RenderTexture& target) {
   image.version++;
 }
 
-bool RasterRenderer::UploadImage(Textured& tex, const std::vector<std::uint8_t>& rgba) {
+bool RasterRenderer::UploadImage(Textured& tex, const Image& image) {
   texturesChanged_ = true;
-  PremultipliedFromRgba(rgba, tex.pixels);
+  const std::size_t count = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+  if (image.texels && image.texelsVersion == image.version && count > 0) {
+    // Made with the image, off this thread: shared, not copied.
+    tex.shared = image.texels;
+    tex.pixels.clear();
+    return true;
+  }
+  tex.shared.reset();
+  PremultipliedFromRgba(image.rgba, tex.pixels);
   return true;
 }
 

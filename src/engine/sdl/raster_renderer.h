@@ -36,9 +36,9 @@ class RasterRenderer final : public Renderer {
   void DrawShaded(const Textured& tex, const Poly& poly, const Color& color, bool soft, const Rect& clip,
                   float softness, const Shading& shading, const Textured* mask) override;
   void CaptureScene(RenderTexture& target) override;
-  bool UploadImage(Textured& tex, const std::vector<std::uint8_t>& rgba) override;
+  bool UploadImage(Textured& tex, const Image& image) override;
   void UploadText(Textured& tex, SDL_Surface* block) override;
-  bool Usable(const Textured& tex) const override { return !tex.pixels.empty(); }
+  bool Usable(const Textured& tex) const override { return tex.Texels() != nullptr; }
   void Release(Textured& tex) override;
   RasterItem ItemFor(const Textured& tex, const Color& color) const;
 

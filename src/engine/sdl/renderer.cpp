@@ -276,7 +276,7 @@ const Renderer::Textured* Renderer::TextureFor(const std::shared_ptr<const Image
   }
   entry.tex.width = image->width;
   entry.tex.height = image->height;
-  if (!UploadImage(entry.tex, image->rgba)) return nullptr;
+  if (!UploadImage(entry.tex, *image)) return nullptr;
   imageUploads_++;
   return &entry.tex;
 }

@@ -67,6 +67,10 @@ class Renderer {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;
+    /// Texels made with the image (Image::texels), drawn instead of `pixels` when set.
+    std::shared_ptr<const std::uint32_t> shared;
+    /// The texels drawn from; none while there are none.
+    const std::uint32_t* Texels() const { return shared ? shared.get() : (pixels.empty() ? nullptr : pixels.data()); }
   };
 
   /// The fit for an output of `width` x `height` pixels until the first Draw.
@@ -93,8 +97,8 @@ class Renderer {
   }
   /// Fills `target` with what has been drawn of this frame so far, at the target's size.
   virtual void CaptureScene(RenderTexture& /*target*/) {}
-  /// Fills `tex` (its size set) from an image's straight RGBA8 bytes; false (logged) on failure.
-  virtual bool UploadImage(Textured& tex, const std::vector<std::uint8_t>& rgba) = 0;
+  /// Fills `tex` (its size set) from `image` (its size checked); false (logged) on failure.
+  virtual bool UploadImage(Textured& tex, const Image& image) = 0;
   /// Fills `tex` from a rasterised text block (size set).
   virtual void UploadText(Textured& tex, SDL_Surface* block) = 0;
   virtual bool Usable(const Textured& tex) const = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace engine::sdl {
@@ -377,15 +378,29 @@ void Premultiply(std::vector<std::uint32_t>& pixels) {
   }
 }
 
+namespace {
+
+// One RGBA8 pixel (its bytes at `in`) as a premultiplied ARGB8888 texel. No branch and no call,
+// so loops of it vectorise; an opaque pixel's factor is 256 and keeps it as it is.
+std::uint32_t TexelOf(const std::uint8_t* in) {
+  const std::uint32_t a = in[3];
+  const std::uint32_t f = a + (a >> 7);
+  return (a << 24) | (((in[0] * f) >> 8) << 16) | (((in[1] * f) >> 8) << 8) | ((in[2] * f) >> 8);
+}
+
+}  // namespace
+
 void PremultipliedFromRgba(std::span<const std::uint8_t> rgba, std::vector<std::uint32_t>& out) {
-  out.clear();
-  // Appended, not zeroed and then written: an atlas is megabytes.
-  out.reserve(rgba.size() / 4);
-  for (std::size_t i = 0; i + 4 <= rgba.size(); i += 4) {
-    const std::uint32_t a = rgba[i + 3];
-    const std::uint32_t p =
-        (a << 24) | (std::uint32_t{rgba[i]} << 16) | (std::uint32_t{rgba[i + 1]} << 8) | rgba[i + 2];
-    out.push_back(a == 255 ? p : (a << 24) | (ScaleChannels(p, Factor(a)) & 0x00FFFFFFu));
+  const std::size_t count = rgba.size() / 4;
+  out.resize(count);
+  for (std::size_t i = 0; i < count; i++) out[i] = TexelOf(&rgba[i * 4]);
+}
+
+void PremultiplyRgbaInPlace(std::uint32_t* pixels, std::size_t count) {
+  for (std::size_t i = 0; i < count; i++) {
+    std::uint8_t bytes[4];
+    std::memcpy(bytes, &pixels[i], 4);
+    pixels[i] = TexelOf(bytes);
   }
 }
 

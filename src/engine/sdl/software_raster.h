@@ -101,5 +101,7 @@ void Premultiply(std::vector<std::uint32_t>& pixels);
 
 /// Straight RGBA8 bytes (an Image's) to premultiplied ARGB8888 texels in `out`, in one pass.
 void PremultipliedFromRgba(std::span<const std::uint8_t> rgba, std::vector<std::uint32_t>& out);
+/// The same in place: `count` pixels of RGBA8 bytes at `pixels` become texels.
+void PremultiplyRgbaInPlace(std::uint32_t* pixels, std::size_t count);
 
 }  // namespace engine::sdl

@@ -1,5 +1,6 @@
 #include "engine/sdl/png.h"
 
+#include "engine/sdl/software_raster.h"
 #include "engine/testing/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,23 @@ TEST(Png, RoundTripKeepsEveryByteIncludingAlpha) {
   EXPECT_EQ(back->width, 3);
   EXPECT_EQ(back->height, 2);
   EXPECT_EQ(back->rgba, image.rgba);
+}
+
+TEST(Png, DecodingForDrawingAlsoGivesTheRastersTexels) {
+  // Opaque, half and clear pixels, and one that is nearly clear.
+  const Image image{2, 2, {255, 0, 0, 255, 255, 255, 255, 128, 9, 9, 9, 0, 10, 200, 30, 1}};
+  const std::vector<std::uint8_t> png = EncodePng(image);
+  const std::shared_ptr<Image> plain = DecodePng(png);
+  const std::shared_ptr<Image> drawn = DecodePngForDrawing(png);
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_EQ(plain->texels, nullptr);
+  EXPECT_EQ(drawn->rgba, image.rgba);  // the pixels are the same either way
+  ASSERT_NE(drawn->texels, nullptr);
+  EXPECT_EQ(drawn->texelsVersion, drawn->version);
+  std::vector<std::uint32_t> expected;
+  PremultipliedFromRgba(image.rgba, expected);
+  EXPECT_EQ(std::vector<std::uint32_t>(drawn->texels.get(), drawn->texels.get() + 4), expected);
 }
 
 TEST(Png, BadInputAnswersNoneWithAWarning) {
