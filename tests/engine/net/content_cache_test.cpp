@@ -127,7 +127,9 @@ TEST_F(ContentCacheTest, ADownloadIsStoredAndTheSecondRequestComesFromTheCache) 
   EXPECT_FALSE(cache.IsCached(url, 2));
   EXPECT_FALSE(cache.IsCached(url + "?x", 1));
 
-  const auto second = Fetch(cache, url, 1, crc);
+  // A small cached bundle is taken within the call: a routine polling it goes on at once.
+  const auto second = cache.Request(url, 1, crc);
+  EXPECT_TRUE(second->IsDone());
   EXPECT_EQ(second->Error(), "");
   ASSERT_NE(second->Bundle(), nullptr);
   EXPECT_TRUE(second->FromCache());
@@ -286,23 +288,28 @@ TEST_F(ContentCacheTest, ADamagedCachedFileIsDownloadedAgain) {
     std::string stored;
     std::uint32_t crc;
   };
-  for (const Case& c : {Case{"scribbled over", "scribbled over", ContentBundle::Crc32(bytes)},
-                        Case{"empty", "", ContentBundle::Crc32(bytes)}, Case{"half, no CRC", half, 0},
-                        Case{"zeroed", zeroed, ContentBundle::Crc32(bytes)}}) {
-    SCOPED_TRACE(c.what);
-    const std::string path = "/d-" + std::to_string(c.stored.size()) + ".assetbundle";
-    server_.Put(path, bytes);
-    const std::string url = server_.Url(path);
-    ContentCache cache(Options());
-    ASSERT_EQ(Fetch(cache, url, 1, c.crc)->Error(), "");
-    std::ofstream(cache.FileFor(url, 1), std::ios::binary | std::ios::trunc) << c.stored;
-    logs_->Clear();
-    const auto request = Fetch(cache, url, 1, c.crc);
-    ASSERT_NE(request->Bundle(), nullptr) << request->Error();
-    EXPECT_FALSE(request->FromCache());
-    EXPECT_EQ(server_.Count(path), 2);
-    EXPECT_EQ(logs_->CountLevel(LogLevel::Warning), 1u);
-    EXPECT_TRUE(Fetch(cache, url, 1, c.crc)->FromCache());
+  // Both where requests end when made and where a small cached copy is read within the call
+  // (found damaged, it is downloaded on a worker).
+  for (const bool synchronous : {true, false}) {
+    for (const Case& c : {Case{"scribbled over", "scribbled over", ContentBundle::Crc32(bytes)},
+                          Case{"empty", "", ContentBundle::Crc32(bytes)}, Case{"half, no CRC", half, 0},
+                          Case{"zeroed", zeroed, ContentBundle::Crc32(bytes)}}) {
+      SCOPED_TRACE(std::string(c.what) + (synchronous ? ", synchronous" : ", on workers"));
+      const std::string path = "/d-" + std::to_string(c.stored.size()) + (synchronous ? "s" : "w") + ".assetbundle";
+      server_.Put(path, bytes);
+      const std::string url = server_.Url(path);
+      ContentCache cache(Options(synchronous));
+      ASSERT_TRUE(WaitFor([&] { return cache.IsReady(); }));
+      ASSERT_EQ(Fetch(cache, url, 1, c.crc)->Error(), "");
+      std::ofstream(cache.FileFor(url, 1), std::ios::binary | std::ios::trunc) << c.stored;
+      logs_->Clear();
+      const auto request = Fetch(cache, url, 1, c.crc);
+      ASSERT_NE(request->Bundle(), nullptr) << request->Error();
+      EXPECT_FALSE(request->FromCache());
+      EXPECT_EQ(server_.Count(path), 2);
+      EXPECT_EQ(logs_->CountLevel(LogLevel::Warning), 1u);
+      EXPECT_TRUE(Fetch(cache, url, 1, c.crc)->FromCache());
+    }
   }
 }
 
