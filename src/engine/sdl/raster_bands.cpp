@@ -16,23 +16,26 @@ constexpr int kMinRows = 96;
 ChangedArea AreaOf(const RasterItem& item, int width, int height) {
   float top = item.top;
   float bottom = item.top + item.height;
+  float left = item.left;
   float right = item.left + item.width;
   if (item.polygon) {
-    top = std::numeric_limits<float>::max();
+    top = left = std::numeric_limits<float>::max();
     bottom = right = std::numeric_limits<float>::lowest();
     const int count = std::clamp(item.count, 0, static_cast<int>(item.vertices.size()));
     for (int i = 0; i < count; i++) {
       const RasterVertex& v = item.vertices[static_cast<std::size_t>(i)];
       top = std::min(top, v.y);
       bottom = std::max(bottom, v.y);
+      left = std::min(left, v.x);
       right = std::max(right, v.x);
     }
   }
   // NaN fails these tests: such an item could be anywhere.
-  if (!(top >= -1e6f && bottom <= 1e6f && right <= 1e6f)) return {0, height, width};
+  if (!(top >= -1e6f && bottom <= 1e6f && left >= -1e6f && right <= 1e6f)) return {0, height, width, 0};
   return {std::clamp(static_cast<int>(std::floor(top)) - 1, 0, height),
           std::clamp(static_cast<int>(std::ceil(bottom)) + 1, 0, height),
-          std::clamp(static_cast<int>(std::ceil(right)) + 1, 0, width)};
+          std::clamp(static_cast<int>(std::ceil(right)) + 1, 0, width),
+          std::clamp(static_cast<int>(std::floor(left)) - 1, 0, width)};
 }
 
 void Include(ChangedArea& area, const ChangedArea& more) {
@@ -40,7 +43,8 @@ void Include(ChangedArea& area, const ChangedArea& more) {
   if (area.Empty()) {
     area = more;
   } else {
-    area = {std::min(area.first, more.first), std::max(area.end, more.end), std::max(area.right, more.right)};
+    area = {std::min(area.first, more.first), std::max(area.end, more.end), std::max(area.right, more.right),
+            std::min(area.left, more.left)};
   }
 }
 

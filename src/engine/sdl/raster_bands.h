@@ -19,19 +19,19 @@ struct RowSpan {
   friend bool operator==(const RowSpan&, const RowSpan&) = default;
 };
 
-/// Rows [first, end) of a target, from its left edge to column `right`: where a frame changed.
+/// Rows [first, end) and columns [left, right) of a target: where a frame changed.
 struct ChangedArea {
   int first = 0;
   int end = 0;
   int right = 0;
-  bool Empty() const { return first >= end || right <= 0; }
+  int left = 0;
+  bool Empty() const { return first >= end || right <= left; }
   friend bool operator==(const ChangedArea&, const ChangedArea&) = default;
 };
 
 /// Where, in a target of `width` x `height`, `after` may draw other pixels than `before` did:
 /// every item of one that the other lacks at the same place lies inside it. Items are matched
-/// from both ends, so one inserted or removed marks only its own rows. The area reaches the left
-/// edge, as the raster clips columns only on the right (pixel for pixel as a whole frame).
+/// from both ends, so one inserted or removed marks only its own rows.
 ChangedArea ChangedAreaOf(std::span<const RasterItem> before, std::span<const RasterItem> after, int width, int height);
 
 /// RasterItems over a whole target in horizontal bands, drawn at once on up to four cores. The

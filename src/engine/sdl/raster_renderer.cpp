@@ -68,12 +68,14 @@ void RasterRenderer::EndFrame() {
   const bool whole = !keep_ || texturesChanged_ || capturedFrame_;
   const ChangedArea area = whole ? ChangedArea{0, raster_.height, raster_.width}
                                  : ChangedAreaOf(shown_, items_, raster_.width, raster_.height);
-  // Columns right of the change are left as they are: the target ends there.
+  // Columns beside the change are left as they are: the target ends there.
   RasterTarget clipped = raster_;
   clipped.width = area.right;
+  clipped.firstColumn = area.left;
   bands_.Draw(items_, clipped, {area.first, area.end});
-  changed_ = keep_ ? ChangedArea{area.first + rasterTop_, area.end + rasterTop_, area.right + rasterLeft_}
-                   : ChangedArea{0, surface_->h, surface_->w};
+  changed_ = keep_ ? ChangedArea{area.first + rasterTop_, area.end + rasterTop_, area.right + rasterLeft_,
+                                 area.left + rasterLeft_}
+                   : ChangedArea{0, surface_->h, surface_->w, 0};
   if (locked_) SDL_UnlockSurface(surface_);
   locked_ = false;
   // The shown items point into their frame's shades, so those stay with them.

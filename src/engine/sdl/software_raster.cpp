@@ -64,9 +64,9 @@ inline void WritePixel(std::uint32_t& d, std::uint32_t s) {
   }
 }
 
-// Pixels whose centres fall in [from, to), clamped to [0, limit).
-void CentresIn(float from, float to, int limit, int& first, int& end) {
-  first = std::max(0, static_cast<int>(std::ceil(from - 0.5f)));
+// Pixels whose centres fall in [from, to), clamped to [begin, limit).
+void CentresIn(float from, float to, int begin, int limit, int& first, int& end) {
+  first = std::max(begin, static_cast<int>(std::ceil(from - 0.5f)));
   end = std::min(limit, static_cast<int>(std::ceil(to - 0.5f)));
 }
 
@@ -76,8 +76,8 @@ void DrawRectangle(const RasterItem& item, const RasterTarget& target, int rowBe
                    std::vector<int>& columns) {
   if (item.width <= 0.0f || item.height <= 0.0f) return;
   int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-  CentresIn(item.left, item.left + item.width, target.width, x0, x1);
-  CentresIn(item.top, item.top + item.height, target.height, y0, y1);
+  CentresIn(item.left, item.left + item.width, target.firstColumn, target.width, x0, x1);
+  CentresIn(item.top, item.top + item.height, 0, target.height, y0, y1);
   y0 = std::max(y0, rowBegin);
   y1 = std::min(y1, rowEnd);
   if (x0 >= x1 || y0 >= y1) return;
@@ -228,7 +228,7 @@ bool RowSpanOf(const RasterItem& item, float yc, int width, int& x0, int& x1) {
     xr = std::max(xr, x);
   }
   if (xl >= xr) return false;
-  CentresIn(xl, xr, width, x0, x1);
+  CentresIn(xl, xr, 0, width, x0, x1);
   return true;
 }
 
@@ -247,8 +247,12 @@ void DrawShadedPolygon(const RasterItem& item, const Gradient& grad, const Raste
                         (shade.clip == RasterShade::Clip::SoftRect && shade.sinA == 0.0f));
   for (int y = y0; y < y1; y++) {
     const float yc = static_cast<float>(y) + 0.5f;
-    int x0 = 0, x1 = 0;
-    if (!RowSpanOf(item, yc, target.width, x0, x1)) continue;
+    // Texel positions run from the row's own start, so a redraw of some columns only gives them
+    // the pixels of a whole one.
+    int xs = 0, x1 = 0;
+    if (!RowSpanOf(item, yc, target.width, xs, x1)) continue;
+    const int x0 = std::max(xs, target.firstColumn);
+    if (x0 >= x1) continue;
     std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
     const float rowFade = soft ? ramp(yc - item.fadeTop) * ramp(item.fadeBottom - yc) : 1.0f;
     const float cy = yc * shade.scaleY + shade.offsetY;
@@ -258,20 +262,19 @@ void DrawShadedPolygon(const RasterItem& item, const Gradient& grad, const Raste
         straight ? std::clamp((1.0f - std::abs((cy - shade.centreY) * shade.invHalfY)) * shade.sharpY, 0.0f, 1.0f)
                  : 1.0f;
     if (rowKeep <= 0.0f) continue;
-    float u = grad.u0 + grad.dudx * (static_cast<float>(x0) + 0.5f - grad.x0) + grad.dudy * (yc - grad.y0);
-    float v = grad.v0 + grad.dvdx * (static_cast<float>(x0) + 0.5f - grad.x0) + grad.dvdy * (yc - grad.y0);
+    const float us = grad.u0 + grad.dudx * (static_cast<float>(xs) + 0.5f - grad.x0) + grad.dudy * (yc - grad.y0);
+    const float vs = grad.v0 + grad.dvdx * (static_cast<float>(xs) + 0.5f - grad.x0) + grad.dvdy * (yc - grad.y0);
     if (upright) {
       // An upright sprite (most particles): one texel row, columns stepped in fixed point.
-      const std::uint32_t* src = tex.pixels + static_cast<std::ptrdiff_t>(Texel(v, tex.height)) * tex.width;
-      auto fixedU = static_cast<std::int64_t>(u * 65536.0f);
+      const std::uint32_t* src = tex.pixels + static_cast<std::ptrdiff_t>(Texel(vs, tex.height)) * tex.width;
       const auto stepU = static_cast<std::int64_t>(grad.dudx * 65536.0f);
-      const float cx0 = (static_cast<float>(x0) + 0.5f) * shade.scaleX + shade.offsetX;
+      auto fixedU = static_cast<std::int64_t>(us * 65536.0f) + stepU * (x0 - xs);
       for (int x = x0; x < x1; x++, fixedU += stepU) {
         const std::uint32_t texel = src[std::clamp(static_cast<int>(fixedU >> 16), 0, tex.width - 1)];
         if (texel == 0) continue;
         float keep = rowKeep;
         if (straight) {
-          const float cx = cx0 + static_cast<float>(x - x0) * shade.scaleX;
+          const float cx = (static_cast<float>(x) + 0.5f) * shade.scaleX + shade.offsetX;
           keep *= std::clamp((1.0f - std::abs((cx - shade.centreX) * shade.invHalfX)) * shade.sharpX, 0.0f, 1.0f);
           if (keep <= 0.0f) continue;
         }
@@ -279,7 +282,9 @@ void DrawShadedPolygon(const RasterItem& item, const Gradient& grad, const Raste
       }
       continue;
     }
-    for (int x = x0; x < x1; x++, u += grad.dudx, v += grad.dvdx) {
+    for (int x = x0; x < x1; x++) {
+      const float u = us + grad.dudx * static_cast<float>(x - xs);
+      const float v = vs + grad.dvdx * static_cast<float>(x - xs);
       const float xc = static_cast<float>(x) + 0.5f;
       const float cx = xc * shade.scaleX + shade.offsetX;
       std::uint32_t s = 0;
@@ -314,12 +319,19 @@ void DrawPolygon(const RasterItem& item, const RasterTarget& target, int rowBegi
   if (item.count < 3 || !Gradient::For(item, grad)) return;
   float minY = std::numeric_limits<float>::max();
   float maxY = std::numeric_limits<float>::lowest();
+  float minX = std::numeric_limits<float>::max();
+  float maxX = std::numeric_limits<float>::lowest();
   for (int i = 0; i < item.count; i++) {
-    minY = std::min(minY, item.vertices[static_cast<std::size_t>(i)].y);
-    maxY = std::max(maxY, item.vertices[static_cast<std::size_t>(i)].y);
+    const RasterVertex& p = item.vertices[static_cast<std::size_t>(i)];
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
   }
+  // Wholly beside the columns drawn: no row needs its span.
+  if (maxX <= static_cast<float>(target.firstColumn) || minX >= static_cast<float>(target.width)) return;
   int y0 = 0, y1 = 0;
-  CentresIn(minY, maxY, target.height, y0, y1);
+  CentresIn(minY, maxY, 0, target.height, y0, y1);
   y0 = std::max(y0, rowBegin);
   y1 = std::min(y1, rowEnd);
   if (item.shade != nullptr) {
@@ -332,13 +344,16 @@ void DrawPolygon(const RasterItem& item, const RasterTarget& target, int rowBegi
   const auto ramp = [&item](float d) { return std::clamp(d / item.softness, 0.0f, 1.0f); };
   for (int y = y0; y < y1; y++) {
     const float yc = static_cast<float>(y) + 0.5f;
-    int x0 = 0, x1 = 0;
-    if (!RowSpanOf(item, yc, target.width, x0, x1)) continue;
+    int xs = 0, x1 = 0;
+    if (!RowSpanOf(item, yc, target.width, xs, x1)) continue;
+    const int x0 = std::max(xs, target.firstColumn);
     std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
     const float rowFade = soft ? ramp(yc - item.fadeTop) * ramp(item.fadeBottom - yc) : 1.0f;
-    float u = grad.u0 + grad.dudx * (static_cast<float>(x0) + 0.5f - grad.x0) + grad.dudy * (yc - grad.y0);
-    float v = grad.v0 + grad.dvdx * (static_cast<float>(x0) + 0.5f - grad.x0) + grad.dvdy * (yc - grad.y0);
-    for (int x = x0; x < x1; x++, u += grad.dudx, v += grad.dvdx) {
+    const float us = grad.u0 + grad.dudx * (static_cast<float>(xs) + 0.5f - grad.x0) + grad.dudy * (yc - grad.y0);
+    const float vs = grad.v0 + grad.dvdx * (static_cast<float>(xs) + 0.5f - grad.x0) + grad.dvdy * (yc - grad.y0);
+    for (int x = x0; x < x1; x++) {
+      const float u = us + grad.dudx * static_cast<float>(x - xs);
+      const float v = vs + grad.dvdx * static_cast<float>(x - xs);
       std::uint32_t s =
           tex.pixels == nullptr
               ? tint.flat

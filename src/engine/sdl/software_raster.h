@@ -83,12 +83,14 @@ struct RasterItem {
 /// How much of a pixel at canvas (x, y) the shade's clip keeps, 0..1 (a mask's alpha included).
 float ClipKeeps(const RasterShade& shade, float x, float y);
 
-/// Pixels to draw into: a viewport of `width` x `height` inside rows of `pitch` pixels.
+/// Pixels to draw into: a viewport of `width` x `height` inside rows of `pitch` pixels. Columns
+/// left of `firstColumn` are left as they are, and those drawn get the pixels of a whole redraw.
 struct RasterTarget {
   std::uint32_t* pixels = nullptr;
   int pitch = 0;
   int width = 0;
   int height = 0;
+  int firstColumn = 0;
 };
 
 /// Blends items, in order, into an opaque ARGB8888 target (nearest texel). Each call draws only

@@ -146,10 +146,11 @@ void Window::Show(const DrawList& list) {
     framesDrawn_++;
     area = drawer_->Changed();
   }
-  if (exposed_) area = {0, size.y, size.x};
+  if (exposed_) area = {0, size.y, size.x, 0};
   if (area.Empty()) return;  // the list changed, not its pixels
   // Only the changed pixels are copied and sent; the window keeps the rest.
-  SDL_Rect band{0, area.first, std::min(area.right, screen->w), std::min(area.end, screen->h) - area.first};
+  SDL_Rect band{area.left, area.first, std::min(area.right, screen->w) - area.left,
+                std::min(area.end, screen->h) - area.first};
   SDL_BlitSurface(surface_, &band, screen, &band);
   if (SDL_UpdateWindowSurfaceRects(window_, &band, 1) != 0) {
     Log::Warning(std::string("Window: cannot show the frame: ") + SDL_GetError());

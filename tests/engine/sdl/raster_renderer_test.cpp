@@ -122,6 +122,11 @@ TEST(RasterRenderer, FramesRedrawnInPartShowWhatWholeFramesShow) {
     if (std::string_view(step.what) == "box moved sideways") {
       EXPECT_LE(area.right, 40);
     }
+    // The turned quad right of the middle faded alone: the columns left of it were left too,
+    // and its texels (a polygon's) came out as in a whole frame.
+    if (std::string_view(step.what) == "turned quad fades") {
+      EXPECT_GE(area.left, 40);
+    }
   }
 }
 
