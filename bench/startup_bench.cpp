@@ -4,13 +4,21 @@
 // - the sound table: made on first use (the sets synthesised there and then) against filled as
 //   the sets are made on a worker (the main thread only hands them over);
 // - the first save: deriving its key there and then against a key prepared at start-up, with
-//   100 ms of other start-up (the window opening, the first frames) in between.
+//   100 ms of other start-up (the window opening, the first frames) in between;
+// - the game's atlas up to its first drawn frame: decoded on the main thread and converted for
+//   the raster on that frame, against fetched and decoded with its texels on a worker ahead.
 #include "audio/app_audio_controller.h"
 #include "audio/audio_templates.h"
+#include "engine/application.h"
 #include "engine/audio/sound_bank.h"
+#include "engine/bounded_read.h"
 #include "engine/cores.h"
+#include "engine/draw_list.h"
+#include "engine/net/web_request.h"
 #include "engine/resources.h"
 #include "engine/scene_object.h"
+#include "engine/sdl/offscreen_renderer.h"
+#include "engine/sdl/png.h"
 #include "engine/testing/world.h"
 #include "foundation/xml_serializer.h"
 #include "platform/save_store.h"
@@ -20,6 +28,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <future>
 #include <map>
 #include <string>
@@ -104,6 +113,51 @@ BENCHMARK(BM_FirstSaveDerivingItsKey)->Unit(benchmark::kMillisecond)->Iterations
 void BM_FirstSaveWithKeyPrepared(benchmark::State& state) { FirstSave(state, true); }
 BENCHMARK(BM_FirstSaveWithKeyPrepared)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 
+std::filesystem::path AtlasFile() { return engine::Application::StreamingAssetsPath() / "atlas" / "game_atlas.png"; }
+
+// One frame with the atlas on a quad, on a small target: the cost is the texture's, not the pixels'.
+void DrawOnce(engine::sdl::OffscreenRenderer& renderer, const std::shared_ptr<const engine::Image>& atlas) {
+  engine::DrawList list;
+  engine::DrawQuad quad;
+  quad.image = atlas;
+  quad.corners[0] = {-500, -500};
+  quad.corners[1] = {500, -500};
+  quad.corners[2] = {500, 500};
+  quad.corners[3] = {-500, 500};
+  list.Add(quad);
+  renderer.Draw(list);
+  benchmark::DoNotOptimize(renderer.Capture());
+}
+
+void BM_AtlasDecodedOnTheMainThread(benchmark::State& state) {
+  engine::testing::World world;
+  const engine::FileRead file = engine::ReadWholeFile(AtlasFile(), 64 << 20);
+  if (!file) return state.SkipWithError("no game atlas: build the game_atlas target");
+  const std::vector<std::uint8_t> bytes(file.bytes.begin(), file.bytes.end());
+  engine::sdl::OffscreenRenderer renderer(108, 192);
+  for (auto _ : state) DrawOnce(renderer, engine::sdl::DecodePng(bytes));
+}
+BENCHMARK(BM_AtlasDecodedOnTheMainThread)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
+
+void BM_AtlasDecodedOnAWorker(benchmark::State& state) {
+  engine::testing::World world;
+  if (!std::filesystem::exists(AtlasFile())) return state.SkipWithError("no game atlas: build the game_atlas target");
+  engine::sdl::OffscreenRenderer renderer(108, 192);
+  std::shared_ptr<engine::WebRequest> request;
+  for (auto _ : state) {
+    state.PauseTiming();
+    // The last one goes here, untimed: the main thread never waits for a worker's clean-up.
+    request.reset();
+    engine::RequestOptions options;
+    options.decodeImage = true;
+    request = engine::WebRequest::Send("file://" + AtlasFile().string(), options);
+    request->WaitDone(std::chrono::seconds(30));
+    state.ResumeTiming();
+    DrawOnce(renderer, request->Texture());
+  }
+}
+BENCHMARK(BM_AtlasDecodedOnAWorker)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
+
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
@@ -135,6 +189,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.Print("Sound table", "BM_SoundTableFilledAsMade", "BM_SoundTableMadeOnFirstUse");
   reporter.Print("First save", "BM_FirstSaveWithKeyPrepared", "BM_FirstSaveDerivingItsKey");
+  reporter.Print("Game atlas to its first frame", "BM_AtlasDecodedOnAWorker", "BM_AtlasDecodedOnTheMainThread");
   benchmark::Shutdown();
   return 0;
 }
