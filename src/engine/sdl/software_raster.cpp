@@ -232,6 +232,12 @@ bool RowSpanOf(const RasterItem& item, float yc, int width, int& x0, int& x1) {
   return true;
 }
 
+// Texel positions `steps` pixels along a row, added up as the drawing loop adds them: a row begun
+// left of the columns drawn reaches the first of them with the texels a whole row has there.
+void StepTo(float& u, float& v, const Gradient& grad, int steps) {
+  for (int i = 0; i < steps; i++) u += grad.dudx, v += grad.dvdx;
+}
+
 // A polygon with a material: every pixel pays for its clip and colour, so only effects do.
 void DrawShadedPolygon(const RasterItem& item, const Gradient& grad, const RasterTarget& target, int y0, int y1) {
   const RasterShade& shade = *item.shade;
@@ -282,9 +288,9 @@ void DrawShadedPolygon(const RasterItem& item, const Gradient& grad, const Raste
       }
       continue;
     }
-    for (int x = x0; x < x1; x++) {
-      const float u = us + grad.dudx * static_cast<float>(x - xs);
-      const float v = vs + grad.dvdx * static_cast<float>(x - xs);
+    float u = us, v = vs;
+    StepTo(u, v, grad, x0 - xs);
+    for (int x = x0; x < x1; x++, u += grad.dudx, v += grad.dvdx) {
       const float xc = static_cast<float>(x) + 0.5f;
       const float cx = xc * shade.scaleX + shade.offsetX;
       std::uint32_t s = 0;
@@ -351,9 +357,9 @@ void DrawPolygon(const RasterItem& item, const RasterTarget& target, int rowBegi
     const float rowFade = soft ? ramp(yc - item.fadeTop) * ramp(item.fadeBottom - yc) : 1.0f;
     const float us = grad.u0 + grad.dudx * (static_cast<float>(xs) + 0.5f - grad.x0) + grad.dudy * (yc - grad.y0);
     const float vs = grad.v0 + grad.dvdx * (static_cast<float>(xs) + 0.5f - grad.x0) + grad.dvdy * (yc - grad.y0);
-    for (int x = x0; x < x1; x++) {
-      const float u = us + grad.dudx * static_cast<float>(x - xs);
-      const float v = vs + grad.dvdx * static_cast<float>(x - xs);
+    float u = us, v = vs;
+    StepTo(u, v, grad, x0 - xs);
+    for (int x = x0; x < x1; x++, u += grad.dudx, v += grad.dvdx) {
       std::uint32_t s =
           tex.pixels == nullptr
               ? tint.flat
