@@ -18,19 +18,19 @@ int UsableCores() {
   return cores;
 }
 
+// On Linux the nice value belongs to the thread, and threads it starts inherit it. Raising it
+// needs no privilege; failing only leaves the thread as it was.
 void LowerThisThreadsPriority() {
-  // On Linux the nice value belongs to the thread, and threads it starts inherit it. Raising it
-  // needs no privilege; failing only leaves the thread as it was.
   constexpr int kBackgroundNice = 10;
   const auto thread = static_cast<id_t>(gettid());
   const int now = getpriority(PRIO_PROCESS, thread);
   if (now < kBackgroundNice) setpriority(PRIO_PROCESS, thread, kBackgroundNice);
 }
 
-void RunThisThreadWhenIdle() {
-  // SCHED_IDLE needs no privilege and is inherited by the threads started afterwards.
-  sched_param none{};
-  if (sched_setscheduler(0, SCHED_IDLE, &none) != 0) LowerThisThreadsPriority();
+void RunThisThreadLast() {
+  constexpr int kLastNice = 19;
+  const auto thread = static_cast<id_t>(gettid());
+  if (getpriority(PRIO_PROCESS, thread) < kLastNice) setpriority(PRIO_PROCESS, thread, kLastNice);
 }
 
 }  // namespace engine

@@ -10,9 +10,9 @@ int UsableCores();
 /// renderer leave of the cores. Any thread; best effort.
 void LowerThisThreadsPriority();
 
-/// Lower still: the calling thread (and the threads it starts) runs only on time no other
-/// thread of the machine wants, for long work nothing waits on (the window's sound synthesis).
-/// Any thread; best effort.
-void RunThisThreadWhenIdle();
+/// Lower still (the lowest nice value), for long work nothing waits on (the window's sound
+/// synthesis): it gives way to the other background work too, yet still moves on a machine
+/// that is busy with other programs. Any thread; best effort.
+void RunThisThreadLast();
 
 }  // namespace engine

@@ -528,7 +528,7 @@ void SoundBank::LoadInBackground(const std::vector<std::string>& paths, bool yie
   // One thread makes the sets in turn and leaves a core to the caller.
   const int threads = std::max(1, UsableCores() - 1);
   Background().push_back(std::async(std::launch::async, [jobs = std::move(jobs), threads, yieldToFrames]() mutable {
-    if (yieldToFrames) RunThisThreadWhenIdle();
+    if (yieldToFrames) RunThisThreadLast();
     for (Job& job : jobs) job.clips.set_value(Parse(job.text, job.path, threads));
   }));
 }
