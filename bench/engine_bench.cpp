@@ -3,6 +3,7 @@
 #include "engine/routine.h"
 #include "engine/testing/world.h"
 #include "engine/time.h"
+#include "kept_times.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,30 +47,17 @@ void BM_Frame1000Components200Routines(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame1000Components200Routines)->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's time per iteration so main can print the loaded frame against the empty one.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-      const double ns = run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMicrosecond ? 1000.0 : 1.0);
-      (run.benchmark_name().find("EmptyFrame") != std::string::npos ? empty_ : loaded_) = ns;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double empty_ = 0.0;
-  double loaded_ = 0.0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (reporter.empty_ > 0.0 && reporter.loaded_ > 0.0) {
-    std::printf("1000 components + 200 routines: %.1f us a frame, %.0f x an empty frame (%.2f us)\n",
-                reporter.loaded_ / 1000.0, reporter.loaded_ / reporter.empty_, reporter.empty_ / 1000.0);
+  bench::KeptTimes kept;
+  benchmark::RunSpecifiedBenchmarks(&kept);
+  const double empty = kept.Time("BM_EmptyFrame", benchmark::kNanosecond);
+  const double loaded = kept.Time("BM_Frame1000Components200Routines", benchmark::kNanosecond);
+  if (empty > 0.0 && loaded > 0.0) {
+    std::printf("1000 components + 200 routines: %.1f us a frame, %.0f x an empty frame (%.2f us)\n", loaded / 1000.0,
+                loaded / empty, empty / 1000.0);
   }
   benchmark::Shutdown();
   return 0;

@@ -10,6 +10,7 @@
 #include "engine/net/web_request.h"
 #include "engine/scene_object.h"
 #include "engine/testing/world.h"
+#include "kept_times.h"
 #include "platform/save_store.h"
 #include "progression/game_save.h"
 #include "scenes/game_scene.h"
@@ -87,46 +88,25 @@ void BM_SavesInAnHourOfPlay(benchmark::State& state) {
 }
 BENCHMARK(BM_SavesInAnHourOfPlay)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The console report, keeping the medians and counters to print the figures side by side.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      if (run.aggregate_name == "median") medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
-      for (const auto& [name, counter] : run.counters) counters_[name] = counter.value;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatios() const {
-    const auto skipping = medians_.find(kSkipping);
-    const auto mixing = medians_.find(kMixing);
-    if (skipping != medians_.end() && mixing != medians_.end() && skipping->second > 0) {
-      std::printf("Headless minute median %.1f ms, mixing what nobody hears %.1f ms: %.2fx faster\n", skipping->second,
-                  mixing->second, mixing->second / skipping->second);
-    }
-    const auto writes = counters_.find("writes_per_hour");
-    const auto asked = counters_.find("saves_asked_per_hour");
-    if (writes != counters_.end() && asked != counters_.end() && writes->second > 0) {
-      std::printf("An hour of play: %.0f entries written for %.0f saves asked: %.2fx fewer writes\n", writes->second,
-                  asked->second, asked->second / writes->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> medians_;
-  std::map<std::string, double> counters_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
+  bench::KeptTimes kept;
+  benchmark::RunSpecifiedBenchmarks(&kept);
+  const double skipping = kept.Time(kSkipping, benchmark::kMillisecond);
+  const double mixing = kept.Time(kMixing, benchmark::kMillisecond);
+  if (skipping > 0 && mixing > 0) {
+    std::printf("Headless minute median %.1f ms, mixing what nobody hears %.1f ms: %.2fx faster\n", skipping, mixing,
+                mixing / skipping);
+  }
+  const double writes = kept.Counter("writes_per_hour");
+  const double asked = kept.Counter("saves_asked_per_hour");
+  if (writes > 0 && asked > 0) {
+    std::printf("An hour of play: %.0f entries written for %.0f saves asked: %.2fx fewer writes\n", writes, asked,
+                asked / writes);
+  }
   benchmark::Shutdown();
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "engine/log.h"
 #include "engine/testing/world.h"
 #include "foundation/xml_serializer.h"
+#include "kept_times.h"
 #include "platform/save_store.h"
 #include "progression/game_save.h"
 
@@ -83,37 +84,19 @@ void BM_PlainWriteFsyncRename(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainWriteFsyncRename)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The console report, keeping each benchmark's median to print the two side by side.
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  MedianReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.aggregate_name == "median" && !run.error_occurred)
-        medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatio() const {
-    const auto save = medians_.find(kSave);
-    const auto plain = medians_.find(kPlain);
-    if (save == medians_.end() || plain == medians_.end() || plain->second <= 0) return;
-    std::printf("SaveGameData median %.1f us, plain write+fsync+rename median %.1f us: %.2fx\n", save->second,
-                plain->second, save->second / plain->second);
-  }
-
- private:
-  std::map<std::string, double> medians_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio();
+  bench::KeptTimes kept;
+  benchmark::RunSpecifiedBenchmarks(&kept);
+  const double save = kept.Time(kSave, benchmark::kMicrosecond);
+  const double plain = kept.Time(kPlain, benchmark::kMicrosecond);
+  if (save > 0 && plain > 0) {
+    std::printf("SaveGameData median %.1f us, plain write+fsync+rename median %.1f us: %.2fx\n", save, plain,
+                save / plain);
+  }
   benchmark::Shutdown();
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "engine/testing/world.h"
 #include "engine/time.h"
 #include "engine/transform.h"
+#include "kept_times.h"
 #include "tween/tweens.h"
 #include "ui/panel.h"
 #include "ui/sprite.h"
@@ -177,44 +178,28 @@ BENCHMARK(BM_RemoveTweens)->Apply(Sizes);
 BENCHMARK(BM_AddTweens)->Apply(Sizes)->Arg(50000);
 BENCHMARK(BM_TeardownScene)->Apply(Sizes);
 
-// Keeps each case's time per item by size (the median when repeated) for the summary.
-class GrowthReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-      if (run.run_type == Run::RT_Iteration && run.repetitions > 1) continue;
-      const std::string name = run.run_name.function_name;
-      const auto items = static_cast<std::int64_t>(run.counters.at("items").value);
-      const double seconds = run.GetAdjustedRealTime() / (run.time_unit == benchmark::kMicrosecond ? 1e6 : 1e9);
-      totals_[name][items] = seconds;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, std::map<std::int64_t, double>> totals_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  GrowthReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  for (const auto& [name, bySize] : reporter.totals_) {
-    auto per = [&bySize](std::int64_t n) {
-      auto it = bySize.find(n);
-      return it == bySize.end() ? 0.0 : it->second / static_cast<double>(n) * 1e9;
+  bench::KeptTimes kept;
+  benchmark::RunSpecifiedBenchmarks(&kept);
+  for (const auto& [name, byItems] : kept.Seconds()) {
+    // Each case's argument is its number of items.
+    auto per = [&byItems](std::int64_t n) {
+      auto it = byItems.find(std::to_string(n));
+      return it == byItems.end() ? 0.0 : it->second / static_cast<double>(n) * 1e9;
     };
     const double small = per(kBase);
     const double large = per(kBase * 100);
     std::printf("%-20s ns per item: %8.1f at 1x, %8.1f at 10x, %8.1f at 100x; growth %.2f (goal <= 2)\n", name.c_str(),
                 small, per(kBase * 10), large, small > 0.0 ? large / small : 0.0);
   }
-  if (auto it = reporter.totals_.find("BM_TeardownScene"); it != reporter.totals_.end() && it->second.contains(30000)) {
-    std::printf("teardown of 30,000 components: %.2f ms (goal < 15 ms)\n", it->second.at(30000) * 1e3);
+  if (const double teardown = kept.Time("BM_TeardownScene", benchmark::kMillisecond, "30000"); teardown > 0.0) {
+    std::printf("teardown of 30,000 components: %.2f ms (goal < 15 ms)\n", teardown);
   }
-  if (auto it = reporter.totals_.find("BM_AddTweens"); it != reporter.totals_.end() && it->second.contains(50000)) {
-    std::printf("adding 50,000 tweens: %.2f ms (goal < 5 ms)\n", it->second.at(50000) * 1e3);
+  if (const double adding = kept.Time("BM_AddTweens", benchmark::kMillisecond, "50000"); adding > 0.0) {
+    std::printf("adding 50,000 tweens: %.2f ms (goal < 5 ms)\n", adding);
   }
   benchmark::Shutdown();
   return 0;

@@ -21,6 +21,7 @@
 #include "engine/sdl/png.h"
 #include "engine/testing/world.h"
 #include "foundation/xml_serializer.h"
+#include "kept_times.h"
 #include "platform/save_store.h"
 #include "progression/game_save.h"
 
@@ -158,38 +159,24 @@ void BM_AtlasDecodedOnAWorker(benchmark::State& state) {
 }
 BENCHMARK(BM_AtlasDecodedOnAWorker)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.aggregate_name == "median" && !run.error_occurred)
-        medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Print(const char* what, const char* now, const char* before) const {
-    const auto n = medians_.find(now);
-    const auto b = medians_.find(before);
-    if (n == medians_.end() || b == medians_.end() || n->second <= 0) return;
-    std::printf("%s: main thread median %.2f ms, blocking %.2f ms: %.1fx less\n", what, n->second, b->second,
-                b->second / n->second);
-  }
-
- private:
-  std::map<std::string, double> medians_;
-};
+// "<what>: main thread median ..., blocking ...", from the kept medians of the two benchmarks.
+void PrintAgainst(const bench::KeptTimes& kept, const char* what, const char* now, const char* before) {
+  const double n = kept.Time(now, benchmark::kMillisecond);
+  const double b = kept.Time(before, benchmark::kMillisecond);
+  if (n <= 0 || b <= 0) return;
+  std::printf("%s: main thread median %.2f ms, blocking %.2f ms: %.1fx less\n", what, n, b, b / n);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.Print("Sound table", "BM_SoundTableFilledAsMade", "BM_SoundTableMadeOnFirstUse");
-  reporter.Print("First save", "BM_FirstSaveWithKeyPrepared", "BM_FirstSaveDerivingItsKey");
-  reporter.Print("Game atlas to its first frame", "BM_AtlasDecodedOnAWorker", "BM_AtlasDecodedOnTheMainThread");
+  bench::KeptTimes kept;
+  benchmark::RunSpecifiedBenchmarks(&kept);
+  PrintAgainst(kept, "Sound table", "BM_SoundTableFilledAsMade", "BM_SoundTableMadeOnFirstUse");
+  PrintAgainst(kept, "First save", "BM_FirstSaveWithKeyPrepared", "BM_FirstSaveDerivingItsKey");
+  PrintAgainst(kept, "Game atlas to its first frame", "BM_AtlasDecodedOnAWorker", "BM_AtlasDecodedOnTheMainThread");
   benchmark::Shutdown();
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "engine/testing/world.h"
 #include "engine/time.h"
 #include "engine/transform.h"
+#include "kept_times.h"
 #include "ui/atlas.h"
 #include "ui/input_camera.h"
 #include "ui/label.h"
@@ -150,41 +151,20 @@ void BM_HitTest300Widgets(benchmark::State& state) {
 }
 BENCHMARK(BM_HitTest300Widgets)->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's time (the median when repeated) for the ratios printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-      if (run.run_type == Run::RT_Iteration && run.repetitions > 1) continue;
-      us_[run.run_name.function_name] =
-          run.GetAdjustedRealTime() / (run.time_unit == benchmark::kMicrosecond ? 1.0 : 1e3);
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Get(const std::string& name) const {
-    auto it = us_.find(name);
-    return it == us_.end() ? 0.0 : it->second;
-  }
-
- private:
-  std::map<std::string, double> us_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double kept = reporter.Get("BM_DrawPass300Widgets");
-  const double dropped = reporter.Get("BM_DrawPass300WidgetsLinksDropped");
-  if (kept > 0.0 && dropped > 0.0) {
+  bench::KeptTimes kept;
+  benchmark::RunSpecifiedBenchmarks(&kept);
+  const double linked = kept.Time("BM_DrawPass300Widgets", benchmark::kMicrosecond);
+  const double dropped = kept.Time("BM_DrawPass300WidgetsLinksDropped", benchmark::kMicrosecond);
+  if (linked > 0.0 && dropped > 0.0) {
     std::printf("draw pass of 300 widgets: %.1f us with links kept, %.1f us looking them up afresh: %.2f x faster\n",
-                kept, dropped, dropped / kept);
+                linked, dropped, dropped / linked);
   }
-  const double still = reporter.Get("BM_FramePointerStill");
-  const double moving = reporter.Get("BM_FramePointerMoving");
+  const double still = kept.Time("BM_FramePointerStill", benchmark::kMicrosecond);
+  const double moving = kept.Time("BM_FramePointerMoving", benchmark::kMicrosecond);
   if (still > 0.0 && moving > 0.0) {
     std::printf("frame with the pointer still: %.1f us, moving (a hit test each frame): %.1f us: %.2f x\n", still,
                 moving, moving / still);
