@@ -1,6 +1,5 @@
 #include "engine/net/web_request.h"
 
-#include "engine/cores.h"
 #include "engine/image_decoder.h"
 #include "engine/log.h"
 
@@ -67,7 +66,6 @@ std::shared_ptr<WebRequest> WebRequest::Send(std::string url, RequestOptions opt
     request->Run();
     return request;
   }
-  request->onWorker_ = true;
   try {
     request->worker_ = std::thread([raw = request.get()] { raw->Run(); });
   } catch (const std::system_error& e) {
@@ -165,8 +163,8 @@ void WebRequest::Run() {
     error = "HTTP " + std::to_string(status);
   }
   if (error.empty() && options_.decodeImage) {
-    // Background work: the frames go first. Only this worker touches the body until done.
-    if (onWorker_) LowerThisThreadsPriority();
+    // At the caller's priority: what the decode is for (a title's atlas) is waited for soon.
+    // Only this worker touches the body until the request is done.
     std::shared_ptr<const Image> texture = body_.empty() ? nullptr : DecodeImageForDrawing(body_);
     std::lock_guard lock(mutex_);
     texture_ = std::move(texture);

@@ -93,8 +93,6 @@ class WebRequest {
   mutable bool textureDecoded_ = false;
   std::atomic<bool> done_{false};
   std::atomic<bool> cancel_{false};
-  // Set before the worker starts: the request runs on a thread of its own.
-  bool onWorker_ = false;
   std::atomic<std::uint64_t> received_{0};
   std::atomic<std::uint64_t> expected_{0};
   std::thread worker_;
