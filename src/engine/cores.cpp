@@ -18,19 +18,19 @@ int UsableCores() {
   return cores;
 }
 
+namespace {
+
 // On Linux the nice value belongs to the thread, and threads it starts inherit it. Raising it
 // needs no privilege; failing only leaves the thread as it was.
-void LowerThisThreadsPriority() {
-  constexpr int kBackgroundNice = 10;
+void RaiseThisThreadsNiceTo(int nice) {
   const auto thread = static_cast<id_t>(gettid());
-  const int now = getpriority(PRIO_PROCESS, thread);
-  if (now < kBackgroundNice) setpriority(PRIO_PROCESS, thread, kBackgroundNice);
+  if (getpriority(PRIO_PROCESS, thread) < nice) setpriority(PRIO_PROCESS, thread, nice);
 }
 
-void RunThisThreadLast() {
-  constexpr int kLastNice = 19;
-  const auto thread = static_cast<id_t>(gettid());
-  if (getpriority(PRIO_PROCESS, thread) < kLastNice) setpriority(PRIO_PROCESS, thread, kLastNice);
-}
+}  // namespace
+
+void LowerThisThreadsPriority() { RaiseThisThreadsNiceTo(10); }
+
+void RunThisThreadLast() { RaiseThisThreadsNiceTo(19); }
 
 }  // namespace engine
