@@ -353,6 +353,7 @@ void DrawPolygon(const RasterItem& item, const RasterTarget& target, int rowBegi
     int xs = 0, x1 = 0;
     if (!RowSpanOf(item, yc, target.width, xs, x1)) continue;
     const int x0 = std::max(xs, target.firstColumn);
+    if (x0 >= x1) continue;
     std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
     const float rowFade = soft ? ramp(yc - item.fadeTop) * ramp(item.fadeBottom - yc) : 1.0f;
     const float us = grad.u0 + grad.dudx * (static_cast<float>(xs) + 0.5f - grad.x0) + grad.dudy * (yc - grad.y0);
