@@ -221,28 +221,7 @@ bool DLCLoader::ReadTable(const engine::ContentBundle& bundle, std::string& erro
     const bool cached = cache->IsCached(GetBundleURL(s_baseURL, entry.s_relativePath), entry.i_version);
     (cached ? m_cachedBundles : m_uncachedBundles).emplace_back(entry.s_relativePath, entry.i_version);
   }
-  // Taking a bundle from the cache costs nothing worth asking for. Downloads stay one after
-  // another, each asked for only when the one before it is in: a failure ends them.
-  ahead_.clear();
-  RequestAhead(m_cachedBundles);
   return true;
-}
-
-void DLCLoader::RequestAhead(const std::vector<std::pair<std::string, int>>& bundles) {
-  const std::shared_ptr<engine::ContentCache> cache = GetContentCache();
-  if (b_local || cache->IsSynchronous()) return;
-  for (const auto& [path, version] : bundles) {
-    const std::string key = Key(path, version);
-    if (m_loadedBundleURLVERs.contains(key)) continue;
-    // One still running or fine is kept; a failed one is asked again.
-    if (const auto it = ahead_.find(key);
-        it != ahead_.end() && (!it->second->IsDone() || it->second->Error().empty())) {
-      continue;
-    }
-    const auto crcAt = m_bundleCRCs.find(path);
-    ahead_[key] =
-        cache->Request(GetBundleURL(s_baseURL, path), version, crcAt != m_bundleCRCs.end() ? crcAt->second : 0);
-  }
 }
 
 engine::Routine DLCLoader::FetchBundle(std::string path, int version, const FailCallback* fail,
@@ -263,13 +242,7 @@ engine::Routine DLCLoader::FetchBundle(std::string path, int version, const Fail
       co_return;
     }
   } else {
-    std::shared_ptr<engine::ContentRequest> request;
-    if (const auto ahead = ahead_.find(key); ahead != ahead_.end()) {
-      request = std::move(ahead->second);
-      ahead_.erase(ahead);
-    } else {
-      request = GetContentCache()->Request(url, version, crc);
-    }
+    std::shared_ptr<engine::ContentRequest> request = GetContentCache()->Request(url, version, crc);
     std::shared_ptr<engine::ContentRequest>& slot = progress != nullptr ? bundleRequest_ : cachedRequest_;
     slot = request;
     while (!request->IsDone()) {

@@ -161,10 +161,6 @@ class DLCLoader : public engine::Component {
   engine::Routine FetchBundle(std::string path, int version, const FailCallback* fail, const ProgressCallback* progress,
                               Fetched* out);
   bool ReadTable(const engine::ContentBundle& bundle, std::string& error);
-  // Starts taking `bundles` from the cache at once, so that the routine, which takes them in
-  // order, finds the later ones done instead of waiting a frame for each. Not where requests end
-  // when made (they would only change the order of the log).
-  void RequestAhead(const std::vector<std::pair<std::string, int>>& bundles);
   static std::shared_ptr<const engine::ContentBundle> LoadFile(const std::string& url, std::uint32_t crc,
                                                                std::string& error);
 
@@ -174,6 +170,4 @@ class DLCLoader : public engine::Component {
   std::shared_ptr<engine::ContentRequest> tableRequest_;
   std::shared_ptr<engine::ContentRequest> bundleRequest_;
   std::shared_ptr<engine::ContentRequest> cachedRequest_;
-  // Requests started ahead by RequestAhead, by key, until FetchBundle takes them.
-  std::map<std::string, std::shared_ptr<engine::ContentRequest>> ahead_;
 };

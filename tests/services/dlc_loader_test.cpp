@@ -302,9 +302,8 @@ TEST_F(DLCLoaderTest, ASecondStartTakesEverythingFromTheCacheWithoutARequest) {
   EXPECT_FALSE(loader->IsTableCached(server.Base(), 2));
   EXPECT_EQ(loader->GetCurrentUncachedBundlesCount(), 0);
   EXPECT_EQ(loader->m_cachedBundles.size(), 3u);
-  // The three were asked of the cache together when the table was read: given the time, the
-  // load takes them all in one go rather than a frame for each.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Small cached bundles are taken within their requests: the load takes all three in one go
+  // rather than a frame for each.
   Reports cached;
   loader->LoadCachedBundles(cached.Success("finish"), cached.Fail());
   int frames = 0;

@@ -184,8 +184,6 @@ std::filesystem::path ContentCache::FileFor(const std::string& url, int version)
   return shared_->options.folder / CacheName(UrlHash(url), version);
 }
 
-bool ContentCache::IsSynchronous() const { return shared_->options.synchronous; }
-
 std::shared_ptr<ContentRequest> ContentCache::Request(std::string url, int version, std::uint32_t crc) {
   std::shared_ptr<ContentRequest> request(new ContentRequest(shared_, std::move(url), version, crc));
   if (shared_->options.synchronous) {

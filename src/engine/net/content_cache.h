@@ -97,8 +97,6 @@ class ContentCache {
   /// nothing is cached and requests download without storing, and ScanError() says why).
   bool IsReady() const;
   std::string ScanError() const;
-  /// Whether every request ends inside the call that starts it (ContentCacheOptions::synchronous).
-  bool IsSynchronous() const;
   /// Whether the cache holds `url` at `version`. False until ready.
   bool IsCached(const std::string& url, int version) const;
   /// Starts taking `url` at `version` from the cache, or downloading it (http, https, file).
