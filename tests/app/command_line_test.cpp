@@ -2,6 +2,7 @@
 #include "engine/testing/env_override.h"
 #include "engine/testing/file_modes.h"
 #include "engine/testing/temp_folder.h"
+#include "support/exec_args.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -34,20 +35,14 @@ Result RunSlugger(const std::vector<std::string>& args) {
   if (pipe(pipeFds) != 0) return {};
   std::FILE* errFile = std::tmpfile();
   if (errFile == nullptr) return {};
-  // Made before the fork, so the child allocates nothing (another thread may hold the
-  // allocator's lock at the fork).
-  static const std::string program = SLUGGER_BINARY;
-  std::vector<std::string> copies = args;
-  std::vector<char*> argv{const_cast<char*>(program.c_str())};
-  for (std::string& a : copies) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  const testsupport::ExecArgs exec(SLUGGER_BINARY, args);
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(pipeFds[1], STDOUT_FILENO);
     dup2(fileno(errFile), STDERR_FILENO);
     close(pipeFds[0]);
     close(pipeFds[1]);
-    execv(program.c_str(), argv.data());
+    execv(exec.Program(), exec.Argv());
     _exit(127);
   }
   close(pipeFds[1]);

@@ -8,6 +8,7 @@
 #include "engine/testing/world.h"
 #include "platform/online_services.h"
 #include "platform/services_profile.h"
+#include "support/exec_args.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -33,13 +34,7 @@ namespace {
 
 // Runs the built program with `args` (no shell, output to /dev/null); answers its exit status.
 int RunSlugger(const std::vector<std::string>& args) {
-  // Made before the fork: a child of a process with server threads must not allocate (one of
-  // them may hold the allocator's lock at the fork).
-  static const std::string program = SLUGGER_BINARY;
-  std::vector<std::string> copies = args;
-  std::vector<char*> argv{const_cast<char*>(program.c_str())};
-  for (std::string& a : copies) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  const testsupport::ExecArgs exec(SLUGGER_BINARY, args);
   const pid_t pid = fork();
   if (pid == 0) {
     const int sink = open("/dev/null", O_WRONLY);
@@ -47,7 +42,7 @@ int RunSlugger(const std::vector<std::string>& args) {
       dup2(sink, STDOUT_FILENO);
       dup2(sink, STDERR_FILENO);
     }
-    execv(program.c_str(), argv.data());
+    execv(exec.Program(), exec.Argv());
     _exit(127);
   }
   int status = 0;

@@ -5,6 +5,7 @@
 #include "engine/bounded_read.h"
 #include "engine/testing/env_override.h"
 #include "engine/testing/temp_folder.h"
+#include "support/exec_args.h"
 #include "support/loopback_server.h"
 
 #include <gtest/gtest.h>
@@ -34,20 +35,13 @@ class SeasonServer : public testsupport::LoopbackServer {
 };
 
 pid_t StartSlugger(const std::vector<std::string>& args) {
-  // Everything the child needs is made before the fork: the loopback server's threads may hold
-  // the allocator's lock at that moment, and a child that allocates then never gets it.
-  static const std::string program = SLUGGER_BINARY;
-  std::vector<std::string> copies = args;
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (std::string& a : copies) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  const testsupport::ExecArgs exec(SLUGGER_BINARY, args);
   const pid_t pid = fork();
   if (pid == 0) {
     // The run's summary line is of no use here.
     const int quiet = open("/dev/null", O_WRONLY);
     if (quiet >= 0) dup2(quiet, STDOUT_FILENO);
-    execv(program.c_str(), argv.data());
+    execv(exec.Program(), exec.Argv());
     _exit(127);
   }
   return pid;

@@ -3,6 +3,7 @@
 
 #include "engine/net/web_request.h"
 #include "engine/testing/temp_folder.h"
+#include "support/exec_args.h"
 
 #include <gtest/gtest.h>
 
@@ -30,20 +31,14 @@ class Program {
     int fds[2];
     if (pipe(fds) != 0) return;
     err_ = std::tmpfile();
-    // Made before the fork, so the child allocates nothing (another thread may hold the
-    // allocator's lock at the fork).
-    std::string program = CONTENT_SERVER_BINARY;
-    std::vector<std::string> copies = args;
-    std::vector<char*> argv{program.data()};
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
+    const testsupport::ExecArgs exec(CONTENT_SERVER_BINARY, args);
     pid_ = fork();
     if (pid_ == 0) {
       dup2(fds[1], STDOUT_FILENO);
       if (err_ != nullptr) dup2(fileno(err_), STDERR_FILENO);
       close(fds[0]);
       close(fds[1]);
-      execv(program.c_str(), argv.data());
+      execv(exec.Program(), exec.Argv());
       _exit(127);
     }
     close(fds[1]);

@@ -8,6 +8,7 @@
 #include "engine/testing/log_capture.h"
 #include "engine/testing/temp_folder.h"
 #include "make_bundle/bundle_maker.h"
+#include "support/exec_args.h"
 
 #include <gtest/gtest.h>
 
@@ -29,18 +30,12 @@ Outcome RunMakeBundle(const std::vector<std::string>& args) {
   Outcome outcome;
   std::FILE* capture = std::tmpfile();
   if (capture == nullptr) return outcome;
-  // Made before the fork, so the child allocates nothing (another thread may hold the
-  // allocator's lock at the fork).
-  std::string program = MAKE_BUNDLE_BINARY;
-  std::vector<std::string> copies = args;
-  std::vector<char*> argv{program.data()};
-  for (std::string& a : copies) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  const testsupport::ExecArgs exec(MAKE_BUNDLE_BINARY, args);
   const pid_t child = fork();
   if (child == 0) {
     dup2(fileno(capture), STDOUT_FILENO);
     dup2(fileno(capture), STDERR_FILENO);
-    execv(program.c_str(), argv.data());
+    execv(exec.Program(), exec.Argv());
     _exit(127);
   }
   int status = 0;
